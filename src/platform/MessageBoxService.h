@@ -15,6 +15,7 @@ enum MessageBoxFlags : unsigned {
   MbIconQuestion = 0x0020,
   MbIconWarning = 0x0030,
   MbIconInformation = 0x0040,
+  MbDefButton2 = 0x0100,
   MbSystemModal = 0x1000,
 };
 
@@ -49,5 +50,39 @@ MessageBoxService& messageBoxes();
 
 // Installs a service (nullptr restores the default one).
 void setMessageBoxService(MessageBoxService* replacement);
+
+// Replaces the default service (the widget side installs the real boxes here;
+// nullptr restores the unattended one). A service set by setMessageBoxService
+// still takes precedence.
+void setDefaultMessageBoxService(MessageBoxService* service);
+
+// Unattended: VXPLUGIN_UNATTENDED=1, or no display (neither DISPLAY nor
+// WAYLAND_DISPLAY set, or the Qt platform "offscreen" or "minimal").
+bool isUnattended();
+
+// The button a box answers with when nobody presses one: the default button of
+// its button set (OK; Yes; the second button with MbDefButton2).
+int defaultButton(unsigned flags);
+
+// Where unattended boxes are logged besides standard error (the plug-in
+// installs its diagnostic log here). Empty function: standard error only.
+void setMessageBoxLogSink(std::function<void(const QString&)> sink);
+
+// Writes each box to the log sink and standard error and answers it with its
+// default button; showNonModal calls done at once.
+class UnattendedMessageBoxService final : public MessageBoxService {
+ public:
+  int show(const MessageBoxRequest& request) override;
+  void showNonModal(const MessageBoxRequest& request, std::function<void(int)> done) override;
+};
+
+// Installs a service for the lifetime of the guard (tests).
+class ScopedMessageBoxService {
+ public:
+  explicit ScopedMessageBoxService(MessageBoxService& s) { setMessageBoxService(&s); }
+  ~ScopedMessageBoxService() { setMessageBoxService(nullptr); }
+  ScopedMessageBoxService(const ScopedMessageBoxService&) = delete;
+  ScopedMessageBoxService& operator=(const ScopedMessageBoxService&) = delete;
+};
 
 }  // namespace vx
