@@ -1,0 +1,157 @@
+#include "imaging/JpegCodec.h"
+
+#include <jpeglib.h>
+
+#include <csetjmp>
+#include <cstdio>
+#include <cstring>
+
+namespace vx {
+namespace {
+
+// libjpeg reports fatal errors through error_exit, which must not return; we
+// jump back to the caller's setjmp. No object with a destructor lives in the
+// frames between setjmp and the jump.
+struct JumpErrorManager {
+  jpeg_error_mgr base;
+  std::jmp_buf jump;
+  char message[JMSG_LENGTH_MAX];
+};
+
+void jumpOnError(j_common_ptr info) {
+  auto* manager = reinterpret_cast<JumpErrorManager*>(info->err);
+  manager->base.format_message(info, manager->message);
+  std::longjmp(manager->jump, 1);
+}
+
+void ignoreMessage(j_common_ptr, int) {}
+
+void installErrorManager(JumpErrorManager& manager, jpeg_error_mgr*& slot) {
+  slot = jpeg_std_error(&manager.base);
+  manager.base.error_exit = jumpOnError;
+  manager.base.emit_message = ignoreMessage;
+  manager.message[0] = '\0';
+}
+
+struct DecodeJob {
+  const unsigned char* data = nullptr;
+  unsigned long size = 0;
+  QImage image;
+  const char* failure = nullptr;
+};
+
+// Allocates the target after the header is known; false when it is too big.
+bool prepareTarget(jpeg_decompress_struct& info, DecodeJob& job) {
+  const qint64 pixels = qint64(info.output_width) * qint64(info.output_height);
+  if (info.output_width == 0 || info.output_height == 0 || pixels > kMaxJpegPixels) {
+    job.failure = "picture size out of range";
+    return false;
+  }
+  job.image = QImage(int(info.output_width), int(info.output_height), QImage::Format_RGB888);
+  if (job.image.isNull()) {
+    job.failure = "out of memory";
+    return false;
+  }
+  return true;
+}
+
+void readScanlines(jpeg_decompress_struct& info, DecodeJob& job) {
+  while (info.output_scanline < info.output_height) {
+    JSAMPROW row = job.image.scanLine(int(info.output_scanline));
+    if (jpeg_read_scanlines(&info, &row, 1) != 1) break;
+  }
+}
+
+bool runDecode(DecodeJob& job, JumpErrorManager& errors) {
+  jpeg_decompress_struct info;
+  std::memset(&info, 0, sizeof info);
+  installErrorManager(errors, info.err);
+  if (setjmp(errors.jump)) {
+    jpeg_destroy_decompress(&info);
+    return false;
+  }
+  jpeg_create_decompress(&info);
+  jpeg_mem_src(&info, job.data, job.size);
+  jpeg_read_header(&info, TRUE);
+  info.out_color_space = JCS_RGB;
+  jpeg_calc_output_dimensions(&info);
+  if (!prepareTarget(info, job)) {
+    jpeg_destroy_decompress(&info);
+    return false;
+  }
+  jpeg_start_decompress(&info);
+  readScanlines(info, job);
+  jpeg_finish_decompress(&info);
+  jpeg_destroy_decompress(&info);
+  return true;
+}
+
+struct EncodeJob {
+  QImage source;  // RGB888
+  int quality = 90;
+  unsigned char* output = nullptr;
+  unsigned long outputSize = 0;
+};
+
+bool runEncode(EncodeJob& job, JumpErrorManager& errors) {
+  jpeg_compress_struct info;
+  std::memset(&info, 0, sizeof info);
+  installErrorManager(errors, info.err);
+  if (setjmp(errors.jump)) {
+    jpeg_destroy_compress(&info);
+    return false;
+  }
+  jpeg_create_compress(&info);
+  jpeg_mem_dest(&info, &job.output, &job.outputSize);
+  info.image_width = JDIMENSION(job.source.width());
+  info.image_height = JDIMENSION(job.source.height());
+  info.input_components = 3;
+  info.in_color_space = JCS_RGB;
+  jpeg_set_defaults(&info);
+  jpeg_set_quality(&info, job.quality, TRUE);
+  jpeg_start_compress(&info, TRUE);
+  while (info.next_scanline < info.image_height) {
+    JSAMPROW row = const_cast<uchar*>(job.source.constScanLine(int(info.next_scanline)));
+    jpeg_write_scanlines(&info, &row, 1);
+  }
+  jpeg_finish_compress(&info);
+  jpeg_destroy_compress(&info);
+  return true;
+}
+
+}  // namespace
+
+QImage decodeJpeg(QByteArrayView data, QString* error) {
+  DecodeJob job;
+  job.data = reinterpret_cast<const unsigned char*>(data.data());
+  job.size = static_cast<unsigned long>(data.size());
+  JumpErrorManager errors;
+  if (data.isEmpty()) {
+    if (error) *error = QStringLiteral("empty JPEG data");
+    return {};
+  }
+  if (!runDecode(job, errors)) {
+    if (error) {
+      *error = QString::fromLatin1(job.failure ? job.failure : errors.message);
+    }
+    return {};
+  }
+  return job.image;
+}
+
+QByteArray encodeJpeg(const QImage& image, int quality) {
+  if (image.isNull()) return {};
+  EncodeJob job;
+  job.source = image.convertToFormat(QImage::Format_RGB888);
+  job.quality = qBound(1, quality, 100);
+  JumpErrorManager errors;
+  const bool ok = runEncode(job, errors);
+  QByteArray result;
+  if (ok && job.output) {
+    result = QByteArray(reinterpret_cast<const char*>(job.output), qsizetype(job.outputSize));
+  }
+  std::free(job.output);
+  return result;
+}
+
+}  // namespace vx
