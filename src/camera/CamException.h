@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QString>
+#include <exception>
+#include <functional>
+#include <stdexcept>
+
+namespace vx {
+
+// Base of the camera layer's exceptions: carries only its message.
+class CamError : public std::runtime_error {
+ public:
+  explicit CamError(const QString& message)
+      : std::runtime_error(message.toStdString()), mMessage(message) {}
+  const QString& message() const { return mMessage; }
+
+ private:
+  QString mMessage;
+};
+
+// Failures the camera layer detects itself, and failed SDK calls (EDSDKCheck).
+class ECamException : public CamError {
+ public:
+  using CamError::CamError;
+};
+
+// The runtime's input/output error: missing or wrong vendor files, a library
+// that cannot be loaded, file errors of the parameter files.
+class EInOutError : public CamError {
+ public:
+  using CamError::CamError;
+};
+
+// The runtime's assertion error ("Assertion failure" with the source location).
+class EAssertionFailed : public CamError {
+ public:
+  using CamError::CamError;
+};
+
+// The message of any exception, as the default display shows it.
+QString exceptionMessage(std::exception_ptr error);
+
+// The application's one exception handler for code that runs from Qt's event
+// loop (timer ticks, queued deliveries): nothing may leave a slot, so every
+// such place catches and hands the exception here. The default handler writes
+// the message to standard error and shows it in a non-modal box on the UI
+// thread, one box at a time (repeats arriving while a box is open are
+// dropped). The application may install its own handler (nullptr restores
+// the default one).
+using ExceptionHandler = std::function<void(std::exception_ptr)>;
+void setApplicationExceptionHandler(ExceptionHandler handler);
+void handleApplicationException(std::exception_ptr error);
+
+// Runs f and hands any exception to the application's handler.
+template <typename F>
+void runGuarded(F&& f) noexcept {
+  try {
+    f();
+  } catch (...) {
+    handleApplicationException(std::current_exception());
+  }
+}
+
+}  // namespace vx

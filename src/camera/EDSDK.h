@@ -1,0 +1,208 @@
+#pragma once
+
+// Binding to the vendor's EOS SDK (EDSDK.DLL with EdsImage.dll): loaded at run
+// time once per process, after both files passed their exact version checks;
+// every entry point is reached through one process-wide table.
+
+#include <QString>
+#include <QtGlobal>
+
+#include "camera/CamException.h"
+
+namespace vx {
+
+// --- SDK types as the layer sees them --------------------------------------
+
+using EdsError = quint32;
+using EdsUInt32 = quint32;
+using EdsInt32 = qint32;
+using EdsUInt64 = quint64;
+using EdsInt64 = qint64;
+struct EdsObject;                // opaque
+using EdsBaseRef = EdsObject*;  // camera list, camera, volume, item, stream, image
+
+#ifdef _WIN32
+#define VX_EDSAPI __stdcall
+#else
+#define VX_EDSAPI
+#endif
+
+struct EdsDeviceInfo {  // 520 bytes
+  char szPortName[256];
+  char szDeviceDescription[256];
+  EdsUInt32 deviceSubType;  // 0 = older protocol
+  EdsUInt32 reserved;
+};
+
+struct EdsPropertyDesc {
+  EdsInt32 form;
+  EdsInt32 access;
+  EdsInt32 numElements;
+  EdsInt32 propDesc[128];
+};
+
+struct EdsDirectoryItemInfo {
+  EdsUInt32 size;
+  EdsUInt32 isFolder;
+  EdsUInt32 groupID;
+  EdsUInt32 option;
+  char szFileName[256];
+  EdsUInt32 format;
+  EdsUInt32 dateTime;
+};
+
+struct EdsCapacity {
+  EdsInt32 numberOfFreeClusters;
+  EdsInt32 bytesPerSector;
+  EdsInt32 reset;
+};
+
+struct EdsVolumeInfo {
+  EdsUInt32 storageType;
+  EdsUInt32 access;
+  EdsUInt64 maxCapacity;
+  EdsUInt64 freeSpaceInBytes;
+  char szVolumeLabel[256];
+};
+
+struct EdsRect {
+  EdsInt32 x, y, width, height;
+};
+
+struct EdsSize {
+  EdsInt32 width, height;
+};
+
+struct EdsImageInfo {
+  EdsUInt32 width, height, numOfComponents, componentDepth;
+  EdsRect effectiveRect;
+};
+
+struct EdsSaveImageSetting {
+  EdsUInt32 JPEGQuality;
+  EdsBaseRef iccProfileStream;
+  EdsUInt32 reserved;
+};
+
+static_assert(sizeof(EdsDeviceInfo) == 520);
+static_assert(sizeof(EdsPropertyDesc) == 524);
+static_assert(sizeof(EdsDirectoryItemInfo) == 280);
+static_assert(sizeof(EdsCapacity) == 12);
+
+using EdsObjectEventHandler = EdsError(VX_EDSAPI*)(EdsUInt32 event, EdsBaseRef ref, void* context);
+using EdsPropertyEventHandler = EdsError(VX_EDSAPI*)(EdsUInt32 event, void* context);
+using EdsStateEventHandler = EdsError(VX_EDSAPI*)(EdsUInt32 event, void* context);
+using EdsProgressCallback = EdsError(VX_EDSAPI*)(EdsUInt32 percent, void* context);
+using EdsCameraAddedHandler = EdsError(VX_EDSAPI*)(void* context);
+
+// SDK result codes the layer tells apart.
+constexpr EdsError EDS_ERR_OK = 0;
+constexpr EdsError EDS_ERR_INVALID_HANDLE = 0x61;
+constexpr EdsError EDS_ERR_DEVICE_BUSY = 0x81;
+constexpr EdsError EDS_ERR_COMM_DISCONNECTED = 0xC1;
+constexpr EdsError EDS_ERR_OBJECT_NOTREADY = 0xA102;
+
+// The 54 entry points, in the order they are resolved.
+struct EdsEntryPoints {
+  EdsError(VX_EDSAPI* EdsInitializeSDK)();
+  EdsError(VX_EDSAPI* EdsTerminateSDK)();
+  EdsError(VX_EDSAPI* EdsRetain)(EdsBaseRef ref);
+  EdsError(VX_EDSAPI* EdsRelease)(EdsBaseRef ref);
+  EdsError(VX_EDSAPI* EdsGetChildCount)(EdsBaseRef ref, EdsInt32* count);
+  EdsError(VX_EDSAPI* EdsGetChildAtIndex)(EdsBaseRef ref, EdsInt32 index, EdsBaseRef* child);
+  EdsError(VX_EDSAPI* EdsGetParent)(EdsBaseRef ref, EdsBaseRef* parent);
+  EdsError(VX_EDSAPI* EdsGetPropertySize)(EdsBaseRef ref, EdsUInt32 propertyID, EdsInt32 param,
+                                          EdsUInt32* dataType, EdsUInt32* size);
+  EdsError(VX_EDSAPI* EdsGetPropertyData)(EdsBaseRef ref, EdsUInt32 propertyID, EdsInt32 param,
+                                          EdsUInt32 size, void* data);
+  EdsError(VX_EDSAPI* EdsSetPropertyData)(EdsBaseRef ref, EdsUInt32 propertyID, EdsInt32 param,
+                                          EdsUInt32 size, const void* data);
+  EdsError(VX_EDSAPI* EdsGetPropertyDesc)(EdsBaseRef ref, EdsUInt32 propertyID,
+                                          EdsPropertyDesc* desc);
+  EdsError(VX_EDSAPI* EdsGetCameraList)(EdsBaseRef* cameraList);
+  EdsError(VX_EDSAPI* EdsGetDeviceInfo)(EdsBaseRef camera, EdsDeviceInfo* info);
+  EdsError(VX_EDSAPI* EdsOpenSession)(EdsBaseRef camera);
+  EdsError(VX_EDSAPI* EdsCloseSession)(EdsBaseRef camera);
+  EdsError(VX_EDSAPI* EdsSendCommand)(EdsBaseRef camera, EdsUInt32 command, EdsInt32 param);
+  EdsError(VX_EDSAPI* EdsSendStatusCommand)(EdsBaseRef camera, EdsUInt32 command, EdsInt32 param);
+  EdsError(VX_EDSAPI* EdsSetCapacity)(EdsBaseRef camera, EdsCapacity capacity);
+  EdsError(VX_EDSAPI* EdsGetVolumeInfo)(EdsBaseRef volume, EdsVolumeInfo* info);
+  EdsError(VX_EDSAPI* EdsFormatVolume)(EdsBaseRef volume);
+  EdsError(VX_EDSAPI* EdsGetDirectoryItemInfo)(EdsBaseRef item, EdsDirectoryItemInfo* info);
+  EdsError(VX_EDSAPI* EdsDeleteDirectoryItem)(EdsBaseRef item);
+  EdsError(VX_EDSAPI* EdsDownload)(EdsBaseRef item, EdsUInt32 size, EdsBaseRef stream);
+  EdsError(VX_EDSAPI* EdsDownloadCancel)(EdsBaseRef item);
+  EdsError(VX_EDSAPI* EdsDownloadComplete)(EdsBaseRef item);
+  EdsError(VX_EDSAPI* EdsDownloadThumbnail)(EdsBaseRef item, EdsBaseRef stream);
+  EdsError(VX_EDSAPI* EdsGetAttribute)(EdsBaseRef item, EdsUInt32* attribute);
+  EdsError(VX_EDSAPI* EdsSetAttribute)(EdsBaseRef item, EdsUInt32 attribute);
+  EdsError(VX_EDSAPI* EdsCreateFileStream)(const char* fileName, EdsUInt32 disposition,
+                                           EdsUInt32 access, EdsBaseRef* stream);
+  EdsError(VX_EDSAPI* EdsCreateMemoryStream)(EdsUInt64 size, EdsBaseRef* stream);
+  EdsError(VX_EDSAPI* EdsCreateFileStreamEx)(const void* fileName, EdsUInt32 disposition,
+                                             EdsUInt32 access, EdsBaseRef* stream);
+  EdsError(VX_EDSAPI* EdsCreateMemoryStreamFromPointer)(void* buffer, EdsUInt64 size,
+                                                        EdsBaseRef* stream);
+  EdsError(VX_EDSAPI* EdsGetPointer)(EdsBaseRef stream, void** pointer);
+  EdsError(VX_EDSAPI* EdsRead)(EdsBaseRef stream, EdsUInt64 size, void* buffer, EdsUInt64* read);
+  EdsError(VX_EDSAPI* EdsWrite)(EdsBaseRef stream, EdsUInt64 size, const void* buffer,
+                                EdsUInt64* written);
+  EdsError(VX_EDSAPI* EdsSeek)(EdsBaseRef stream, EdsInt64 offset, EdsUInt32 origin);
+  EdsError(VX_EDSAPI* EdsGetPosition)(EdsBaseRef stream, EdsUInt64* position);
+  EdsError(VX_EDSAPI* EdsGetLength)(EdsBaseRef stream, EdsUInt64* length);
+  EdsError(VX_EDSAPI* EdsCopyData)(EdsBaseRef in, EdsUInt64 size, EdsBaseRef out);
+  EdsError(VX_EDSAPI* EdsSetProgressCallback)(EdsBaseRef ref, EdsProgressCallback callback,
+                                              EdsUInt32 option, void* context);
+  EdsError(VX_EDSAPI* EdsCreateImageRef)(EdsBaseRef stream, EdsBaseRef* image);
+  EdsError(VX_EDSAPI* EdsGetImageInfo)(EdsBaseRef image, EdsUInt32 source, EdsImageInfo* info);
+  EdsError(VX_EDSAPI* EdsGetImage)(EdsBaseRef image, EdsUInt32 source, EdsUInt32 type,
+                                   EdsRect rect, EdsSize size, EdsBaseRef stream);
+  EdsError(VX_EDSAPI* EdsSaveImage)(EdsBaseRef image, EdsUInt32 type,
+                                    EdsSaveImageSetting settings, EdsBaseRef stream);
+  EdsError(VX_EDSAPI* EdsCacheImage)(EdsBaseRef image, EdsInt32 useCache);
+  EdsError(VX_EDSAPI* EdsReflectImageProperty)(EdsBaseRef image);
+  EdsError(VX_EDSAPI* EdsCreateEvfImageRef)(EdsBaseRef stream, EdsBaseRef* evfImage);
+  EdsError(VX_EDSAPI* EdsDownloadEvfImage)(EdsBaseRef camera, EdsBaseRef evfImage);
+  EdsError(VX_EDSAPI* EdsSetCameraAddedHandler)(EdsCameraAddedHandler handler, void* context);
+  EdsError(VX_EDSAPI* EdsSetPropertyEventHandler)(EdsBaseRef camera, EdsUInt32 event,
+                                                  EdsPropertyEventHandler handler, void* context);
+  EdsError(VX_EDSAPI* EdsSetObjectEventHandler)(EdsBaseRef camera, EdsUInt32 event,
+                                                EdsObjectEventHandler handler, void* context);
+  EdsError(VX_EDSAPI* EdsSetCameraStateEventHandler)(EdsBaseRef camera, EdsUInt32 event,
+                                                     EdsStateEventHandler handler, void* context);
+  EdsError(VX_EDSAPI* EdsCreateStream)(void* streamInterface, EdsBaseRef* stream);
+  EdsError(VX_EDSAPI* EdsGetEvent)();
+};
+
+// The process-wide entry-point table; filled by LoadEDSDK.
+const EdsEntryPoints& eds();
+
+// Loads the library and fills the table; does nothing once loaded. Raises
+// EInOutError for missing or wrong files and a library that cannot be loaded,
+// EAssertionFailed for a missing export (then again on every later call).
+void LoadEDSDK();
+
+// Raises EInOutError unless the file (a bare name, found like a library) exists
+// and carries exactly this file version.
+void CheckRedistFileVersion(const QString& FileName, quint16 Major, quint16 Minor,
+                            quint16 Release, quint16 Build);
+
+// The text of a result code (its low 16 bits); "Unkown error" when not listed.
+QString EdsErrorText(EdsError Value);
+
+// Returns when Value is 0, else raises ECamException
+// "<Funcname> errorcode 0x<8 hex digits>, <text>".
+void EDSDKCheck(EdsError Value, const QString& Funcname);
+
+// The message EDSDKCheck raises.
+QString EdsErrorMessage(EdsError Value, const QString& Funcname);
+
+// State of the binding, for the component and for tests.
+bool edsdkLoaded();
+bool sdkStarted();
+void setSdkStarted(bool started);
+
+// Tests: frees the library and forgets everything, as a fresh process would.
+void resetEDSDKForTests();
+
+}  // namespace vx

@@ -1,0 +1,147 @@
+#pragma once
+
+// TEDSDK: the session with one EOS camera through the SDK binding. Each camera
+// component owns one; every operation runs on the caller's thread, blocks
+// until the SDK returns and reports a failed SDK call through EDSDKCheck.
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <atomic>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <vector>
+
+#include "camera/CameraTypes.h"
+#include "camera/CameraValues.h"
+#include "camera/EDSDK.h"
+#include "camera/RemoteParams.h"
+
+namespace vx {
+
+// The notification handlers a component registers with the camera, with the
+// context the SDK hands back to them.
+struct SessionHandlers {
+  EdsObjectEventHandler object = nullptr;
+  EdsPropertyEventHandler property = nullptr;
+  EdsStateEventHandler state = nullptr;
+  EdsProgressCallback progress = nullptr;
+  void* context = nullptr;
+};
+
+// Process-wide list of camera references, position = camera number; shared by
+// all components, filled by EnumerateCameras. References stay held.
+std::vector<EdsBaseRef>& eosDeviceList();
+
+class TEDSDK {
+ public:
+  TEDSDK();
+  ~TEDSDK();
+  TEDSDK(const TEDSDK&) = delete;
+  TEDSDK& operator=(const TEDSDK&) = delete;
+
+  // Properties.
+  void SetInstanceNumber(quint32 number) { mInstanceNumber = number; }
+  quint32 InstanceNumber() const { return mInstanceNumber; }
+  FileTransferType TypeOfFileTransfer() const { return mTypeOfFileTransfer.load(); }
+  EdsBaseRef CameraDevice() const { return mCameraDevice; }
+  bool SupportViewfinder() const { return mSupportViewfinder; }
+  void SetHandlers(const SessionHandlers& handlers) { mHandlers = handlers; }
+  // Called with each probe progress percentage.
+  void SetProbeProgress(std::function<void(int)> report) { mProbeProgress = std::move(report); }
+
+  // SDK start and end.
+  void InitCommunications();
+  void FinilizeCommunications();
+
+  // Session.
+  void EnumerateCameras(QStringList& CameraList);
+  ConnectInfoType Connect(void* EventCallback, int ConnectToCamera, int InstanceNumber);
+  void Disconnect();
+  void SetTimeInCamera(const QDateTime& TimeToSet);
+  QString GetBodyID();
+  QString GetFirmwareVersion();
+  void SetOwnerName(const QString& NameOfOwner);
+  void FormatCameraCard();
+  void ExtendShutdownTimer();
+
+  // Remote capture and downloads.
+  bool RemoteSupported() const { return true; }
+  RemoteFuncType RemoteStart(ReleaseModeType ReleaseMode, ReleaseDataKindType ReleaseDataKind,
+                             bool ProbeRemoteParameters, const QString& CacheRemoteParamDir);
+  void RemoteEnd() {}
+  int RemoteGetNumberOfAvailableShots();
+  void RemoteTakePicture();
+  void RemotePressShutter(RemoteShutterButtonType ShutterButton);
+  void RemoteGetPicture(const QString& FileName, PictureTypeType PictureType);
+  void RemoteGetMovie(const QString& FileName, bool DeleteFromCameraAfterTransfer);
+  void RemoteGetCFPicture(const QString& FileName, bool DeleteFromCameraAfterTransfer);
+  void AddPictureToDownload(EdsBaseRef item);
+  void AddMovieToDownload(EdsBaseRef item);
+  void AddCFPictureToDownload(EdsBaseRef item);
+  int PicturesToDownload() const;
+  int MoviesToDownload() const;
+  int CFPicturesToDownload() const;
+  void RemoteStartMovieRecording();
+  void RemoteEndMovieRecording();
+  RemoteZoomCapabilityType RemoteGetZoomPos();
+  void RemoteSetZoomPos(int ZoomPos);
+  void RemoteAFLock(bool AFLock);
+
+  // Live view.
+  void RemoteStartViewfinder();
+  void RemoteStopViewfinder();
+  void RemoteSetViewfinderOutput(RemoteViewFinderOutputType ViewfinderOutput);
+  void RemoteSetViewfinderDriveLens(RemoteViewFinderDriveLensType DriveLens);
+  void RemoteSetViewfinderWhitebalance(int XCoord, int YCoord);
+  void RemoteSetViewfinderAutofocusMode(RemoteViewFinderAFModeType AFMode);
+  RemoteViewFinderAFModeType RemoteGetViewfinderAutofocusMode();
+  AFFocusInfoType RemoteGetViewfinderAutofocusInfo();
+  void RemoteSetViewfinderZoom(RemoteViewFinderZoomType Zoom);
+  void RemoteSetViewfinderZoomPosition(int X, int Y);
+  void RemoteSetViewfinderDepthOfFieldPreview(bool Activate);
+  bool RemoteGetViewfinderDepthOfFieldPreview();
+  void RemoteActivateViewfinderAuto(bool EOSLockAF);
+
+  // Settings.
+  RemoteReleaseParametersType RemoteGetRemoteParams();
+  void RemoteSetRemoteParams(const RemoteReleaseParametersType& RemoteParam);
+
+  // Card browsing and RAW development.
+  ImageListType OpenCameraCollection(const QString& TempDir, bool GetThumbnails);
+  void CloseCameraCollection(ImageListType& ImageListToClear);
+  void GetPicture(int NrInList, const QString& FileName);
+  void DeletePicture(ImageListType& ImageList, int NrInList);
+  RAWObjectDevAvailType OpenRAWObject(const QString& FileName);
+  RAWObjectDevType GetRAWDevelopmentParameters();
+  void SetRAWDevelopmentParameters(const RAWObjectDevType& RAWDevPara);
+  void DevelopRAWPicture(const QString& OutFileName, FileFormatType FileFormat,
+                         BitsPerPixelType BitsPerPixel, const QString& ICCProfileFileName,
+                         int JPEGQuality);
+  void CloseRAWObject();
+
+ private:
+  enum class DownloadList { Pictures, Movies, CFPictures };
+  void download(DownloadList list, const QString& FileName, bool deleteAfter);
+  bool newerProtocol();
+  void probe(RemoteFuncType& result, const QString& cacheDir);
+
+  quint32 mInstanceNumber = 0;
+  ConnectInfoType mCameraInfo;
+  EdsBaseRef mCameraDevice = nullptr;
+  EdsBaseRef mVolumeRef = nullptr;
+  mutable std::mutex mListLock;  // the three download lists fill on the SDK's thread
+  std::deque<EdsBaseRef> mPicList;
+  std::deque<EdsBaseRef> mMovieList;
+  std::deque<EdsBaseRef> mPicCFList;
+  std::vector<EdsBaseRef> mPicOnCamList;
+  std::atomic<FileTransferType> mTypeOfFileTransfer{FileTransferNotUsed};  // read by progress
+  EdsBaseRef mRAWFileStream = nullptr;
+  EdsBaseRef mRAWFileImageRef = nullptr;
+  bool mSupportViewfinder = false;
+  SessionHandlers mHandlers;
+  std::function<void(int)> mProbeProgress;
+};
+
+}  // namespace vx
