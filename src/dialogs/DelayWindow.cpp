@@ -1,0 +1,94 @@
+#include "dialogs/DelayWindow.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QScreen>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "dialogs/DialogSupport.h"
+
+namespace vx {
+
+TdlgDelay::TdlgDelay(ValueDisplay display)
+    : QDialog(nullptr, Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::Dialog),
+      display_(std::move(display)) {
+  setObjectName(QStringLiteral("dlgDelay"));
+  setModal(true);
+  auto* box = new QVBoxLayout(this);
+  box->setContentsMargins(8, 8, 8, 8);
+  laDelay_ = new QLabel(QStringLiteral("10"), this);
+  laDelay_->setObjectName(QStringLiteral("laDelay"));
+  QFont font(QStringLiteral("Arial"));
+  font.setPixelSize(64);
+  font.setBold(true);
+  laDelay_->setFont(font);
+  laDelay_->setAlignment(Qt::AlignCenter);
+  box->addWidget(laDelay_);
+  timDelay_ = new QTimer(this);
+  timDelay_->setObjectName(QStringLiteral("timDelay"));
+  timDelay_->setInterval(1000);
+  connect(timDelay_, &QTimer::timeout, this, &TdlgDelay::timDelayTimer);
+  resize(200 + 16, 150 + 16);
+}
+
+void TdlgDelay::SetCount(int n) {
+  count_ = n;
+  laDelay_->setText(QString::number(n));
+}
+
+void TdlgDelay::timDelayTimer() {
+  SetCount(count_ - 1);
+  // Whatever the display raises, the count goes on and its end still ends the
+  // wait, so the modal loop can never hang.
+  try {
+    if (display_) display_(count_);
+    repaint();
+  } catch (const std::exception& e) {
+    ShowExceptionMessage(QString::fromUtf8(e.what()));
+  } catch (...) {
+    ShowExceptionMessage(QStringLiteral("Unknown exception"));
+  }
+  if (count_ > 0) {
+    SystemBeep();
+  } else {
+    timDelay_->stop();
+    finished_ = true;
+    done(1);
+  }
+}
+
+void TdlgDelay::keyPressEvent(QKeyEvent* event) { event->accept(); }
+
+void TdlgDelay::closeEvent(QCloseEvent* event) {
+  if (finished_)
+    QDialog::closeEvent(event);
+  else
+    event->ignore();
+}
+
+void ShowCountdown(int seconds, const TdlgDelay::ValueDisplay& display) {
+  TdlgDelay window(display);
+  window.setFixedSize(0, 0);
+  if (const QScreen* screen = QGuiApplication::primaryScreen())
+    window.move(screen->availableGeometry().center());
+  window.SetCount(seconds);
+  try {
+    if (display) display(seconds);
+  } catch (const std::exception& e) {
+    ShowExceptionMessage(QString::fromUtf8(e.what()));
+  }
+  window.timDelay()->start();
+  SystemBeep();
+  window.exec();
+  try {
+    if (display) display(-1);
+    window.repaint();
+  } catch (const std::exception& e) {
+    ShowExceptionMessage(QString::fromUtf8(e.what()));
+  }
+}
+
+}  // namespace vx

@@ -1,0 +1,53 @@
+#include "dialogs/DialogSupport.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+
+#include "platform/MessageBoxService.h"
+
+namespace vx {
+namespace {
+
+std::function<void()>& BeepHook() {
+  static std::function<void()> hook;
+  return hook;
+}
+
+bool gExceptionBoxOpen = false;
+
+}  // namespace
+
+void SystemBeep() {
+  if (BeepHook())
+    BeepHook()();
+  else
+    QApplication::beep();
+}
+
+void SetBeepHook(std::function<void()> hook) { BeepHook() = std::move(hook); }
+
+void ShowDeveloperBox(const QString& text) {
+  messageBoxes().show({text, QStringLiteral("String"), MbOk | MbIconInformation | MbSystemModal});
+}
+
+void ShowExceptionMessage(const QString& message) {
+  if (gExceptionBoxOpen) return;
+  gExceptionBoxOpen = true;
+  try {
+    messageBoxes().show({message, QCoreApplication::applicationName(), MbOk | MbIconError});
+  } catch (...) {
+  }
+  gExceptionBoxOpen = false;
+}
+
+void RunGuarded(const std::function<void()>& body) {
+  try {
+    body();
+  } catch (const std::exception& e) {
+    ShowExceptionMessage(QString::fromUtf8(e.what()));
+  } catch (...) {
+    ShowExceptionMessage(QStringLiteral("Unknown exception"));
+  }
+}
+
+}  // namespace vx

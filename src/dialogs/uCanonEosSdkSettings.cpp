@@ -1,0 +1,244 @@
+#include "dialogs/uCanonEosSdkSettings.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QToolButton>
+
+#include "dialogs/ToolIcons.h"
+
+namespace vx {
+namespace {
+
+QPointer<TdlgCanonEosSdkSettings> gSettings;
+
+QFrame* FramedPanel(QWidget* parent, int top, int height) {
+  auto* panel = new QFrame(parent);
+  panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
+  panel->setLineWidth(1);
+  panel->setAutoFillBackground(true);
+  panel->setBackgroundRole(QPalette::Light);
+  panel->setGeometry(0, top, 221, height);
+  return panel;
+}
+
+QComboBox* ListBox(QWidget* parent, const QString& name, int x, int y) {
+  auto* box = new QComboBox(parent);
+  box->setObjectName(name);
+  box->setEditable(false);
+  box->setMaxVisibleItems(16);
+  box->setGeometry(x, y, 93, 21);
+  return box;
+}
+
+QLabel* Caption(QWidget* parent, const QString& name, const QString& text, int x, int y) {
+  auto* label = new QLabel(text, parent);
+  label->setObjectName(name);
+  label->move(x, y);
+  label->adjustSize();
+  return label;
+}
+
+}  // namespace
+
+TdlgCanonEosSdkSettings::TdlgCanonEosSdkSettings()
+    : QDialog(nullptr, Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint |
+                           Qt::WindowCloseButtonHint) {
+  setObjectName(QStringLiteral("dlgCanonEosSdkSettings"));
+  setWindowTitle(QStringLiteral("Inställningar"));
+  QFont font(QStringLiteral("MS Sans Serif"));
+  font.setPixelSize(11);
+  setFont(font);
+  setFixedSize(236, 425);
+  auto* container = new QWidget(this);
+  container->setGeometry(8, 8, 221, 361);
+  BuildCameraPanel(container);
+  BuildLowerPanels(container);
+  btOK = new QPushButton(QStringLiteral("OK"), this);
+  btOK->setObjectName(QStringLiteral("btOK"));
+  btOK->setDefault(true);
+  btOK->setGeometry(236 - 8 - 75, 425 - 8 - 25, 75, 25);
+  btCancel = new QPushButton(QStringLiteral("Avbryt"), this);
+  btCancel->setObjectName(QStringLiteral("btCancel"));
+  btCancel->setGeometry(236 - 8 - 75 - 6 - 75, 425 - 8 - 25, 75, 25);
+  connect(btOK, &QPushButton::clicked, this, [this] { done(1); });
+  connect(btCancel, &QPushButton::clicked, this, [this] { done(2); });
+}
+
+void TdlgCanonEosSdkSettings::BuildCameraPanel(QWidget* container) {
+  QFrame* modePanel = FramedPanel(container, 0, 29);
+  laImageMode = new QLabel(modePanel);
+  laImageMode->setObjectName(QStringLiteral("laImageMode"));
+  laImageMode->setAlignment(Qt::AlignCenter);
+  QFont big = font();
+  big.setPixelSize(16);
+  laImageMode->setFont(big);
+  laImageMode->setGeometry(modePanel->rect().adjusted(2, 2, -2, -2));
+
+  QFrame* p = FramedPanel(container, 33, 226);
+  p->setObjectName(QStringLiteral("paSettings"));
+  struct Row {
+    const char* label;
+    const char* labelName;
+    const char* boxName;
+    QComboBox** box;
+    int x, y;
+  };
+  const Row rows[] = {
+      {"Storlek", "LabelSize", "ComboBoxSize", &ComboBoxSize, 8, 8},
+      {"Kvalitet", "LabelQuality", "ComboBoxQuality", &ComboBoxQuality, 108, 8},
+      {"Av", "LabelAv", "ComboBoxAv", &ComboBoxAv, 8, 48},
+      {"Tv", "LabelTV", "ComboBoxTv", &ComboBoxTv, 108, 48},
+      {"Vitbalans", "LabelWhiteBalance", "ComboBoxWhiteBalance", &ComboBoxWhiteBalance, 8, 92},
+      {"ISO", "LabelISO", "ComboBoxISO", &ComboBoxISO, 108, 92},
+      {"Mät-läge", "LabelMeteringMode", "ComboBoxMeteringMode", &ComboBoxMeteringMode, 8, 136},
+      {"AF-läge", "LabelAFMode", "ComboBoxAFMode", &ComboBoxAFMode, 108, 136},
+      {"Exponeringskomp.", "LabelExpComp", "ComboBoxExpComp", &ComboBoxExpComp, 8, 180},
+      {"Färgprofil", "LabelColorspace", "ComboBoxColorSpace", &ComboBoxColorSpace, 108, 180},
+  };
+  for (const Row& row : rows) {
+    QLabel* label = Caption(p, QString::fromLatin1(row.labelName), QString::fromUtf8(row.label),
+                            row.x, row.y);
+    if (row.box == &ComboBoxAFMode) LabelAFMode = label;
+    *row.box = ListBox(p, QString::fromLatin1(row.boxName), row.x, row.y + 16);
+    (*row.box)->setEnabled(false);
+    QComboBox* box = *row.box;
+    connect(box, &QComboBox::activated, this, [this, box] { ComboBoxSizeChange(box); });
+  }
+}
+
+void TdlgCanonEosSdkSettings::BuildLowerPanels(QWidget* container) {
+  QFrame* rot = FramedPanel(container, 263, 34);
+  btRotLeft = new QToolButton(rot);
+  btRotLeft->setObjectName(QStringLiteral("btRotLeft"));
+  btRotLeft->setAutoRaise(true);
+  btRotLeft->setIcon(ToolIcon(ToolIconKind::RotateLeft));
+  btRotLeft->setProperty("Tag", -90);
+  btRotLeft->setGeometry(8, 4, 26, 26);
+  laAng = new QLabel(QStringLiteral("0 °"), rot);
+  laAng->setObjectName(QStringLiteral("laAng"));
+  laAng->setAlignment(Qt::AlignCenter);
+  laAng->setGeometry(38, 9, 48, 16);
+  laAng->setProperty("Tag", 0);
+  btRotRight = new QToolButton(rot);
+  btRotRight->setObjectName(QStringLiteral("btRotRight"));
+  btRotRight->setAutoRaise(true);
+  btRotRight->setIcon(ToolIcon(ToolIconKind::RotateRight));
+  btRotRight->setProperty("Tag", 90);
+  btRotRight->setGeometry(90, 4, 26, 26);
+  ckMirror = new QCheckBox(QStringLiteral("Spegelvänd"), rot);
+  ckMirror->setObjectName(QStringLiteral("ckMirror"));
+  ckMirror->setGeometry(124, 8, 92, 18);
+  connect(btRotLeft, &QToolButton::clicked, this, [this] { btRotLeftClick(btRotLeft); });
+  connect(btRotRight, &QToolButton::clicked, this, [this] { btRotLeftClick(btRotRight); });
+
+  QFrame* skin = FramedPanel(container, 301, 54);
+  Caption(skin, QStringLiteral("Label11"), QStringLiteral("Skal"), 8, 4);
+  cbSkin = ListBox(skin, QStringLiteral("cbSkin"), 8, 20);
+  cbSkin->addItem(QStringLiteral("(Ingenting)"));
+  Caption(skin, QStringLiteral("Label16"), QStringLiteral("Fördröjning"), 108, 4);
+  cbDelay = ListBox(skin, QStringLiteral("cbDelay"), 108, 20);
+  cbDelay->addItem(QStringLiteral("(Ingenting)"));
+  for (int s = 1; s <= 10; ++s) cbDelay->addItem(QStringLiteral("%1 sek").arg(s));
+  connect(cbDelay, &QComboBox::activated, this, [this] { cbDelayChange(); });
+
+  // Kept outside the client area, never visible to the user.
+  auto* panel12 = new QWidget(this);
+  panel12->setObjectName(QStringLiteral("Panel12"));
+  panel12->setGeometry(0, 500, 221, 40);
+  panel12->hide();
+  Caption(panel12, QStringLiteral("Label1"), QStringLiteral("Vid nedstängning"), 8, 0);
+  cbAfterMode = ListBox(panel12, QStringLiteral("cbAfterMode"), 8, 16);
+  cbAfterMode->addItems({QStringLiteral("Avsluta fjärrstyrning"), QStringLiteral("Avsluta Liveview"),
+                         QStringLiteral("Behåll Liveview öppen")});
+  connect(cbAfterMode, &QComboBox::activated, this, [this] { cbAfterModeChange(); });
+}
+
+QList<QComboBox*> TdlgCanonEosSdkSettings::CameraCombos() const {
+  return {ComboBoxQuality, ComboBoxSize,  ComboBoxMeteringMode, ComboBoxAFMode, ComboBoxWhiteBalance,
+          ComboBoxColorSpace, ComboBoxISO, ComboBoxAv,          ComboBoxTv,     ComboBoxExpComp};
+}
+
+int TdlgCanonEosSdkSettings::AngleTag() const { return laAng->property("Tag").toInt(); }
+
+void TdlgCanonEosSdkSettings::SetAngle(int clockwise) {
+  laAng->setProperty("Tag", clockwise);
+  laAng->setText(QString::number(clockwise) + QStringLiteral(" °"));
+}
+
+void TdlgCanonEosSdkSettings::ComboBoxSizeChange(QComboBox* sender) {
+  if (actions_.setCameraValues) actions_.setCameraValues(sender);
+  changed_ = true;
+}
+
+void TdlgCanonEosSdkSettings::btRotLeftClick(QToolButton* sender) {
+  const int angle = AngleTag() + sender->property("Tag").toInt();
+  if (actions_.doSetRotate)
+    actions_.doSetRotate(angle);
+  else
+    SetAngle(angle);
+  changed_ = true;
+}
+
+void TdlgCanonEosSdkSettings::cbDelayChange() {
+  if (actions_.delayChanged) actions_.delayChanged(cbDelay->currentIndex());
+  changed_ = true;
+}
+
+void TdlgCanonEosSdkSettings::cbAfterModeChange() {
+  if (actions_.afterModeChanged) actions_.afterModeChanged(cbAfterMode->currentIndex());
+  changed_ = true;
+}
+
+void TdlgCanonEosSdkSettings::FormShow() {
+  changed_ = false;
+  const int code = afModeCode_ ? afModeCode_(ComboBoxAFMode->currentText()) : 0;
+  if (code == 4)
+    ComboBoxAFMode->setEnabled(false);
+  else if (ComboBoxAFMode->count() > 1)
+    ComboBoxAFMode->setEnabled(true);
+  LabelAFMode->setEnabled(ComboBoxAFMode->isEnabled());
+}
+
+void TdlgCanonEosSdkSettings::showEvent(QShowEvent* event) {
+  FormShow();
+  QDialog::showEvent(event);
+}
+
+void TdlgCanonEosSdkSettings::keyPressEvent(QKeyEvent* event) {
+  // Escape is not bound to "Avbryt".
+  if (event->key() == Qt::Key_Escape) {
+    event->accept();
+    return;
+  }
+  QDialog::keyPressEvent(event);
+}
+
+TdlgCanonEosSdkSettings* dlgCanonEosSdkSettings() { return gSettings.data(); }
+
+bool CreateSettingsDialog() {
+  if (gSettings) return true;
+  try {
+    gSettings = new TdlgCanonEosSdkSettings();
+    return true;
+  } catch (...) {
+    return false;
+  }
+}
+
+bool FreeSettingsDialog() {
+  if (!gSettings) return true;
+  try {
+    delete gSettings.data();
+    gSettings = nullptr;
+    return true;
+  } catch (...) {
+    return false;
+  }
+}
+
+}  // namespace vx

@@ -1,0 +1,92 @@
+#pragma once
+
+#include <QDialog>
+#include <functional>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QPushButton;
+class QToolButton;
+
+namespace vx {
+
+// The settings dialog "Inställningar": a passive panel of controls that the
+// capture dialog fills, shows and reads. Every change takes effect at once
+// through the capture dialog's callbacks; the dialog only records that
+// something changed.
+class TdlgCanonEosSdkSettings : public QDialog {
+  Q_OBJECT
+ public:
+  // What the capture dialog does for the dialog's handlers.
+  struct Actions {
+    std::function<void(QComboBox*)> setCameraValues;  // a camera combo changed
+    std::function<void(int)> doSetRotate;             // new clockwise angle
+    std::function<void(int)> delayChanged;            // seconds
+    std::function<void(int)> afterModeChanged;        // item index
+  };
+
+  TdlgCanonEosSdkSettings();
+
+  void SetActions(Actions actions) { actions_ = std::move(actions); }
+  bool Changed() const { return changed_; }
+
+  // The ten camera combos, in build order.
+  QList<QComboBox*> CameraCombos() const;
+
+  QLabel* laImageMode = nullptr;
+  QComboBox* ComboBoxSize = nullptr;
+  QComboBox* ComboBoxQuality = nullptr;
+  QComboBox* ComboBoxAv = nullptr;
+  QComboBox* ComboBoxTv = nullptr;
+  QComboBox* ComboBoxWhiteBalance = nullptr;
+  QComboBox* ComboBoxISO = nullptr;
+  QComboBox* ComboBoxMeteringMode = nullptr;
+  QComboBox* ComboBoxAFMode = nullptr;
+  QComboBox* ComboBoxExpComp = nullptr;
+  QComboBox* ComboBoxColorSpace = nullptr;
+  QLabel* LabelAFMode = nullptr;
+  QToolButton* btRotLeft = nullptr;
+  QToolButton* btRotRight = nullptr;
+  QLabel* laAng = nullptr;  // Tag (property "Tag") = the clockwise angle
+  QCheckBox* ckMirror = nullptr;
+  QComboBox* cbSkin = nullptr;
+  QComboBox* cbDelay = nullptr;
+  QComboBox* cbAfterMode = nullptr;
+  QPushButton* btOK = nullptr;
+  QPushButton* btCancel = nullptr;
+
+  int AngleTag() const;
+  void SetAngle(int clockwise);  // Tag and caption "N °"
+
+  void ComboBoxSizeChange(QComboBox* sender);
+  void btRotLeftClick(QToolButton* sender);
+  void cbDelayChange();
+  void cbAfterModeChange();
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+
+ private:
+  void BuildCameraPanel(QWidget* container);
+  void BuildLowerPanels(QWidget* container);
+  void FormShow();
+
+  Actions actions_;
+  bool changed_ = false;
+  // Looks up the AF mode code of a display text (0 when unknown).
+  std::function<int(const QString&)> afModeCode_;
+
+ public:
+  void SetAfModeLookup(std::function<int(const QString&)> lookup) {
+    afModeCode_ = std::move(lookup);
+  }
+};
+
+// The one instance (or nullptr) and its create/free routines.
+TdlgCanonEosSdkSettings* dlgCanonEosSdkSettings();
+bool CreateSettingsDialog();
+bool FreeSettingsDialog();
+
+}  // namespace vx
