@@ -6,7 +6,8 @@ namespace vx {
 
 QString fromBstr(const VXOLECHAR* bstr) {
   if (!bstr) return QString();
-  return QString(reinterpret_cast<const QChar*>(bstr), static_cast<qsizetype>(vxSysStringLen(bstr)));
+  return QString(reinterpret_cast<const QChar*>(bstr),
+                 static_cast<qsizetype>(vxSysStringLen(bstr)));
 }
 
 VXBSTR toBstr(const QString& text) {

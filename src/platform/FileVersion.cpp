@@ -49,8 +49,7 @@ std::optional<FileVersion> readFileVersion(const QString& path) {
   if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
   if (file.size() > 0) {
     if (const uchar* mapped = file.map(0, file.size())) {
-      return findFixedFileInfo(
-          QByteArrayView(reinterpret_cast<const char*>(mapped), file.size()));
+      return findFixedFileInfo(QByteArrayView(reinterpret_cast<const char*>(mapped), file.size()));
     }
   }
   return findFixedFileInfo(file.readAll());

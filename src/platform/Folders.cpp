@@ -19,9 +19,7 @@ QString withSeparator(QString folder) {
   return folder;
 }
 
-QString folderOfFile(const QString& file) {
-  return withSeparator(QFileInfo(file).absolutePath());
-}
+QString folderOfFile(const QString& file) { return withSeparator(QFileInfo(file).absolutePath()); }
 
 // A folder that only the current user may enter.
 bool isPrivateFolder(const QByteArray& path) {

@@ -1,0 +1,59 @@
+#include "plugin/CameraSettingsStore.h"
+
+#include "platform/SettingsStore.h"
+#include "plugin/PickText.h"
+#include "plugin/PluginMessages.h"
+#include "plugin/PluginState.h"
+#include "util/lumutils.h"
+
+namespace {
+
+const QString kValueName = QStringLiteral("CameraSettings");
+
+// Writes and verifies; false when the read-back differs or anything failed.
+bool writeVerified(vx::SettingsStore& store, PluginState& state) {
+  try {
+    store.writeString(kValueName,
+                      ReplaceChar(QLatin1Char('\t'), QLatin1Char(';'), state.cameraSettings));
+    state.settingsChanged = false;
+    const QString back = SemicolonsToTabs(store.readString(kValueName).value_or(QString()));
+    if (back == state.cameraSettings) return true;
+    ShowInfoMessage(PickText(QStringLiteral("Could not save settings in registry."),
+                             QStringLiteral("Kunde inte spara inställningar i registret.")));
+  } catch (...) {
+    ShowInfoMessage(PickText(QStringLiteral("Could not save settings."),
+                             QStringLiteral("Kunde inte spara inställningar.")));
+  }
+  return false;
+}
+
+}  // namespace
+
+bool LoadCameraSettings() {
+  PluginState& state = pluginState();
+  try {
+    auto store = vx::SettingsStore::open(vx::SettingsStore::Mode::Read);
+    if (!store) {
+      state.cameraSettings.clear();
+      return false;
+    }
+    try {
+      state.cameraSettings = SemicolonsToTabs(store->readString(kValueName).value_or(QString()));
+    } catch (...) {
+      // A value that is no string leaves the string as it stood.
+    }
+    return true;
+  } catch (...) {
+    return false;
+  }
+}
+
+bool SaveCameraSettings() {
+  try {
+    auto store = vx::SettingsStore::open(vx::SettingsStore::Mode::ReadWriteCreate);
+    if (!store) return false;
+    return writeVerified(*store, pluginState());
+  } catch (...) {
+    return false;
+  }
+}

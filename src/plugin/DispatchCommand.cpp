@@ -1,0 +1,103 @@
+#include "plugin/DispatchCommand.h"
+
+#include "plugin/CaptureCommand.h"
+#include "plugin/PickText.h"
+#include "plugin/PluginState.h"
+#include "plugin/SdkFolder.h"
+#include "util/lumutils.h"
+
+namespace {
+
+// Marks a capture in progress for the lifetime of the guard.
+class CaptureGuard {
+ public:
+  CaptureGuard() { pluginState().captureInProgress = true; }
+  ~CaptureGuard() { pluginState().captureInProgress = false; }
+  CaptureGuard(const CaptureGuard&) = delete;
+  CaptureGuard& operator=(const CaptureGuard&) = delete;
+};
+
+int refuseWhileCapturing(QString& text) {
+  text = PickText(QStringLiteral("A capture is already in progress."),
+                  QStringLiteral("En fotografering pågår redan."));
+  return -1;
+}
+
+int captureCommand(QString& text, bool autoRelease) {
+  if (pluginState().captureInProgress) return refuseWhileCapturing(text);
+  CaptureGuard guard;
+  return CaptureCommand(text, autoRelease) ? 0 : -1;
+}
+
+int settingsCommand(QString& text) {
+  if (pluginState().captureInProgress) return refuseWhileCapturing(text);
+  CaptureGuard guard;
+  if (SettingsCommand(text)) return 0;
+  text = pluginState().lastError;
+  return -1;
+}
+
+void setPermissions(const QString& text) {
+  PluginState& state = pluginState();
+  state.canSettings = GetValue(QStringLiteral("CanSettings"), text) != QLatin1String("0");
+  state.canFocus = GetValue(QStringLiteral("CanFocus"), text) != QLatin1String("0");
+}
+
+void release() {
+  FreeTranslations();
+  // A dialog that is still shown is freed by the command that shows it.
+  if (!pluginState().captureInProgress) FreeCaptureDialog();
+}
+
+QString sdkVersion() {
+  try {
+    if (!pluginState().sdkFolderReady) PrepareSdkFolder();
+    return GetFileVersionText(QStringLiteral("EDSDK.DLL")).value_or(QString());
+  } catch (...) {
+    return QString();
+  }
+}
+
+void versionInformation(QString& text) {
+  text = SetValue(QStringLiteral("Version"), QStringLiteral("2.04"), text);
+  text = SetValue(QStringLiteral("SDKVersion"), sdkVersion(), text);
+  text = SetValue(QStringLiteral("CamRemoteVersion"), QString::number(CamRemoteVersion(), 'f', 1),
+                  text);
+}
+
+}  // namespace
+
+int DispatchCommand(int command, QString& text) {
+  switch (command) {
+    case 1:
+      return captureCommand(text, false);
+    case 11:
+      return captureCommand(text, true);
+    case 2:
+      return settingsCommand(text);
+    case 3:
+      text = pluginState().cameraSettings;
+      return 0;
+    case 4:
+      pluginState().cameraSettings = text;
+      pluginState().hostSettings = true;
+      return 0;
+    case 5:
+      SetTranslations(text);
+      return 0;
+    case 6:
+      setPermissions(text);
+      return 0;
+    case 9:
+      release();
+      return 0;
+    case 98:
+      versionInformation(text);
+      return 0;
+    case 99:
+      text += QStringLiteral(" hopp");
+      return 0;
+    default:
+      return 0;
+  }
+}

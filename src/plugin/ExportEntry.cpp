@@ -1,0 +1,64 @@
+#include "plugin/ExportEntry.h"
+
+#include <exception>
+#include <mutex>
+
+#include "platform/Bstr.h"
+#include "platform/MessageBoxService.h"
+#include "plugin/DispatchCommand.h"
+#include "plugin/PickText.h"
+#include "plugin/PluginState.h"
+#include "plugin/WriteLog.h"
+
+namespace {
+
+void initialiseOnce() {
+  static std::once_flag once;
+  std::call_once(once,
+                 [] { vx::setMessageBoxLogSink([](const QString& line) { WriteLog(line); }); });
+}
+
+QString failureText(const char* message) {
+  const QString& lastError = pluginState().lastError;
+  if (!lastError.isEmpty()) return lastError;
+  if (message && *message) return QString::fromUtf8(message);
+  return PickText(QStringLiteral("An unexpected error occurred."),
+                  QStringLiteral("Ett oväntat fel inträffade."));
+}
+
+// Replaces the host's string; keeps the old one when no memory is left.
+bool writeBack(VXBSTR* text, const QString& work) noexcept {
+  VXBSTR fresh = vxSysAllocStringLen(reinterpret_cast<const VXOLECHAR*>(work.utf16()),
+                                     static_cast<uint32_t>(work.size()));
+  if (!fresh) return false;
+  vxSysFreeString(*text);
+  *text = fresh;
+  return true;
+}
+
+}  // namespace
+
+int32_t CallDllParamsW(int32_t command, VXBSTR* text) noexcept {
+  if (!text) return -1;
+  int32_t result = -1;
+  QString work;
+  try {
+    initialiseOnce();
+    work = vx::fromBstr(*text);
+    result = DispatchCommand(command, work);
+  } catch (const std::exception& e) {
+    result = -1;
+    try {
+      work = failureText(e.what());
+    } catch (...) {
+    }
+  } catch (...) {
+    result = -1;
+    try {
+      work = failureText(nullptr);
+    } catch (...) {
+    }
+  }
+  if (!writeBack(text, work)) return -1;
+  return result;
+}

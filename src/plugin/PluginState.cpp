@@ -1,0 +1,6 @@
+#include "plugin/PluginState.h"
+
+PluginState& pluginState() {
+  static PluginState state;
+  return state;
+}

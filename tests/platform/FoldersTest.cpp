@@ -1,0 +1,98 @@
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include "gtest/gtest.h"
+#include "platform/Folders.h"
+
+namespace {
+
+// Sets an environment variable for the lifetime of the guard.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const QByteArray& value)
+      : name_(name), had_(qEnvironmentVariableIsSet(name)), old_(qgetenv(name)) {
+    qputenv(name, value);
+  }
+  ~ScopedEnv() { had_ ? qputenv(name_, old_) : qunsetenv(name_); }
+
+ private:
+  const char* name_;
+  bool had_;
+  QByteArray old_;
+};
+
+mode_t modeOf(const QString& path) {
+  struct stat st {};
+  EXPECT_EQ(lstat(QFile::encodeName(path).constData(), &st), 0);
+  return st.st_mode & 0777;
+}
+
+TEST(PlatformFolders, ModuleAndHostFolderAreTheExecutablesFolderHere) {
+  // The platform library is linked into the test executable, so both name its folder.
+  const QString exeFolder = QCoreApplication::applicationDirPath() + "/";
+  EXPECT_EQ(vx::moduleFolder(), exeFolder);
+  EXPECT_EQ(vx::hostFolder(), exeFolder);
+}
+
+TEST(PlatformFolders, ModuleFolderOverrideAddsSeparatorAndRestores) {
+  const QString real = vx::moduleFolder();
+  {
+    vx::ScopedModuleFolder guard("/some/where");
+    EXPECT_EQ(vx::moduleFolder(), "/some/where/");
+  }
+  EXPECT_EQ(vx::moduleFolder(), real);
+}
+
+TEST(PlatformFolders, TempFolderIsTheRuntimeFolderWhenPrivate) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  ASSERT_EQ(chmod(QFile::encodeName(dir.path()).constData(), 0700), 0);
+  ScopedEnv runtime("XDG_RUNTIME_DIR", QFile::encodeName(dir.path()));
+  EXPECT_EQ(vx::tempFolder(), dir.path() + "/");
+}
+
+TEST(PlatformFolders, TempFolderFallsBackToPrivateSubfolderOfTmp) {
+  QTemporaryDir shared;
+  ASSERT_TRUE(shared.isValid());
+  ASSERT_EQ(chmod(QFile::encodeName(shared.path()).constData(), 0777), 0);
+  QTemporaryDir tmp;
+  ASSERT_TRUE(tmp.isValid());
+  for (const QByteArray& runtime : {QFile::encodeName(shared.path()), QByteArray()}) {
+    ScopedEnv runtimeEnv("XDG_RUNTIME_DIR", runtime);
+    ScopedEnv tmpEnv("TMPDIR", QFile::encodeName(tmp.path()));
+    const QString folder = vx::tempFolder();
+    EXPECT_EQ(folder, tmp.path() + QString("/vxplugin-%1/").arg(geteuid()));
+    EXPECT_EQ(modeOf(folder), 0700u);
+  }
+}
+
+TEST(PlatformFolders, TempFolderRefusesPlantedLinkOrOpenFolder) {
+  QTemporaryDir tmp, target;
+  ASSERT_TRUE(tmp.isValid() && target.isValid());
+  const QString own = tmp.path() + QString("/vxplugin-%1").arg(geteuid());
+  ScopedEnv runtimeEnv("XDG_RUNTIME_DIR", QByteArray());
+  ScopedEnv tmpEnv("TMPDIR", QFile::encodeName(tmp.path()));
+
+  ASSERT_TRUE(QFile::link(target.path(), own));
+  EXPECT_EQ(vx::tempFolder(), QString());
+  ASSERT_TRUE(QFile::remove(own));
+
+  ASSERT_TRUE(QDir().mkdir(own));
+  ASSERT_EQ(chmod(QFile::encodeName(own).constData(), 0755), 0);
+  EXPECT_EQ(vx::tempFolder(), QString());
+}
+
+TEST(PlatformFolders, SystemFoldersAreLibraryFolders) {
+  for (const QString& folder : {vx::windowsFolder(), vx::systemFolder()}) {
+    EXPECT_TRUE(folder.endsWith('/')) << folder.toStdString();
+    EXPECT_TRUE(QFileInfo(folder).isDir()) << folder.toStdString();
+  }
+}
+
+}  // namespace

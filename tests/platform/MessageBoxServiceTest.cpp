@@ -1,0 +1,178 @@
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
+#include <QTimer>
+
+#include "gtest/gtest.h"
+#include "platform/AppObject.h"
+#include "platform/MessageBoxService.h"
+#include "platform/ui/WidgetMessageBoxService.h"
+
+namespace {
+
+using namespace vx;
+
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const char* value)
+      : name_(name), had_(qEnvironmentVariableIsSet(name)), old_(qgetenv(name)) {
+    value ? qputenv(name, value) : qunsetenv(name);
+  }
+  ~ScopedEnv() { had_ ? qputenv(name_, old_) : qunsetenv(name_); }
+
+ private:
+  const char* name_;
+  bool had_;
+  QByteArray old_;
+};
+
+// Pretends a display is attached so the real boxes are shown (offscreen).
+struct AttendedEnv {
+  ScopedEnv unattended{"VXPLUGIN_UNATTENDED", nullptr};
+  ScopedEnv platform{"QT_QPA_PLATFORM", nullptr};
+  ScopedEnv display{"DISPLAY", ":0"};
+};
+
+class RecordingService final : public MessageBoxService {
+ public:
+  int show(const MessageBoxRequest& r) override {
+    requests.push_back(r);
+    return IdNo;
+  }
+  void showNonModal(const MessageBoxRequest& r, std::function<void(int)> done) override {
+    requests.push_back(r);
+    done(IdCancel);
+  }
+  std::vector<MessageBoxRequest> requests;
+};
+
+TEST(PlatformMessageBoxService, DefaultButtonOfEachButtonSet) {
+  struct Case {
+    unsigned flags;
+    int expected;
+  };
+  const Case cases[] = {
+      {MbOk, IdOk},
+      {MbOk | MbIconError | MbSystemModal, IdOk},
+      {MbOkCancel, IdOk},
+      {MbOkCancel | MbDefButton2, IdCancel},
+      {MbYesNo | MbIconQuestion, IdYes},
+      {MbYesNo | MbDefButton2, IdNo},
+  };
+  for (const Case& c : cases) EXPECT_EQ(defaultButton(c.flags), c.expected) << c.flags;
+}
+
+TEST(PlatformMessageBoxService, UnattendedWhenAskedOrWithoutDisplay) {
+  {
+    AttendedEnv attended;
+    EXPECT_FALSE(isUnattended());
+    ScopedEnv flag("VXPLUGIN_UNATTENDED", "1");
+    EXPECT_TRUE(isUnattended());
+  }
+  {
+    AttendedEnv attended;
+    ScopedEnv flag("VXPLUGIN_UNATTENDED", "0");
+    ScopedEnv display("DISPLAY", nullptr);
+    ScopedEnv wayland("WAYLAND_DISPLAY", nullptr);
+    EXPECT_TRUE(isUnattended());
+  }
+  {
+    AttendedEnv attended;
+    ScopedEnv platform("QT_QPA_PLATFORM", "offscreen");
+    EXPECT_TRUE(isUnattended());
+  }
+}
+
+TEST(PlatformMessageBoxService, UnattendedBoxGoesToLogAndStderr) {
+  std::vector<QString> logged;
+  setMessageBoxLogSink([&](const QString& line) { logged.push_back(line); });
+  testing::internal::CaptureStderr();
+  UnattendedMessageBoxService service;
+  int nonModalAnswer = 0;
+  const int answer = service.show({"Kunde inte spara", "Cap", MbYesNo | MbDefButton2});
+  service.showNonModal({"second", "", MbOkCancel}, [&](int b) { nonModalAnswer = b; });
+  const std::string err = testing::internal::GetCapturedStderr();
+  setMessageBoxLogSink({});
+
+  EXPECT_EQ(answer, IdNo);
+  EXPECT_EQ(nonModalAnswer, IdOk);
+  ASSERT_EQ(logged.size(), 2u);
+  EXPECT_TRUE(logged[0].contains("Kunde inte spara")) << logged[0].toStdString();
+  EXPECT_TRUE(logged[0].contains("Cap"));
+  EXPECT_NE(err.find("Kunde inte spara"), std::string::npos);
+  EXPECT_NE(err.find("second"), std::string::npos);
+}
+
+TEST(PlatformMessageBoxService, InstalledServiceTakesPrecedenceOverDefault) {
+  RecordingService recorder, fallback;
+  setDefaultMessageBoxService(&fallback);
+  {
+    ScopedMessageBoxService guard(recorder);
+    EXPECT_EQ(messageBoxes().show({"t", "c", MbOk}), IdNo);
+  }
+  EXPECT_EQ(&messageBoxes(), &fallback);
+  setDefaultMessageBoxService(nullptr);
+  EXPECT_NE(dynamic_cast<UnattendedMessageBoxService*>(&messageBoxes()), nullptr);
+  EXPECT_EQ(recorder.requests.size(), 1u);
+  EXPECT_TRUE(fallback.requests.empty());
+}
+
+TEST(PlatformAppObject, ReusesTheHostsApplicationAndInstallsRealBoxes) {
+  EXPECT_TRUE(AppObject::ensure());
+  EXPECT_FALSE(AppObject::ownsApplication());
+  EXPECT_NE(dynamic_cast<WidgetMessageBoxService*>(&messageBoxes()), nullptr);
+  EXPECT_FALSE(AppObject::title().isEmpty());
+  setDefaultMessageBoxService(nullptr);
+}
+
+QMessageBox* openBox() {
+  for (QWidget* w : QApplication::topLevelWidgets()) {
+    if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) return box;
+  }
+  return nullptr;
+}
+
+TEST(PlatformWidgetMessageBoxService, ShowsRealBoxWithIconButtonsAndTitle) {
+  AttendedEnv attended;
+  WidgetMessageBoxService service;
+  QMessageBox::Icon icon = QMessageBox::NoIcon;
+  QString title;
+  int buttonCount = 0;
+  QTimer::singleShot(0, [&] {
+    QMessageBox* box = openBox();
+    ASSERT_NE(box, nullptr);
+    icon = box->icon();
+    title = box->windowTitle();
+    buttonCount = int(box->buttons().size());
+    box->button(QMessageBox::No)->click();
+  });
+  EXPECT_EQ(service.show({"Spara?", "", MbYesNo | MbIconQuestion}), IdNo);
+  EXPECT_EQ(icon, QMessageBox::Question);
+  EXPECT_EQ(title, AppObject::title());
+  EXPECT_EQ(buttonCount, 2);
+}
+
+TEST(PlatformWidgetMessageBoxService, NonModalBoxReportsButtonWhenClosed) {
+  AttendedEnv attended;
+  WidgetMessageBoxService service;
+  int answer = 0;
+  service.showNonModal({"Fel", "Cap", MbOkCancel | MbIconError}, [&](int b) { answer = b; });
+  QMessageBox* box = openBox();
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(box->icon(), QMessageBox::Critical);
+  EXPECT_EQ(answer, 0);
+  box->button(QMessageBox::Cancel)->click();
+  QApplication::processEvents();
+  EXPECT_EQ(answer, IdCancel);
+}
+
+TEST(PlatformWidgetMessageBoxService, UnattendedAnswersWithoutShowing) {
+  ScopedEnv flag("VXPLUGIN_UNATTENDED", "1");
+  testing::internal::CaptureStderr();
+  WidgetMessageBoxService service;
+  EXPECT_EQ(service.show({"x", "c", MbOkCancel | MbDefButton2}), IdCancel);
+  testing::internal::GetCapturedStderr();
+  EXPECT_EQ(openBox(), nullptr);
+}
+
+}  // namespace
