@@ -1,0 +1,179 @@
+// The run-time DataMatrix and Plessey libraries: found where they belong,
+// loaded by absolute path, and the fallbacks when they are missing or broken.
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QPainter>
+#include <QTemporaryDir>
+
+#include "BarcodeReaders.h"
+#include "fixtures/TestPaths.h"
+#include "layout/Barcodes.h"
+#include "layout/LinearBarcodes.h"
+#include "layout/PlesseyLibrary.h"
+#include "platform/Environment.h"
+#include "platform/Folders.h"
+
+namespace {
+
+QImage White(int w, int h) {
+  QImage image(w, h, QImage::Format_RGB888);
+  image.fill(Qt::white);
+  return image;
+}
+
+int DrawMatrix(const QString& text, QImage& image) {
+  QPainter dc(&image);
+  return vx::DrawDataMatrix(text, dc, image.width(), image.height());
+}
+
+// The length of the dark run down the symbol's solid left edge (module 1).
+int LeftEdgeLength(const QImage& image, int module) {
+  const vxtest::Runs runs = vxtest::RunsAlong(image, true, module + module / 2);
+  for (const auto& r : runs)
+    if (r.first) return r.second;
+  return 0;
+}
+
+TEST(BarcodeDataMatrix, SymbolSizeFollowsTheCapacityTable) {
+  struct Case {
+    QString text;
+    int size;
+  } cases[] = {
+      {QStringLiteral("123456"), 10},      {QStringLiteral("1234567"), 12},
+      {QStringLiteral("ABC"), 10},         {QStringLiteral("ABCD"), 12},
+      {QStringLiteral("abc-1"), 12},       {QStringLiteral("Ab"), 12},  // mixed case: bytes
+      {QString(3116, u'7'), 144},          {QString(3117, u'7'), 0},
+      {QString(1556, u'x').append(u'X'), 0}, {QStringLiteral("åäö"), 14},  // 6 bytes
+  };
+  for (const Case& c : cases) EXPECT_EQ(vx::DataMatrixSymbolSize(c.text), c.size) << c.text.left(20).toStdString();
+}
+
+TEST(BarcodeDataMatrix, DrawsTheChosenSymbolFromTheModuleFolder) {
+  vx::ScopedModuleFolder folder(vxtest::moduleDir());
+  // 120 pixels for 10 + 2 modules: 10 pixels each; for 12 + 2: 8 pixels.
+  QImage six = White(120, 120);
+  ASSERT_EQ(DrawMatrix(QStringLiteral("123456"), six), 0);
+  EXPECT_EQ(LeftEdgeLength(six, 10), 100);
+  QImage seven = White(120, 120);
+  ASSERT_EQ(DrawMatrix(QStringLiteral("1234567"), seven), 0);
+  EXPECT_EQ(LeftEdgeLength(seven, 8), 96);
+}
+
+TEST(BarcodeDataMatrix, DmtxreadReadsTheSymbolsBack) {
+  VX_REQUIRE_TOOL("dmtxread");
+  vx::ScopedModuleFolder folder(vxtest::moduleDir());
+  for (const QString& text : {QStringLiteral("1234567"), QStringLiteral("HELLO WORLD"),
+                              QStringLiteral("Mixed Case text, 42!")}) {
+    QImage image = White(200, 200);
+    ASSERT_EQ(DrawMatrix(text, image), 0) << text.toStdString();
+    const auto decoded = vxtest::DmtxDecode(image);
+    ASSERT_TRUE(decoded) << text.toStdString();
+    EXPECT_EQ(*decoded, text);
+  }
+}
+
+TEST(BarcodeDataMatrix, NothingIsDrawnWithoutTextLibraryOrEntry) {
+  QTemporaryDir empty;
+  {
+    vx::ScopedModuleFolder folder(vxtest::moduleDir());
+    QImage image = White(60, 60);
+    EXPECT_EQ(DrawMatrix(QStringLiteral("   "), image), -1);
+    EXPECT_EQ(DrawMatrix(QString(3200, u'1'), image), -1);  // beyond 144 x 144
+    EXPECT_EQ(image, White(60, 60));
+  }
+  {
+    vx::ScopedModuleFolder folder(empty.path() + u'/');
+    QImage image = White(60, 60);
+    EXPECT_EQ(DrawMatrix(QStringLiteral("123"), image), -1);
+    EXPECT_EQ(image, White(60, 60));
+  }
+  // A library without the entry, and a file that is no library at all.
+  QTemporaryDir noEntry;
+  ASSERT_TRUE(QFile::copy(vxtest::moduleDir() + QStringLiteral("/plugin/Plessey_redist/Dlsbarun.dll"),
+                          noEntry.filePath(QStringLiteral("iec16022.dll"))));
+  QTemporaryDir noLibrary;
+  QFile junk(noLibrary.filePath(QStringLiteral("iec16022.dll")));
+  ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+  junk.write("not a library");
+  junk.close();
+  for (const QString& dir : {noEntry.path(), noLibrary.path()}) {
+    vx::ScopedModuleFolder folder(dir + u'/');
+    QImage image = White(60, 60);
+    EXPECT_EQ(DrawMatrix(QStringLiteral("123"), image), -1);
+    EXPECT_EQ(image, White(60, 60));
+  }
+}
+
+TEST(BarcodeDataMatrix, TooSmallBoxDrawsNothing) {
+  vx::ScopedModuleFolder folder(vxtest::moduleDir());
+  QImage image = White(11, 11);  // 12 modules with the quiet zone do not fit
+  EXPECT_EQ(DrawMatrix(QStringLiteral("1"), image), -1);
+  EXPECT_EQ(image, White(11, 11));
+}
+
+QString PlesseyFolder() { return vxtest::moduleDir() + QStringLiteral("/plugin/"); }
+
+// The bits of the Plessey bars: wide 1, narrow 0.
+std::vector<int> LayoutBits(const vx::LinearCode& code, size_t count) {
+  std::vector<int> bits;
+  for (const auto& e : code.elements)
+    if (e.bar && bits.size() < count) bits.push_back(e.width > 2 ? 1 : 0);
+  return bits;
+}
+
+std::vector<int> ZintBits(const QByteArray& text, size_t count) {
+  std::vector<int> bits;
+  const auto runs = vxtest::ZintRuns(BARCODE_PLESSEY, text);
+  if (!runs) return bits;
+  for (const auto& r : *runs)
+    if (r.first && bits.size() < count) bits.push_back(r.second > 1 ? 1 : 0);
+  return bits;
+}
+
+TEST(BarcodePlessey, CheckCharactersAreTheStandardCrc) {
+  const vx::PlesseyLibrary library(PlesseyFolder());
+  ASSERT_TRUE(library.loaded());
+  for (const char* text : {"1", "1234", "0123456789ABCDEF", "c0ffee"}) {
+    const QString check = library.Check(QString::fromLatin1(text));
+    ASSERT_EQ(check.size(), 2) << text;
+    // Start, data and check bits as drawn agree with zint's Plessey.
+    const size_t count = 4 * (std::strlen(text) + 1) + 8;
+    const vx::LinearCode drawn = vx::PlesseyLayout(QString::fromLatin1(text) + check);
+    EXPECT_EQ(LayoutBits(drawn, count), ZintBits(QByteArray(text).toUpper(), count)) << text;
+  }
+  EXPECT_EQ(library.Check(QStringLiteral("12G")), QString());
+  EXPECT_EQ(library.Check(QString()), QString());
+  EXPECT_EQ(library.Check(QString(300, u'1')).size(), 2);  // cut to 255 characters
+}
+
+TEST(BarcodePlessey, FolderGoesInFrontOfTheWholePath) {
+  const QString old = vx::pathVariable();
+  const QString longPath = QString(300, u'x');
+  vx::setPathVariable(longPath);
+  {
+    const vx::PlesseyLibrary library(PlesseyFolder());
+    EXPECT_TRUE(library.loaded());
+  }
+  const QString folder = QDir(PlesseyFolder()).absolutePath();
+  EXPECT_EQ(vx::pathVariable(), folder + vx::pathListSeparator() + longPath);
+  vx::setPathVariable(old);
+}
+
+TEST(BarcodePlessey, MissingLibraryOrRedistributableGivesNoCheckCharacters) {
+  QTemporaryDir empty;
+  EXPECT_FALSE(vx::PlesseyLibrary(empty.path()).loaded());
+  EXPECT_EQ(vx::PlesseyLibrary(empty.path()).Check(QStringLiteral("12")), QString());
+  // The library without "Plessey_redist/Dlsbarun.dll" beside it is not used.
+  QTemporaryDir alone;
+  ASSERT_TRUE(QFile::copy(PlesseyFolder() + QStringLiteral("vxPlessey.dll"),
+                          alone.filePath(QStringLiteral("vxPlessey.dll"))));
+  EXPECT_FALSE(vx::PlesseyLibrary(alone.path()).loaded());
+  // The host folder of the test program has no plugin folder.
+  EXPECT_EQ(vx::PlesseyCheck(QStringLiteral("12")), QString());
+}
+
+}  // namespace
