@@ -12,8 +12,8 @@ std::optional<int> TryTextToInt(QStringView text) {
     ++i;
   }
   if (i == text.size()) return std::nullopt;
-  const qint64 limit = negative ? -qint64(std::numeric_limits<int>::min())
-                                : qint64(std::numeric_limits<int>::max());
+  const qint64 limit =
+      negative ? -qint64(std::numeric_limits<int>::min()) : qint64(std::numeric_limits<int>::max());
   qint64 magnitude = 0;
   for (; i < text.size(); ++i) {
     const char16_t c = text[i].unicode();

@@ -123,27 +123,42 @@ class CodeFormatter {
 
   QString codeText(QChar token, int count) {
     switch (token.unicode()) {
-      case u'D': return dayText(count);
-      case u'M': return monthText(count);
-      case u'Y': return count <= 2 ? Padded(date_.year() % 100, 2) : Padded(date_.year(), 4);
-      case u'H': return Padded(hour(count), qMin(count, 2));
-      case u'N': return Padded(time_.minute(), qMin(count, 2));
-      case u'S': return Padded(time_.second(), qMin(count, 2));
-      case u'Z': return Padded(time_.msec(), qMin(count, 3));
-      case u'T': return count == 1 ? shortTime() : longTime();
-      case u'C': return locale_.toString(date_, QLocale::ShortFormat) + u' ' + longTime();
-      default: return format_.mid(pos_, count);
+      case u'D':
+        return dayText(count);
+      case u'M':
+        return monthText(count);
+      case u'Y':
+        return count <= 2 ? Padded(date_.year() % 100, 2) : Padded(date_.year(), 4);
+      case u'H':
+        return Padded(hour(count), qMin(count, 2));
+      case u'N':
+        return Padded(time_.minute(), qMin(count, 2));
+      case u'S':
+        return Padded(time_.second(), qMin(count, 2));
+      case u'Z':
+        return Padded(time_.msec(), qMin(count, 3));
+      case u'T':
+        return count == 1 ? shortTime() : longTime();
+      case u'C':
+        return locale_.toString(date_, QLocale::ShortFormat) + u' ' + longTime();
+      default:
+        return format_.mid(pos_, count);
     }
   }
 
   QString dayText(int count) {
     switch (count) {
       case 1:
-      case 2: return Padded(date_.day(), count);
-      case 3: return locale_.dayName(date_.dayOfWeek(), QLocale::ShortFormat);
-      case 4: return locale_.dayName(date_.dayOfWeek(), QLocale::LongFormat);
-      case 5: return locale_.toString(date_, QLocale::ShortFormat);
-      default: return locale_.toString(date_, QLocale::LongFormat);
+      case 2:
+        return Padded(date_.day(), count);
+      case 3:
+        return locale_.dayName(date_.dayOfWeek(), QLocale::ShortFormat);
+      case 4:
+        return locale_.dayName(date_.dayOfWeek(), QLocale::LongFormat);
+      case 5:
+        return locale_.toString(date_, QLocale::ShortFormat);
+      default:
+        return locale_.toString(date_, QLocale::LongFormat);
     }
   }
 
@@ -166,10 +181,18 @@ class CodeFormatter {
   void amPm() {
     const bool pm = time_.hour() >= 12;
     switch (AmPmCodeAt(format_, pos_)) {
-      case 5: literal(format_.mid(pm ? pos_ + 3 : pos_, 2), 5); break;
-      case 4: literal(pm ? locale_.pmText() : locale_.amText(), 4); break;
-      case 3: literal(QString(format_[pm ? pos_ + 2 : pos_]), 3); break;
-      default: literal(QString(format_[pos_]), 1); break;
+      case 5:
+        literal(format_.mid(pm ? pos_ + 3 : pos_, 2), 5);
+        break;
+      case 4:
+        literal(pm ? locale_.pmText() : locale_.amText(), 4);
+        break;
+      case 3:
+        literal(QString(format_[pm ? pos_ + 2 : pos_]), 3);
+        break;
+      default:
+        literal(QString(format_[pos_]), 1);
+        break;
     }
     lastToken_ = u'A';
   }
@@ -222,8 +245,8 @@ DateTime FromNumberFields(const QString& text) {
   const int hour = withTime ? FieldAt(text, 12, 2, 99) : 0;
   const int minute = withTime ? FieldAt(text, 15, 2, 99) : 0;
   const int second = text.size() == 19 ? FieldAt(text, 18, 2, 999) : 0;
-  const bool complete = year != 0 && month != 0 && day != 0 && hour != 99 && minute != 99 &&
-                        second != 999;
+  const bool complete =
+      year != 0 && month != 0 && day != 0 && hour != 99 && minute != 99 && second != 999;
   if (!complete) return FromLocaleText(text, withTime);
   const QDate date = year >= 1 && year <= 9999 ? QDate(year, month, day) : QDate();
   const QTime time(hour, minute, second);

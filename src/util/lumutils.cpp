@@ -2,11 +2,11 @@
 // developer box.
 #include "util/lumutils.h"
 
+#include <algorithm>
+
 #include "platform/Folders.h"
 #include "platform/MessageBoxService.h"
 #include "util/ConvertText.h"
-
-#include <algorithm>
 
 using util_detail::FoldAscii;
 
@@ -14,9 +14,7 @@ namespace {
 
 constexpr QChar kTab = u'\t';
 
-QString WithEquals(const QString& key) {
-  return key.endsWith(u'=') ? key : key + u'=';
-}
+QString WithEquals(const QString& key) { return key.endsWith(u'=') ? key : key + u'='; }
 
 // ASCII capitals and the capitals Å, Ä, Ö to lower case.
 QString FoldKeyChars(const QString& text) {
@@ -78,7 +76,8 @@ int GetIntValue(const QString& key, const QString& list, int defaultValue) {
   if (!IsInteger(value)) return defaultValue;
   const std::optional<int> number = util_detail::TryTextToInt(value);
   if (!number) {
-    throw EConvertError(QStringLiteral("'%1' is not a valid integer value").arg(value).toStdString());
+    throw EConvertError(
+        QStringLiteral("'%1' is not a valid integer value").arg(value).toStdString());
   }
   return *number;
 }
@@ -109,8 +108,7 @@ QString SetIntValue(const QString& key, qint64 value, const QString& list) {
   return SetValue(key, QString::number(value), list);
 }
 
-QString SetIntValueDef(const QString& key, qint64 value, qint64 defaultValue,
-                       const QString& list) {
+QString SetIntValueDef(const QString& key, qint64 value, qint64 defaultValue, const QString& list) {
   if (value == defaultValue) return SetValue(key, QString(), list);
   return SetValue(key, QString::number(value), list);
 }
@@ -203,9 +201,7 @@ bool IsInteger(const QString& text) {
   return true;
 }
 
-bool IsDigits(const QString& text) {
-  return std::all_of(text.begin(), text.end(), IsAsciiDigit);
-}
+bool IsDigits(const QString& text) { return std::all_of(text.begin(), text.end(), IsAsciiDigit); }
 
 // ---- File names and folders ----
 

@@ -49,8 +49,7 @@ QString SetValue(const QString& key, const QString& value, const QString& list);
 QString SetIntValue(const QString& key, qint64 value, const QString& list);
 // SetValue with the number in decimal; a value equal to the default removes
 // the entry.
-QString SetIntValueDef(const QString& key, qint64 value, qint64 defaultValue,
-                       const QString& list);
+QString SetIntValueDef(const QString& key, qint64 value, qint64 defaultValue, const QString& list);
 // Replaces or appends, keeping empty values and the list's own leading and
 // trailing TAB.
 QString PutValue(const QString& key, const QString& value, const QString& list);

@@ -1,0 +1,155 @@
+// Standard folders, combo-box selection and the developer box.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <vector>
+
+#include "PrintQString.h"
+#include "platform/Folders.h"
+#include "platform/MessageBoxService.h"
+#include "util/lumutils.h"
+
+namespace {
+
+TEST(Folders, EndWithSeparatorAndComeFromThePlatform) {
+  for (const QString& folder : {ModuleFolder(), HostFolder(), WindowsFolder(), SystemFolder()}) {
+    EXPECT_TRUE(folder.endsWith(u'/')) << folder.toStdString();
+    EXPECT_TRUE(QFileInfo(folder).isDir()) << folder.toStdString();
+  }
+  vx::ScopedModuleFolder fake("/opt/fake");
+  EXPECT_EQ(ModuleFolder(), "/opt/fake/");
+}
+
+// Replaces an environment variable for one test.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const QByteArray& value) : name_(name), old_(qgetenv(name)) {
+    had_ = qEnvironmentVariableIsSet(name);
+    qputenv(name, value);
+  }
+  ~ScopedEnv() {
+    if (had_) {
+      qputenv(name_, old_);
+    } else {
+      qunsetenv(name_);
+    }
+  }
+
+ private:
+  const char* name_;
+  QByteArray old_;
+  bool had_ = false;
+};
+
+class TempFolderTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(shared_.isValid());
+    // A runtime folder others may enter is not private and is passed over.
+    ASSERT_TRUE(QDir().mkpath(shared_.path() + "/runtime"));
+    chmod(QFile::encodeName(shared_.path() + "/runtime").constData(), 0755);
+  }
+  QString ownFolderIn(const QString& base) const {
+    return base + QStringLiteral("/vxplugin-%1").arg(geteuid());
+  }
+  QTemporaryDir shared_;
+};
+
+TEST_F(TempFolderTest, PrivateRuntimeFolderIsUsed) {
+  const QString runtime = shared_.path() + "/private";
+  ASSERT_TRUE(QDir().mkpath(runtime));
+  chmod(QFile::encodeName(runtime).constData(), 0700);
+  ScopedEnv env("XDG_RUNTIME_DIR", QFile::encodeName(runtime));
+  EXPECT_EQ(TempFolder(), runtime + "/");
+}
+
+TEST_F(TempFolderTest, LongTemporaryPathIsNotCut) {
+  QString deep = shared_.path();
+  while (deep.size() < 300) deep += "/a-rather-long-folder-name";
+  ASSERT_TRUE(QDir().mkpath(deep));
+  ScopedEnv runtime("XDG_RUNTIME_DIR", QFile::encodeName(shared_.path() + "/runtime"));
+  ScopedEnv tmp("TMPDIR", QFile::encodeName(deep));
+  const QString folder = TempFolder();
+  EXPECT_EQ(folder, ownFolderIn(deep) + "/");
+  struct stat st {};
+  ASSERT_EQ(lstat(QFile::encodeName(folder).constData(), &st), 0);
+  EXPECT_TRUE(S_ISDIR(st.st_mode));
+  EXPECT_EQ(st.st_mode & 0777, 0700u);
+}
+
+TEST_F(TempFolderTest, RefusesAFolderOthersCanEnterOrALink) {
+  ScopedEnv runtime("XDG_RUNTIME_DIR", QFile::encodeName(shared_.path() + "/runtime"));
+  ScopedEnv tmp("TMPDIR", QFile::encodeName(shared_.path()));
+  const QByteArray own = QFile::encodeName(ownFolderIn(shared_.path()));
+  ASSERT_EQ(mkdir(own.constData(), 0777), 0);
+  chmod(own.constData(), 0777);
+  EXPECT_THROW(TempFolder(), std::runtime_error);
+  ASSERT_EQ(rmdir(own.constData()), 0);
+  const QString target = shared_.path() + "/elsewhere";
+  ASSERT_TRUE(QDir().mkpath(target));
+  chmod(QFile::encodeName(target).constData(), 0700);
+  ASSERT_EQ(symlink(QFile::encodeName(target).constData(), own.constData()), 0);
+  EXPECT_THROW(TempFolder(), std::runtime_error);
+}
+
+class SelectComboItemTest : public ::testing::Test {
+ protected:
+  void SetUp() override { combo_.addItems({"Fine", "Normal", "fine", "Large"}); }
+  QComboBox combo_;
+};
+
+TEST_F(SelectComboItemTest, SelectsFirstItemEqualIgnoringCase) {
+  EXPECT_TRUE(SelectComboItem(combo_, "FINE", -1));
+  EXPECT_EQ(combo_.currentIndex(), 0);
+  EXPECT_TRUE(SelectComboItem(combo_, "large", 0));
+  EXPECT_EQ(combo_.currentIndex(), 3);
+}
+
+TEST_F(SelectComboItemTest, FallsBackToValidDefaultElseNoItem) {
+  EXPECT_FALSE(SelectComboItem(combo_, "Fin", 1));
+  EXPECT_EQ(combo_.currentIndex(), 1);
+  EXPECT_FALSE(SelectComboItem(combo_, "Fin", 4));
+  EXPECT_EQ(combo_.currentIndex(), -1);
+  EXPECT_FALSE(SelectComboItem(combo_, "Fin", -1));
+  EXPECT_EQ(combo_.currentIndex(), -1);
+  EXPECT_TRUE(combo_.currentText().isEmpty());
+}
+
+TEST_F(SelectComboItemTest, EditableComboShowsTheUnmatchedText) {
+  combo_.setEditable(true);
+  EXPECT_FALSE(SelectComboItem(combo_, "MySkin", -1));
+  EXPECT_EQ(combo_.currentIndex(), -1);
+  EXPECT_EQ(combo_.currentText(), "MySkin");
+}
+
+class RecordingBoxes : public vx::MessageBoxService {
+ public:
+  int show(const vx::MessageBoxRequest& request) override {
+    shown.push_back(request);
+    return vx::IdOk;
+  }
+  void showNonModal(const vx::MessageBoxRequest& request, std::function<void(int)> done) override {
+    shown.push_back(request);
+    done(vx::IdOk);
+  }
+  std::vector<vx::MessageBoxRequest> shown;
+};
+
+TEST(ShowDebugBox, SystemModalInformationCaptionedString) {
+  RecordingBoxes boxes;
+  vx::ScopedMessageBoxService scope(boxes);
+  ShowDebugBox("error skin change");
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_EQ(boxes.shown[0].text, "error skin change");
+  EXPECT_EQ(boxes.shown[0].caption, "String");
+  EXPECT_EQ(boxes.shown[0].flags & 0xF0, unsigned(vx::MbIconInformation));
+  EXPECT_EQ(boxes.shown[0].flags & 0x0F, unsigned(vx::MbOk));
+  EXPECT_TRUE(boxes.shown[0].flags & vx::MbSystemModal);
+}
+
+}  // namespace
