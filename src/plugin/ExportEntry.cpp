@@ -38,14 +38,14 @@ bool writeBack(VXBSTR* text, const QString& work) noexcept {
 
 }  // namespace
 
-int32_t CallDllParamsW(int32_t command, VXBSTR* text) noexcept {
+int32_t CallDllParamsW(int32_t command, VXBSTR* text, CommandDispatcher dispatch) noexcept {
   if (!text) return -1;
   int32_t result = -1;
   QString work;
   try {
     initialiseOnce();
     work = vx::fromBstr(*text);
-    result = DispatchCommand(command, work);
+    result = (dispatch ? dispatch : &DispatchCommand)(command, work);
   } catch (const std::exception& e) {
     result = -1;
     try {

@@ -1,0 +1,109 @@
+#include <sys/file.h>
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include "PluginTestSupport.h"
+#include "fixtures/FakeClock.h"
+#include "platform/Folders.h"
+#include "plugin/PickText.h"
+#include "plugin/WriteLog.h"
+
+namespace {
+
+using plugintest::PluginStateTest;
+using plugintest::readAll;
+
+class PluginPickText : public PluginStateTest {};
+
+TEST_F(PluginPickText, HostTranslationOrSwedish) {
+  const QString en = "Could not save settings.";
+  const QString sv = "Kunde inte spara inställningar.";
+  EXPECT_EQ(PickText(en, sv), sv);  // no list
+
+  struct Case {
+    QString lines;
+    QString expected;
+  };
+  const Case cases[] = {
+      {"Could not save settings.=Could not save settings.", en},
+      {"could NOT save SETTINGS.=Shown", "Shown"},
+      {"Could not save settings.=", sv},
+      {"Other=x\nCould not save settings.=first\nCould not save settings.=second", "first"},
+      {"Could not save settings.=a=b", "a=b"},
+      {"Could not save settings.", sv},
+      {"Could not save settings =x", sv},
+      {"", sv},
+  };
+  for (const Case& c : cases) {
+    SetTranslations(c.lines);
+    EXPECT_EQ(PickText(en, sv), c.expected) << c.lines.toStdString();
+  }
+  FreeTranslations();
+  EXPECT_EQ(PickText(en, sv), sv);
+}
+
+class PluginWriteLog : public PluginStateTest {
+ protected:
+  void SetUp() override {
+    PluginStateTest::SetUp();
+    ASSERT_TRUE(dir_.isValid());
+  }
+  QString logPath() const { return dir_.filePath("eoslog.txt"); }
+  void createEmptyLog() {
+    QFile f(logPath());
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  }
+
+  QTemporaryDir dir_;
+  vx::ScopedModuleFolder folder_{dir_.path()};
+  vxtest::FakeClock clock_;
+  vx::ScopedClock scopedClock_{clock_};
+};
+
+TEST_F(PluginWriteLog, NothingIsWrittenOrCreatedWithoutTheFile) {
+  WriteLog("Connect");
+  WriteLog("Init", true);
+  EXPECT_FALSE(QFile::exists(logPath()));
+}
+
+TEST_F(PluginWriteLog, AppendsStampedLinesInUtf8) {
+  createEmptyLog();
+  WriteLog("Init");
+  clock_.advance(61 * 1000);
+  WriteLog("Ansluter – åäö");
+  EXPECT_EQ(readAll(logPath()),
+            QByteArray("2014-07-18 12:00:00 Init\r\n2014-07-18 12:01:01 Ansluter \xE2\x80\x93 "
+                       "\xC3\xA5\xC3\xA4\xC3\xB6\r\n"));
+}
+
+TEST_F(PluginWriteLog, RestartBeginsANewFile) {
+  createEmptyLog();
+  WriteLog("old 1");
+  WriteLog("old 2");
+  WriteLog("Init", true);
+  WriteLog("after");
+  EXPECT_EQ(readAll(logPath()), "2014-07-18 12:00:00 Init\r\n2014-07-18 12:00:00 after\r\n");
+}
+
+TEST_F(PluginWriteLog, ALockedOrUnwritableLogDropsTheLine) {
+  createEmptyLog();
+  {
+    QFile holder(logPath());
+    ASSERT_TRUE(holder.open(QIODevice::ReadWrite));
+    ASSERT_EQ(flock(holder.handle(), LOCK_EX | LOCK_NB), 0);
+    WriteLog("lost");
+  }
+  EXPECT_EQ(readAll(logPath()), "");
+  WriteLog("kept");
+  EXPECT_EQ(readAll(logPath()), "2014-07-18 12:00:00 kept\r\n");
+
+  // A folder in place of the file: the line is lost without an error.
+  ASSERT_TRUE(QFile::remove(logPath()));
+  ASSERT_TRUE(QDir(dir_.path()).mkdir("eoslog.txt"));
+  WriteLog("into a folder");
+  EXPECT_TRUE(QFileInfo(logPath()).isDir());
+}
+
+}  // namespace

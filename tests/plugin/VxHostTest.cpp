@@ -1,0 +1,159 @@
+#include <dlfcn.h>
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include "fixtures/TestPaths.h"
+#include "gtest/gtest.h"
+#include "platform/FileVersion.h"
+
+namespace {
+
+struct HostRun {
+  int exitCode = -1;
+  QString out;
+  QString err;
+};
+
+HostRun runHost(const QStringList& args, const QString& program = VX_HOST_PROGRAM) {
+  QProcess host;
+  host.start(program, args);
+  EXPECT_TRUE(host.waitForFinished(60000)) << args.join(' ').toStdString();
+  return {host.exitCode(), QString::fromUtf8(host.readAllStandardOutput()),
+          QString::fromUtf8(host.readAllStandardError())};
+}
+
+TEST(PluginVxHost, PrintsOneEscapedLinePerCallInOrder) {
+  struct Case {
+    QStringList args;
+    QString out;
+  };
+  const Case cases[] = {
+      {{"99", "abc"}, "0\tabc hopp\n"},
+      {{"7", "xyz"}, "0\txyz\n"},
+      {{"4", "a=1\\tb=2", "3", ""}, "0\ta=1\\tb=2\n0\ta=1\\tb=2\n"},
+      {{"7", "a\\\\b\\tc\\rd\\ne"}, "0\ta\\\\b\\tc\\rd\\ne\n"},
+      {{"7", "c:\\pics\\a.jpg\\"}, "0\tc:\\\\pics\\\\a.jpg\\\\\n"},  // lone backslashes stay
+      {{"7", "åäö €"}, "0\tåäö €\n"},
+      {{"99", "", "3", "", "99", "x"}, "0\t hopp\n0\t\n0\tx hopp\n"},
+      {{"--plugin", VX_PLUGIN_MODULE, "99", "p"}, "0\tp hopp\n"},
+  };
+  for (const Case& c : cases) {
+    const HostRun run = runHost(c.args);
+    EXPECT_EQ(run.exitCode, 0) << c.args.join(' ').toStdString() << run.err.toStdString();
+    EXPECT_EQ(run.out, c.out) << c.args.join(' ').toStdString();
+  }
+}
+
+TEST(PluginVxHost, VersionCommandReportsTheVendorLibraryWhenPresent) {
+  const QString vendor = vxtest::moduleDir() + "/Canon_EOS_SDK_redist/EDSDK.DLL";
+  QString expected = "0\tVersion=2.04\\t";
+  if (QFile::exists(vendor)) {
+    const auto version = vx::readFileVersion(vendor);
+    ASSERT_TRUE(version) << "the vendor library carries no version record";
+    expected += "SDKVersion=" + version->text() + "\\t";
+  }
+  expected += "CamRemoteVersion=7.4\\t\n";
+  EXPECT_EQ(runHost({"98", ""}).out, expected);
+}
+
+// A module folder of its own: vxhost and the plug-in copied into a fresh folder.
+class PluginVxHostFolder : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir_.isValid());
+    ASSERT_TRUE(QFile::copy(VX_HOST_PROGRAM, host()));
+    ASSERT_TRUE(QFile::copy(VX_PLUGIN_MODULE, dir_.filePath("vxPlugin_CanonEOS.so")));
+  }
+  QString host() const { return dir_.filePath("vxhost"); }
+  QString log() const { return dir_.filePath("eoslog.txt"); }
+  QTemporaryDir dir_;
+};
+
+TEST_F(PluginVxHostFolder, VersionCommandRestartsAnExistingLogWithInit) {
+  QFile f(log());
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.close();
+  const QRegularExpression oneInitLine(R"(^\d{4}-\d\d-\d\d \d\d:\d\d:\d\d Init\r\n$)");
+  for (int run = 0; run < 2; ++run) {  // every process starts the log again
+    const HostRun r = runHost({"98", "", "99", "x"}, host());
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString content = QString::fromUtf8(f.readAll());
+    f.close();
+    EXPECT_TRUE(oneInitLine.match(content).hasMatch()) << content.toStdString();
+  }
+}
+
+TEST_F(PluginVxHostFolder, NoLogFileIsCreatedAndNoVendorVersionWithoutItsFiles) {
+  const HostRun r = runHost({"98", ""}, host());
+  EXPECT_EQ(r.out, "0\tVersion=2.04\\tCamRemoteVersion=7.4\\t\n");
+  EXPECT_FALSE(QFile::exists(log()));
+}
+
+TEST(PluginVxHost, FailsClearlyWhenThePluginCannotBeLoaded) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  QFile junk(dir.filePath("junk.so"));
+  ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+  junk.write("not a library");
+  junk.close();
+  Dl_info info{};
+  ASSERT_NE(dladdr(reinterpret_cast<void*>(&qVersion), &info), 0);
+
+  struct Case {
+    QString plugin;
+    QString message;
+  };
+  const Case cases[] = {
+      {dir.filePath("missing.so"), "no plug-in file"},
+      {junk.fileName(), "cannot load"},
+      {QString::fromLocal8Bit(info.dli_fname), "does not export Dll_ParamsW"},
+  };
+  for (const Case& c : cases) {
+    const HostRun r = runHost({"--plugin", c.plugin, "99", "x"});
+    EXPECT_EQ(r.exitCode, 1) << c.plugin.toStdString();
+    EXPECT_TRUE(r.out.isEmpty());
+    EXPECT_TRUE(r.err.contains(c.message)) << r.err.toStdString();
+  }
+  // Without --plugin, the module beside vxhost: none beside this copy.
+  ASSERT_TRUE(QFile::copy(VX_HOST_PROGRAM, dir.filePath("vxhost")));
+  const HostRun alone = runHost({"99", "x"}, dir.filePath("vxhost"));
+  EXPECT_EQ(alone.exitCode, 1);
+  EXPECT_TRUE(alone.err.contains(dir.filePath("vxPlugin_CanonEOS.so"))) << alone.err.toStdString();
+}
+
+TEST(PluginVxHost, RejectsMalformedCommandLines) {
+  const QStringList cases[] = {{},           {"99"},       {"abc", "x"},        {"99", "x", "7"},
+                               {"--plugin"}, {"1.5", "x"}, {"99999999999", "x"}};
+  for (const QStringList& args : cases) {
+    const HostRun r = runHost(args);
+    EXPECT_EQ(r.exitCode, 2) << args.join(' ').toStdString();
+    EXPECT_TRUE(r.out.isEmpty());
+    EXPECT_TRUE(r.err.contains("usage: vxhost")) << args.join(' ').toStdString();
+  }
+}
+
+TEST(PluginModule, ExportsOnlyDllParamsW) {
+  void* module = dlopen(VX_PLUGIN_MODULE, RTLD_NOW | RTLD_LOCAL);
+  ASSERT_NE(module, nullptr) << dlerror();
+  EXPECT_NE(dlsym(module, "Dll_ParamsW"), nullptr);
+  dlclose(module);
+
+  QProcess nm;
+  nm.start("nm", {"-D", "--defined-only", VX_PLUGIN_MODULE});
+  if (!nm.waitForFinished(30000) || nm.exitStatus() != QProcess::NormalExit) {
+    GTEST_SKIP() << "nm is not available";
+  }
+  QStringList exported;
+  for (const QString& line : QString::fromUtf8(nm.readAllStandardOutput()).split('\n')) {
+    const QStringList fields = line.split(' ', Qt::SkipEmptyParts);
+    if (fields.size() == 3) exported << fields[1] + " " + fields[2];
+  }
+  EXPECT_EQ(exported, QStringList({"T Dll_ParamsW"}));
+}
+
+}  // namespace
