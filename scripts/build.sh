@@ -7,4 +7,5 @@ build_dir=${BUILD_DIR:-build}
 sanitize=OFF
 [ "${VX_SANITIZE:-0}" = 1 ] && sanitize=ON
 cmake -S . -B "$build_dir" -G Ninja -DVX_SANITIZE=$sanitize "$@" >/dev/null
-cmake --build "$build_dir"
+# -l keeps parallel builds from overloading a shared machine
+cmake --build "$build_dir" -- -l "$(nproc)"
