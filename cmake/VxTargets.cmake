@@ -19,7 +19,8 @@ endfunction()
 
 # vx_folder_tests(<target> [LINKS <libs>...])
 # One GoogleTest executable of every .cpp in the calling test folder; each test
-# case is registered with CTest on its own.
+# case is registered with CTest on its own, named "<folder>.<suite>.<case>" so
+# that `ctest -R <folder>` selects one folder.
 function(vx_folder_tests target)
   cmake_parse_arguments(ARG "" "" "LINKS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
@@ -29,6 +30,7 @@ function(vx_folder_tests target)
   add_executable(${target} ${sources})
   set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   target_link_libraries(${target} PRIVATE vx_test_main ${ARG_LINKS})
-  gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST
+  get_filename_component(folder ${CMAKE_CURRENT_SOURCE_DIR} NAME)
+  gtest_discover_tests(${target} TEST_PREFIX "${folder}." NO_PRETTY_VALUES DISCOVERY_MODE PRE_TEST
                        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 120)
 endfunction()
