@@ -21,10 +21,18 @@ class CodePainter {
     if (to <= from) return;
     const int w = bitmap_.width(), h = bitmap_.height();
     switch (angle_) {
-      case 90: p.fillRect(0, from, w, to - from, Qt::black); break;
-      case 180: p.fillRect(w - to, 0, to - from, h, Qt::black); break;
-      case 270: p.fillRect(0, h - to, w, to - from, Qt::black); break;
-      default: p.fillRect(from, 0, to - from, h, Qt::black); break;
+      case 90:
+        p.fillRect(0, from, w, to - from, Qt::black);
+        break;
+      case 180:
+        p.fillRect(w - to, 0, to - from, h, Qt::black);
+        break;
+      case 270:
+        p.fillRect(0, h - to, w, to - from, Qt::black);
+        break;
+      default:
+        p.fillRect(from, 0, to - from, h, Qt::black);
+        break;
     }
   }
 
@@ -56,9 +64,11 @@ int BarcodeCodeFromName(const QString& btp, bool withBarcodeFile) {
   static const struct {
     const char* name;
     int code;
-  } kNames[] = {{"ean128", kBarcodeEan128},     {"code128", kBarcodeCode128},
+  } kNames[] = {{"ean128", kBarcodeEan128},
+                {"code128", kBarcodeCode128},
                 {"interleaved2of5", kBarcodeInterleaved2of5},
-                {"qrcode", kBarcodeQrCode},     {"plessey", kBarcodePlessey},
+                {"qrcode", kBarcodeQrCode},
+                {"plessey", kBarcodePlessey},
                 {"datamatrix", kBarcodeDataMatrix}};
   for (const auto& entry : kNames)
     if (btp.compare(QLatin1String(entry.name), Qt::CaseInsensitive) == 0) return entry.code;
@@ -69,12 +79,23 @@ int BarcodeCodeFromName(const QString& btp, bool withBarcodeFile) {
 
 void DrawBarcode(const QString& text, int code, int angle, QImage& bitmap) {
   switch (code) {
-    case kBarcodeCode39: DrawLinear(Code39Layout(text), angle, bitmap); break;
-    case kBarcodeInterleaved2of5: DrawLinear(Interleaved2of5Layout(text), angle, bitmap); break;
-    case kBarcodeEan128: DrawLinear(Code128Layout(text, true), angle, bitmap); break;
-    case kBarcodeCode128: DrawLinear(Code128Layout(text, false), angle, bitmap); break;
-    case kBarcodePlessey: DrawLinear(PlesseyLayout(text), angle, bitmap); break;
-    default: break;
+    case kBarcodeCode39:
+      DrawLinear(Code39Layout(text), angle, bitmap);
+      break;
+    case kBarcodeInterleaved2of5:
+      DrawLinear(Interleaved2of5Layout(text), angle, bitmap);
+      break;
+    case kBarcodeEan128:
+      DrawLinear(Code128Layout(text, true), angle, bitmap);
+      break;
+    case kBarcodeCode128:
+      DrawLinear(Code128Layout(text, false), angle, bitmap);
+      break;
+    case kBarcodePlessey:
+      DrawLinear(PlesseyLayout(text), angle, bitmap);
+      break;
+    default:
+      break;
   }
 }
 

@@ -18,12 +18,14 @@ struct DataMatrixCapacity {
 };
 
 constexpr DataMatrixCapacity kCapacities[] = {
-    {10, 6, 3, 1},          {12, 10, 6, 3},         {14, 16, 10, 6},        {16, 24, 16, 10},
-    {18, 36, 25, 16},       {20, 44, 31, 20},       {22, 60, 43, 28},       {24, 72, 52, 34},
-    {26, 88, 64, 42},       {32, 124, 91, 60},      {36, 172, 127, 84},     {40, 228, 169, 112},
-    {44, 288, 214, 142},    {48, 348, 259, 172},    {52, 408, 304, 202},    {64, 560, 418, 277},
-    {72, 736, 550, 365},    {80, 912, 682, 453},    {88, 1152, 862, 573},   {96, 1392, 1042, 693},
-    {104, 1632, 1222, 813}, {120, 2100, 1573, 1047}, {132, 2608, 1954, 1301}, {144, 3116, 2335, 1555}};
+    {10, 6, 3, 1},           {12, 10, 6, 3},          {14, 16, 10, 6},
+    {16, 24, 16, 10},        {18, 36, 25, 16},        {20, 44, 31, 20},
+    {22, 60, 43, 28},        {24, 72, 52, 34},        {26, 88, 64, 42},
+    {32, 124, 91, 60},       {36, 172, 127, 84},      {40, 228, 169, 112},
+    {44, 288, 214, 142},     {48, 348, 259, 172},     {52, 408, 304, 202},
+    {64, 560, 418, 277},     {72, 736, 550, 365},     {80, 912, 682, 453},
+    {88, 1152, 862, 573},    {96, 1392, 1042, 693},   {104, 1632, 1222, 813},
+    {120, 2100, 1573, 1047}, {132, 2608, 1954, 1301}, {144, 3116, 2335, 1555}};
 
 enum class TextKind { Numeric, SingleCaseAscii, Bytes };
 
@@ -74,8 +76,8 @@ int DrawThroughLibrary(DataMatrix2DCProc draw, const QString& text, int size, QP
   surface.fill(Qt::transparent);
   VxDrawSurface target{surface.bits(), surface.width(), surface.height(),
                        int(surface.bytesPerLine())};
-  const int result =
-      draw(size, size, reinterpret_cast<const uint16_t*>(text.utf16()), 0, 0, width, height, &target);
+  const int result = draw(size, size, reinterpret_cast<const uint16_t*>(text.utf16()), 0, 0, width,
+                          height, &target);
   if (result != -1) dc.drawImage(0, 0, surface);
   return result;
 }

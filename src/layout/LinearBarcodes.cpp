@@ -136,14 +136,13 @@ class Code128Encoder {
 
   void EncodeCharAB(qsizetype i) {
     const int c = BaseCode(s_[i]);
-    const bool wrongSet =
-        (set_ == CodeSet::A && NeedsB(c)) || (set_ == CodeSet::B && NeedsA(c));
+    const bool wrongSet = (set_ == CodeSet::A && NeedsB(c)) || (set_ == CodeSet::B && NeedsA(c));
     CodeSet use = set_;
     if (wrongSet) {
       const CodeSet other = set_ == CodeSet::A ? CodeSet::B : CodeSet::A;
       const bool nextNeedsOther =
-          i + 1 < s_.size() && (other == CodeSet::A ? NeedsA(BaseCode(s_[i + 1]))
-                                                    : NeedsB(BaseCode(s_[i + 1])));
+          i + 1 < s_.size() &&
+          (other == CodeSet::A ? NeedsA(BaseCode(s_[i + 1])) : NeedsB(BaseCode(s_[i + 1])));
       if (nextNeedsOther || Extended(s_[i])) {
         values_.push_back(other == CodeSet::A ? kCodeA : kCodeB);
         set_ = other;
@@ -251,10 +250,10 @@ LinearCode PlesseyLayout(const QString& text) {
                                                : 0;
     addDigit(digit);
   }
-  const BarElement termination[] = {
-      {true, 7}, {true, 7}, {false, 7}, {false, 2}, {true, 2}, {false, 7},
-      {false, 2}, {true, 2}, {false, 2}, {false, 2}, {true, 7}, {false, 2},
-      {false, 2}, {true, 7}, {false, 7}, {false, 2}};
+  const BarElement termination[] = {{true, 7},  {true, 7},  {false, 7}, {false, 2},
+                                    {true, 2},  {false, 7}, {false, 2}, {true, 2},
+                                    {false, 2}, {false, 2}, {true, 7},  {false, 2},
+                                    {false, 2}, {true, 7},  {false, 7}, {false, 2}};
   code.elements.insert(code.elements.end(), std::begin(termination), std::end(termination));
   return code;
 }

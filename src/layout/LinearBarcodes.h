@@ -14,8 +14,8 @@ struct BarElement {
 };
 
 struct LinearCode {
-  double startUnits = 0;  // left quiet zone before the first element
-  double totalUnits = 1;  // the whole box length
+  double startUnits = 0;          // left quiet zone before the first element
+  double totalUnits = 1;          // the whole box length
   bool filledRectangles = false;  // bars as one rectangle rather than single lines
   std::vector<BarElement> elements;
 };

@@ -19,18 +19,27 @@ struct PackSymbology {
 };
 
 // Code 93 and Codabar go to the pack's EAN-128, as they always did.
-constexpr PackSymbology kPackSymbologies[] = {
-    {"Code 39", BARCODE_CODE39},         {"Code 128", BARCODE_CODE128},
-    {"DataMatrix", BARCODE_DATAMATRIX},  {"EAN-8", BARCODE_EANX},
-    {"EAN-13", BARCODE_EANX},            {"EAN-128", BARCODE_GS1_128},
-    {"Interleaved 2 of 5", BARCODE_C25INTER}, {"MSI Plessey", BARCODE_MSI_PLESSEY},
-    {"PDF417", BARCODE_PDF417},          {"QRCode", BARCODE_QRCODE},
-    {"UPC", BARCODE_UPCA},               {"UPC-A", BARCODE_UPCA},
-    {"code39", BARCODE_CODE39},          {"ean128", BARCODE_GS1_128},
-    {"code128", BARCODE_CODE128},        {"interleaved2of5", BARCODE_C25INTER},
-    {"plessey", BARCODE_PLESSEY},        {"datamatrix", BARCODE_DATAMATRIX},
-    {"Code 93", BARCODE_GS1_128},        {"Codabar", BARCODE_GS1_128},
-    {"PostNet", BARCODE_POSTNET}};
+constexpr PackSymbology kPackSymbologies[] = {{"Code 39", BARCODE_CODE39},
+                                              {"Code 128", BARCODE_CODE128},
+                                              {"DataMatrix", BARCODE_DATAMATRIX},
+                                              {"EAN-8", BARCODE_EANX},
+                                              {"EAN-13", BARCODE_EANX},
+                                              {"EAN-128", BARCODE_GS1_128},
+                                              {"Interleaved 2 of 5", BARCODE_C25INTER},
+                                              {"MSI Plessey", BARCODE_MSI_PLESSEY},
+                                              {"PDF417", BARCODE_PDF417},
+                                              {"QRCode", BARCODE_QRCODE},
+                                              {"UPC", BARCODE_UPCA},
+                                              {"UPC-A", BARCODE_UPCA},
+                                              {"code39", BARCODE_CODE39},
+                                              {"ean128", BARCODE_GS1_128},
+                                              {"code128", BARCODE_CODE128},
+                                              {"interleaved2of5", BARCODE_C25INTER},
+                                              {"plessey", BARCODE_PLESSEY},
+                                              {"datamatrix", BARCODE_DATAMATRIX},
+                                              {"Code 93", BARCODE_GS1_128},
+                                              {"Codabar", BARCODE_GS1_128},
+                                              {"PostNet", BARCODE_POSTNET}};
 
 using SymbolPtr = std::unique_ptr<zint_symbol, void (*)(zint_symbol*)>;
 
@@ -71,8 +80,7 @@ bool BuildRequest(const QString& text, const QString& parameters, PackRequest& r
   request.text.replace(QLatin1String("\r\n"), QLatin1String("\r"));
   if (type.compare(QLatin1String("EAN-13"), Qt::CaseInsensitive) == 0 && request.text.size() < 12)
     request.text = request.text.rightJustified(12, u'0');
-  if (request.symbology == BARCODE_C25INTER && request.text.size() % 2)
-    request.text.prepend(u'0');
+  if (request.symbology == BARCODE_C25INTER && request.text.size() % 2) request.text.prepend(u'0');
   if (GetBoolValue(QStringLiteral("Check"), params)) {
     const QString checkType = GetValue(QStringLiteral("CheckType"), params);
     if (checkType.isEmpty())
@@ -162,8 +170,9 @@ bool DrawPackBarcode(const QString& text, const QString& parameters, QPainter& c
   if (!canvas.isActive() || !BuildRequest(text, parameters, request)) return false;
   QRect target = rect;
   if (target.isEmpty())
-    target = canvas.hasClipping() ? canvas.clipBoundingRect().toAlignedRect()
-                                  : QRect(0, 0, canvas.device()->width(), canvas.device()->height());
+    target = canvas.hasClipping()
+                 ? canvas.clipBoundingRect().toAlignedRect()
+                 : QRect(0, 0, canvas.device()->width(), canvas.device()->height());
   const bool quarter = request.angle == 90 || request.angle == 270;
   QImage bitmap(quarter ? target.height() : target.width(),
                 quarter ? target.width() : target.height(), QImage::Format_RGB888);

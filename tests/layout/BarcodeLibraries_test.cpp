@@ -43,13 +43,19 @@ TEST(BarcodeDataMatrix, SymbolSizeFollowsTheCapacityTable) {
     QString text;
     int size;
   } cases[] = {
-      {QStringLiteral("123456"), 10},      {QStringLiteral("1234567"), 12},
-      {QStringLiteral("ABC"), 10},         {QStringLiteral("ABCD"), 12},
-      {QStringLiteral("abc-1"), 12},       {QStringLiteral("Ab"), 12},  // mixed case: bytes
-      {QString(3116, u'7'), 144},          {QString(3117, u'7'), 0},
-      {QString(1556, u'x').append(u'X'), 0}, {QStringLiteral("åäö"), 14},  // 6 bytes
+      {QStringLiteral("123456"), 10},
+      {QStringLiteral("1234567"), 12},
+      {QStringLiteral("ABC"), 10},
+      {QStringLiteral("ABCD"), 12},
+      {QStringLiteral("abc-1"), 12},
+      {QStringLiteral("Ab"), 12},  // mixed case: bytes
+      {QString(3116, u'7'), 144},
+      {QString(3117, u'7'), 0},
+      {QString(1556, u'x').append(u'X'), 0},
+      {QStringLiteral("åäö"), 14},  // 6 bytes
   };
-  for (const Case& c : cases) EXPECT_EQ(vx::DataMatrixSymbolSize(c.text), c.size) << c.text.left(20).toStdString();
+  for (const Case& c : cases)
+    EXPECT_EQ(vx::DataMatrixSymbolSize(c.text), c.size) << c.text.left(20).toStdString();
 }
 
 TEST(BarcodeDataMatrix, DrawsTheChosenSymbolFromTheModuleFolder) {
@@ -93,8 +99,9 @@ TEST(BarcodeDataMatrix, NothingIsDrawnWithoutTextLibraryOrEntry) {
   }
   // A library without the entry, and a file that is no library at all.
   QTemporaryDir noEntry;
-  ASSERT_TRUE(QFile::copy(vxtest::moduleDir() + QStringLiteral("/plugin/Plessey_redist/Dlsbarun.dll"),
-                          noEntry.filePath(QStringLiteral("iec16022.dll"))));
+  ASSERT_TRUE(
+      QFile::copy(vxtest::moduleDir() + QStringLiteral("/plugin/Plessey_redist/Dlsbarun.dll"),
+                  noEntry.filePath(QStringLiteral("iec16022.dll"))));
   QTemporaryDir noLibrary;
   QFile junk(noLibrary.filePath(QStringLiteral("iec16022.dll")));
   ASSERT_TRUE(junk.open(QIODevice::WriteOnly));

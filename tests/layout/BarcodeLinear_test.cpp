@@ -107,13 +107,13 @@ TEST(BarcodeLinear, Code128SymbolsFollowTheCodeSetRules) {
       {"1234", false, {105, 12, 34}},
       {"AB", false, {104, 33, 34}},
       {"ab", false, {104, 65, 66}},
-      {"A\tb", false, {103, 33, 73, 98, 66}},       // control before lower case: A, shift
-      {"a\tb", false, {104, 65, 98, 73, 66}},       // lower case first: B, shift
-      {"X12345", false, {104, 56, 17, 99, 23, 45}}, // odd run: one digit in B first
+      {"A\tb", false, {103, 33, 73, 98, 66}},        // control before lower case: A, shift
+      {"a\tb", false, {104, 65, 98, 73, 66}},        // lower case first: B, shift
+      {"X12345", false, {104, 56, 17, 99, 23, 45}},  // odd run: one digit in B first
       {"123456X", false, {105, 12, 34, 56, 100, 56}},
       {"1234", true, {105, 102, 12, 34}},
       {"AB", true, {104, 102, 33, 34}},
-      {"\xe9", false, {104, 100, 73}},               // Latin-1 through FNC4
+      {"\xe9", false, {104, 100, 73}},  // Latin-1 through FNC4
   };
   for (const Case& c : cases) {
     std::vector<int> got = vx::Code128Symbols(QString::fromLatin1(c.text), c.ean);
@@ -204,7 +204,7 @@ TEST(BarcodeLinear, ElementsAreRoundedLinesAtRoundedPositions) {
   int wideBars = 0;
   for (const auto& r : runs)
     if (r.first && r.second == 10) ++wideBars;  // wide = 7 * 1.5 = 10.5 -> 10
-  EXPECT_EQ(wideBars, 3);  // two in the digit, one in the stop
+  EXPECT_EQ(wideBars, 3);                       // two in the digit, one in the stop
 }
 
 TEST(BarcodeLinear, AnglesTurnTheDrawing) {
@@ -260,8 +260,8 @@ TEST(BarcodeLinear, ZbarReadsEveryLinearCodeBack) {
   };
   for (const DecodeCase& c : cases) {
     const bool vertical = c.angle == 90 || c.angle == 270;
-    const QImage image = Drawn(QString::fromLatin1(c.text), c.code, c.angle,
-                               vertical ? 80 : 900, vertical ? 900 : 80);
+    const QImage image = Drawn(QString::fromLatin1(c.text), c.code, c.angle, vertical ? 80 : 900,
+                               vertical ? 900 : 80);
     const auto decoded = vxtest::ZbarDecode(image);
     ASSERT_TRUE(decoded) << c.text;
     EXPECT_EQ(decoded->toStdString(), c.expected) << c.text;

@@ -103,18 +103,36 @@ TEST(BarcodePack, QuarterTurnsExchangeTheBitmapsSides) {
 TEST(BarcodePack, UnknownTypeOrBadDataLeavesTheCanvasUnchanged) {
   for (const char* params : {"Type=Aztec", "Nothing", "Type=EAN-13"}) {
     QImage image = Canvas(100, 100, Qt::green);
-    const QString text = QString::fromLatin1(params) == "Type=EAN-13" ? QStringLiteral("abc")
-                                                                      : QStringLiteral("1");
+    const QString text =
+        QString::fromLatin1(params) == "Type=EAN-13" ? QStringLiteral("abc") : QStringLiteral("1");
     EXPECT_FALSE(Pack(text, QString::fromLatin1(params), image)) << params;
     EXPECT_EQ(image, Canvas(100, 100, Qt::green)) << params;
   }
 }
 
 TEST(BarcodePack, EverySymbologyNameDraws) {
-  const char* names[] = {"Code 39", "Code 128", "DataMatrix", "EAN-8", "EAN-13", "EAN-128",
-                         "Interleaved 2 of 5", "MSI Plessey", "PDF417", "QRCode", "UPC",
-                         "UPC-A", "code39", "ean128", "code128", "interleaved2of5", "plessey",
-                         "datamatrix", "Code 93", "Codabar", "PostNet", "QRCODE"};
+  const char* names[] = {"Code 39",
+                         "Code 128",
+                         "DataMatrix",
+                         "EAN-8",
+                         "EAN-13",
+                         "EAN-128",
+                         "Interleaved 2 of 5",
+                         "MSI Plessey",
+                         "PDF417",
+                         "QRCode",
+                         "UPC",
+                         "UPC-A",
+                         "code39",
+                         "ean128",
+                         "code128",
+                         "interleaved2of5",
+                         "plessey",
+                         "datamatrix",
+                         "Code 93",
+                         "Codabar",
+                         "PostNet",
+                         "QRCODE"};
   for (const char* name : names) {
     QImage image = Canvas(300, 120);
     EXPECT_TRUE(Pack(QStringLiteral("1234567"), QString::fromLatin1(name), image)) << name;
@@ -133,8 +151,8 @@ TEST(BarcodePack, EmptyRectangleUsesTheWholeCanvas) {
 TEST(BarcodePack, RenderBarcodeBitmapDispatchesByCode) {
   VX_REQUIRE_TOOL("zbarimg");
   vx::ScopedModuleFolder folder(vxtest::moduleDir());
-  const QImage qr = vx::RenderBarcodeBitmap(QStringLiteral("a\xffz"), vx::kBarcodeQrCode, 0,
-                                            QSize(200, 200));
+  const QImage qr =
+      vx::RenderBarcodeBitmap(QStringLiteral("a\xffz"), vx::kBarcodeQrCode, 0, QSize(200, 200));
   EXPECT_EQ(qr.format(), QImage::Format_RGB888);
   // U+00FF becomes CR LF, which the pack turns into CR.
   EXPECT_EQ(vxtest::ZbarDecode(qr).value_or(QString()), QStringLiteral("a\rz"));
@@ -144,8 +162,8 @@ TEST(BarcodePack, RenderBarcodeBitmapDispatchesByCode) {
   const QImage file =
       vx::RenderBarcodeBitmap(QStringLiteral("CODE"), vx::kBarcodeFile, 0, QSize(40, 40));
   EXPECT_EQ(file, Canvas(40, 40));
-  QImage matrix = vx::RenderBarcodeBitmap(QStringLiteral("12"), vx::kBarcodeDataMatrix, 0,
-                                          QSize(60, 60));
+  QImage matrix =
+      vx::RenderBarcodeBitmap(QStringLiteral("12"), vx::kBarcodeDataMatrix, 0, QSize(60, 60));
   EXPECT_NE(matrix, Canvas(60, 60));
 }
 

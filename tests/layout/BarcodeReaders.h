@@ -83,11 +83,11 @@ inline std::optional<QString> DecodeWith(const QString& tool, const QStringList&
 
 // zbarimg for the linear codes and QR.
 inline std::optional<QString> ZbarDecode(const QImage& image) {
-  return DecodeWith(QStringLiteral("zbarimg"),
-                    {QStringLiteral("--raw"), QStringLiteral("-q"),
-                     QStringLiteral("-Si25.min-length=2"), QStringLiteral("-Scode39.min-length=1"),
-                     QStringLiteral("-Scode128.min-length=1")},
-                    image);
+  return DecodeWith(
+      QStringLiteral("zbarimg"),
+      {QStringLiteral("--raw"), QStringLiteral("-q"), QStringLiteral("-Si25.min-length=2"),
+       QStringLiteral("-Scode39.min-length=1"), QStringLiteral("-Scode128.min-length=1")},
+      image);
 }
 
 // dmtxread for DataMatrix.

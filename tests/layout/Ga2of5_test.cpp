@@ -81,10 +81,10 @@ TEST(Ga2of5, BarWidthRulesKeepTheRatio) {
     int value;
     int thinAfter, thickAfter;
   } cases[] = {
-      {true, 1, 1, 3},   // thick 6 > 3: cut to 3
-      {true, 4, 4, 9},   // thick 6 < round(8.8) = 9: raised to 8 + 1
-      {true, 0, 2, 6},   // ignored
-      {false, 2, 2, 6},  // below 3: ignored
+      {true, 1, 1, 3},     // thick 6 > 3: cut to 3
+      {true, 4, 4, 9},     // thick 6 < round(8.8) = 9: raised to 8 + 1
+      {true, 0, 2, 6},     // ignored
+      {false, 2, 2, 6},    // below 3: ignored
       {false, 12, 4, 12},  // 3 * 2 < 12: thin = 4
       {false, 4, 2, 4},    // 4 < 4.4: thin = ceil(40 / 22) = 2
   };

@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr int kSquareSizes[] = {10, 12, 14, 16, 18, 20, 22, 24, 26, 32, 36, 40,
+constexpr int kSquareSizes[] = {10, 12, 14, 16, 18, 20, 22, 24, 26,  32,  36,  40,
                                 44, 48, 52, 64, 72, 80, 88, 96, 104, 120, 132, 144};
 
 // zint's symbol size option of a square size, 0 when there is none.
@@ -97,9 +97,10 @@ int Draw(int columns, int rows, const uint16_t* text, int x, int y, int width, i
 
 }  // namespace
 
-extern "C" __attribute__((visibility("default"))) int data_matrix2DC(
-    int columns, int rows, const uint16_t* text, int x, int y, int width, int height,
-    VxDrawSurface* dc) {
+extern "C" __attribute__((visibility("default"))) int data_matrix2DC(int columns, int rows,
+                                                                     const uint16_t* text, int x,
+                                                                     int y, int width, int height,
+                                                                     VxDrawSurface* dc) {
   try {
     return Draw(columns, rows, text, x, y, width, height, dc);
   } catch (...) {

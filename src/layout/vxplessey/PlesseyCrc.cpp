@@ -15,7 +15,7 @@ int HexValue(char c) {
 }  // namespace
 
 extern "C" __attribute__((visibility("default"))) int vx_plessey_crc(const char* hex, int length,
-                                                                      char out[2]) {
+                                                                     char out[2]) {
   static const unsigned char kGenerator[9] = {1, 1, 1, 1, 0, 1, 0, 0, 1};
   static const char kDigits[] = "0123456789ABCDEF";
   if (!hex || length <= 0 || length > 255) return 0;
