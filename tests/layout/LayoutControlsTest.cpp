@@ -1,0 +1,223 @@
+#include <gtest/gtest.h>
+
+#include <QPainter>
+#include <QTextBlock>
+
+#include "layout/ExShape.h"
+#include "layout/Garotate.h"
+#include "layout/LayoutImage.h"
+#include "layout/LayoutPanel.h"
+#include "layout/RtfReader.h"
+#include "layout/TransparentRichEdit.h"
+
+namespace {
+
+// Renders a widget over a white background.
+QImage renderOnWhite(QWidget& widget) {
+  QImage image(widget.size(), QImage::Format_RGB888);
+  image.fill(Qt::white);
+  widget.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+  return image;
+}
+
+// Columns (or rows) holding any pixel darker than mid grey.
+QList<int> inkRuns(const QImage& image, bool columns) {
+  QList<int> starts;
+  const int outer = columns ? image.width() : image.height();
+  const int inner = columns ? image.height() : image.width();
+  bool previous = false;
+  for (int a = 0; a < outer; ++a) {
+    bool ink = false;
+    for (int b = 0; b < inner && !ink; ++b)
+      ink = qGray(columns ? image.pixel(a, b) : image.pixel(b, a)) < 128;
+    if (ink && !previous) starts.append(a);
+    previous = ink;
+  }
+  return starts;
+}
+
+int inkWidth(const QImage& image) {
+  const QList<int> columns = inkRuns(image, true);
+  int last = -1;
+  for (int x = image.width() - 1; x >= 0 && last < 0; --x)
+    for (int y = 0; y < image.height(); ++y)
+      if (qGray(image.pixel(x, y)) < 128) last = x;
+  return columns.isEmpty() ? 0 : last - columns.first() + 1;
+}
+
+TEST(LayoutLabel, QuarterTurnSwapsExtentOnce) {
+  vx::TgaRotateLabel label;
+  label.resize(200, 20);
+  label.SetAngle(vx::ang90);
+  EXPECT_EQ(label.size(), QSize(20, 200));
+  label.SetAngle(vx::ang270);
+  EXPECT_EQ(label.size(), QSize(20, 200));
+  label.SetAngle(vx::ang180);
+  EXPECT_EQ(label.size(), QSize(200, 20));
+}
+
+TEST(LayoutLabel, TwoLinesAtNinetyDegreesStepRight) {
+  vx::TgaRotateLabel label;
+  QFont font = label.font();
+  font.setPixelSize(16);
+  label.SetLabelFont(font);
+  label.resize(200, 60);
+  label.SetAngle(vx::ang90);
+  label.SetCaption("IIII\r\nIIII");
+  const QImage image = renderOnWhite(label);
+  const QList<int> lines = inkRuns(image, true);
+  ASSERT_EQ(lines.size(), 2);
+  EXPECT_EQ(lines[1] - lines[0], QFontMetrics(font).height());
+  // The text runs upwards from the bottom of the box.
+  const QList<int> rows = inkRuns(image, false);
+  ASSERT_FALSE(rows.isEmpty());
+  EXPECT_GT(rows.first(), 100);
+}
+
+TEST(LayoutLabel, OpacityBlendsWithTheBackground) {
+  vx::TgaRotateLabel label;
+  QFont font = label.font();
+  font.setPixelSize(30);
+  label.SetLabelFont(font);
+  label.resize(120, 40);
+  label.SetCaption("MMM");
+  const QImage plain = renderOnWhite(label);
+  label.SetOpacity(100);
+  EXPECT_EQ(renderOnWhite(label), plain);
+  label.SetOpacity(0);
+  QImage white(label.size(), QImage::Format_RGB888);
+  white.fill(Qt::white);
+  EXPECT_EQ(renderOnWhite(label), white);
+  label.SetOpacity(50);
+  const QImage half = renderOnWhite(label);
+  int darkest = 255;
+  for (int y = 0; y < half.height(); ++y)
+    for (int x = 0; x < half.width(); ++x) darkest = std::min(darkest, qGray(half.pixel(x, y)));
+  // Fully covered text pixels keep alpha / 255 of the white background.
+  EXPECT_NEAR(darkest, vx::OpacityBlendAlpha(50), 3);
+  EXPECT_EQ(vx::OpacityBlendAlpha(50), 127);  // 50 x 2.55 is just below 127.5
+  EXPECT_EQ(vx::OpacityBlendAlpha(0), 255);
+  EXPECT_EQ(vx::OpacityBlendAlpha(100), 0);
+}
+
+TEST(LayoutLabel, ExtraSpaceAndWrapping) {
+  vx::TgaRotateLabel label;
+  QFont font = label.font();
+  font.setPixelSize(16);
+  label.SetLabelFont(font);
+  label.resize(300, 40);
+  label.SetCaption("abcd");
+  const int normal = inkWidth(renderOnWhite(label));
+  label.SetExtraSpace(50);
+  const int spaced = inkWidth(renderOnWhite(label));
+  const int letterSpacing = int(std::nearbyint(QFontMetrics(font).height() * 0.5));
+  EXPECT_NEAR(spaced - normal, 3 * letterSpacing, 2);
+
+  // Left-aligned text wider than the box wraps; right-aligned does not.
+  label.SetExtraSpace(0);
+  label.resize(60, 60);
+  label.SetCaption("word word word");
+  EXPECT_GE(inkRuns(renderOnWhite(label), false).size(), 2);
+  label.SetAlignment(vx::LabelAlignment::Right);
+  EXPECT_EQ(inkRuns(renderOnWhite(label), false).size(), 1);
+}
+
+TEST(LayoutShape, KindsAndOpacity) {
+  vx::TExShape shape;
+  shape.resize(40, 20);
+  shape.SetShape(vx::ShapeType::stSquare);
+  shape.SetPenColor(std::nullopt);  // the line is still drawn, in black
+  shape.SetPenWidth(2);
+  QImage image = renderOnWhite(shape);
+  EXPECT_EQ(image.pixel(20, 10), qRgb(0, 0, 0));
+  EXPECT_EQ(image.pixel(20, 2), qRgb(255, 255, 255));
+
+  shape.SetShape(vx::ShapeType::stRectangle);
+  shape.SetBrushColor(QColor(255, 0, 0));
+  shape.SetPenColor(QColor(0, 0, 255));
+  image = renderOnWhite(shape);
+  EXPECT_EQ(image.pixel(20, 10), qRgb(255, 0, 0));
+  EXPECT_EQ(image.pixel(0, 10), qRgb(0, 0, 255));  // outline inside the box
+  shape.SetOpacity(0);
+  EXPECT_EQ(renderOnWhite(shape).pixel(20, 10), qRgb(255, 255, 255));
+  shape.SetOpacity(50);
+  const QColor blended = renderOnWhite(shape).pixelColor(20, 10);
+  EXPECT_NEAR(blended.green(), 128, 2);
+  EXPECT_EQ(blended.red(), 255);
+}
+
+TEST(LayoutPanelOwnership, BuildOrderSurvivesRaiseAndKeepsTag999) {
+  vx::LayoutPanel panel;
+  auto* a = new QWidget;
+  auto* b = new QWidget;
+  auto* keep = new QWidget;
+  for (QWidget* w : {a, b, keep}) panel.own(w);
+  vx::setControlTag(keep, vx::kKeepOnRebuildTag);
+  a->raise();
+  EXPECT_EQ(panel.ownedControls(), QList<QWidget*>({a, b, keep}));
+  panel.freeOwnedControls();
+  EXPECT_EQ(panel.ownedControls(), QList<QWidget*>({keep}));
+  EXPECT_EQ(keep->parentWidget(), &panel);
+}
+
+TEST(LayoutRichText, RtfFormattingIsRead) {
+  QTextDocument document;
+  const QString rtf =
+      "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}{\\colortbl;\\red255\\green0\\blue0;}"
+      "\\f0\\fs20 plain {\\b bold} {\\cf1 red} caf\\'e9 \\u8364?\\par second{\\*\\unknown skip}"
+      "\\tab x{\\pict 0102}}";
+  ASSERT_TRUE(vx::ReadRtf(rtf, document));
+  EXPECT_EQ(document.blockCount(), 2);
+  EXPECT_EQ(document.firstBlock().text(), QString::fromUtf8("plain bold red café €"));
+  EXPECT_EQ(document.lastBlock().text(), "second\tx");
+  QTextCursor cursor(document.firstBlock());
+  cursor.setPosition(8);
+  EXPECT_EQ(cursor.charFormat().fontWeight(), QFont::Bold);
+  EXPECT_DOUBLE_EQ(cursor.charFormat().fontPointSize(), 10);
+  cursor.setPosition(13);
+  EXPECT_EQ(cursor.charFormat().foreground().color(), QColor(255, 0, 0));
+}
+
+TEST(LayoutRichText, PlainTextFallbackTabsAndParagraphs) {
+  vx::TTransparentRichEdit edit;
+  edit.LoadRichText(QString("a[TAB]b") + QChar(0xFF) + "c\r\nd");
+  EXPECT_FALSE(edit.isRichText());
+  EXPECT_EQ(edit.document().blockCount(), 3);
+  EXPECT_EQ(edit.document().firstBlock().text(), "a\tb");
+
+  QTextDocument document;
+  EXPECT_FALSE(vx::ReadRtf("plain {\\b text}", document));
+  EXPECT_FALSE(vx::ReadRtf(QString(300, '{').prepend("{\\rtf1"), document));
+  edit.LoadRichText(QString(300, '{').prepend("{\\rtf1 deep"));
+  EXPECT_FALSE(edit.isRichText());  // too deep: shown as plain text
+  // Unbalanced or cut-off RTF still reads what is there.
+  EXPECT_TRUE(vx::ReadRtf("{\\rtf1 cut \\b", document));
+  EXPECT_EQ(document.toPlainText(), "cut ");
+}
+
+TEST(LayoutRichText, RenderedObjectIsFramedAndShifted) {
+  vx::LayoutImage image;
+  image.resize(100, 40);
+  vx::setControlRecord(&image, "typrtf\tdatW[TAB]W");
+  ASSERT_TRUE(vx::RenderRichTextObject(image));
+  const QImage picture = image.picture().bitmap;
+  ASSERT_EQ(picture.size(), QSize(100, 40));
+  EXPECT_EQ(picture.pixel(0, 0), qRgb(192, 192, 192));
+  EXPECT_EQ(picture.pixel(99, 39), qRgb(192, 192, 192));
+  EXPECT_EQ(picture.pixel(50, 20) | 0xFF000000, picture.pixel(50, 20));
+  EXPECT_TRUE(image.isTransparent());
+  EXPECT_EQ(image.picture().transparentColor, std::optional<QRgb>(vx::kRichTextBackground));
+  // Text starts 3 pixels in; the two W are a tab stop apart.
+  QImage inner = picture.copy(1, 1, 98, 38);
+  const QList<int> columns = inkRuns(inner, true);
+  ASSERT_EQ(columns.size(), 2);
+  EXPECT_GE(columns[0], 2);
+  EXPECT_LE(columns[0], 4);
+  EXPECT_NEAR(columns[1] + 1, 3 + 48, 3);
+
+  vx::LayoutImage empty;
+  empty.resize(0, 10);
+  EXPECT_FALSE(vx::RenderRichTextObject(empty));
+}
+
+}  // namespace
