@@ -1,0 +1,68 @@
+#include "Call.h"
+
+#include <cstring>
+
+namespace edssim {
+
+using namespace eds;
+
+Call& Call::raw(const std::string& s) {
+  if (!args_.empty()) args_ += ", ";
+  args_ += s;
+  return *this;
+}
+
+Call& Call::ref(const void* handle) { return raw(sim.handles.label(handle)); }
+Call& Call::hex(uint32_t v) { return raw(hex32(v)); }
+Call& Call::dec(int64_t v) { return raw(std::to_string(v)); }
+Call& Call::text(const char* s) { return raw(s ? "\"" + std::string(s) + "\"" : "null"); }
+
+std::string Call::describe(const void* bytes, uint32_t size, bool isText) {
+  if (!bytes) return "null";
+  if (isText) {
+    const char* s = static_cast<const char*>(bytes);
+    return "\"" + std::string(s, strnlen(s, size)) + "\"";
+  }
+  auto word = [&](uint32_t i) {
+    int32_t v;
+    std::memcpy(&v, static_cast<const uint8_t*>(bytes) + i * 4, 4);
+    return v > -65536 && v < 65536 ? std::to_string(v) : hex32(static_cast<uint32_t>(v));
+  };
+  if (size == 4) return word(0);
+  if (size % 4 == 0 && size <= 32) {
+    std::string s = "{";
+    for (uint32_t i = 0; i < size / 4; ++i) s += (i ? ", " : "") + word(i);
+    return s + "}";
+  }
+  return "<" + std::to_string(size) + " bytes>";
+}
+
+Call& Call::data(const void* bytes, uint32_t size, bool isText) {
+  if (!args_.empty()) args_ += ", ";
+  args_ += std::to_string(size) + "=" + describe(bytes, size, isText);
+  return *this;
+}
+
+std::optional<EdsError> Call::blocked(bool needsInit) {
+  if (auto fault = sim.faults.hit(name_, match)) return fault;
+  if (needsInit && !sim.initialized) return kErrInvalidFunctionCall;
+  return std::nullopt;
+}
+
+EdsError Call::finish(EdsError result) {
+  std::string line = std::string(name_) + "(" + args_ + ") -> " + hex32(result);
+  if (!out.empty()) line += " => " + out;
+  sim.journal.add(line);
+  return result;
+}
+
+EdsError Call::camera(const void* handle, std::shared_ptr<SimCamera>& cam, bool needSession) {
+  const auto obj = get<CameraObject>(handle);
+  if (!obj) return kErrInvalidHandle;
+  cam = obj->cam;
+  if (!cam->connected) return kErrDisconnected;
+  if (needSession && !cam->sessionOpen) return kErrSessionNotOpen;
+  return kOk;
+}
+
+}  // namespace edssim

@@ -1,0 +1,189 @@
+// Exports: the memory card, directory items and downloads.
+#include <cstring>
+
+#include "Call.h"
+
+using namespace edssim;
+using namespace eds;
+
+namespace {
+
+constexpr EdsError kErrEntryNotFound = 0x42;
+
+EdsError itemOf(Call& c, const void* ref, std::shared_ptr<ItemObject>& item) {
+  item = c.get<ItemObject>(ref);
+  if (!item) return kErrInvalidHandle;
+  if (!item->cam->connected) return kErrDisconnected;
+  if (item->node->removed) return kErrEntryNotFound;
+  return kOk;
+}
+
+EdsError fileOf(Call& c, const void* ref, std::shared_ptr<ItemObject>& item) {
+  if (const EdsError r = itemOf(c, ref, item)) return r;
+  return item->node->folder ? kErrInvalidParameter : kOk;
+}
+
+void reportProgress(Call& c, Stream& stream, uint32_t percent) {
+  if (!stream.progress) return;
+  c.sim.journal.add("->Progress(" + std::to_string(percent) + ")");
+  const EdsProgressCallback fn = stream.progress;
+  void* ctx = stream.progressContext;
+  c.unlocked([&] { return fn(percent, ctx); });
+}
+
+// Writes the bytes in ten parts, with progress reports as the stream asks for them.
+EdsError transfer(Call& c, const std::vector<uint8_t>& bytes, uint64_t size,
+                  const std::shared_ptr<Stream>& stream) {
+  const bool periodic = stream->progressOption == kProgressPeriodically;
+  if (periodic) reportProgress(c, *stream, 0);
+  const uint64_t part = size / 10 + 1;
+  for (uint64_t done = 0; done < size;) {
+    const uint64_t n = std::min(part, size - done);
+    uint64_t written = 0;
+    if (const EdsError r = stream->write(n, bytes.data() + done, &written)) return r;
+    done += n;
+    if (periodic && done < size) reportProgress(c, *stream, static_cast<uint32_t>(done * 100 / size));
+  }
+  if (stream->progressOption != kProgressNone) reportProgress(c, *stream, 100);
+  return kOk;
+}
+
+}  // namespace
+
+EDS_EXPORT EdsError EdsGetVolumeInfo(EdsBaseRef volume, EdsVolumeInfo* outInfo) {
+  return guarded("EdsGetVolumeInfo", [&](Call& c) -> EdsError {
+    c.ref(volume);
+    if (auto b = c.blocked()) return *b;
+    const auto vol = c.get<VolumeObject>(volume);
+    if (!vol) return kErrInvalidHandle;
+    if (!outInfo) return kErrInvalidPointer;
+    if (!vol->cam->connected) return kErrDisconnected;
+    const Volume& v = *vol->cam->card;
+    std::memset(outInfo, 0, sizeof *outInfo);
+    outInfo->storageType = 2;
+    outInfo->access = 2;
+    outInfo->maxCapacity = v.capacity;
+    outInfo->freeSpaceInBytes = v.capacity > v.used() ? v.capacity - v.used() : 0;
+    std::snprintf(outInfo->szVolumeLabel, sizeof outInfo->szVolumeLabel, "%s", v.label.c_str());
+    c.out = "\"" + v.label + "\"";
+    return kOk;
+  });
+}
+
+EDS_EXPORT EdsError EdsFormatVolume(EdsBaseRef volume) {
+  return guarded("EdsFormatVolume", [&](Call& c) -> EdsError {
+    c.ref(volume);
+    if (auto b = c.blocked()) return *b;
+    const auto vol = c.get<VolumeObject>(volume);
+    if (!vol) return kErrInvalidHandle;
+    if (!vol->cam->connected) return kErrDisconnected;
+    return vol->cam->formatCard(c.sim);
+  });
+}
+
+EDS_EXPORT EdsError EdsGetDirectoryItemInfo(EdsBaseRef item, EdsDirectoryItemInfo* outInfo) {
+  return guarded("EdsGetDirectoryItemInfo", [&](Call& c) -> EdsError {
+    c.ref(item);
+    if (auto b = c.blocked()) return *b;
+    std::shared_ptr<ItemObject> obj;
+    if (const EdsError r = itemOf(c, item, obj)) return r;
+    if (!outInfo) return kErrInvalidPointer;
+    const CardNode& n = *obj->node;
+    std::memset(outInfo, 0, sizeof *outInfo);
+    outInfo->size = static_cast<uint32_t>(n.data.size());
+    outInfo->isFolder = n.folder ? 1 : 0;
+    std::snprintf(outInfo->szFileName, sizeof outInfo->szFileName, "%s", n.name.c_str());
+    outInfo->format = n.format;
+    outInfo->dateTime = n.time;
+    c.out = "\"" + n.name + "\", " + std::to_string(outInfo->size) + (n.folder ? ", folder" : "");
+    return kOk;
+  });
+}
+
+EDS_EXPORT EdsError EdsDeleteDirectoryItem(EdsBaseRef item) {
+  return guarded("EdsDeleteDirectoryItem", [&](Call& c) -> EdsError {
+    c.ref(item);
+    if (auto b = c.blocked()) return *b;
+    std::shared_ptr<ItemObject> obj;
+    if (const EdsError r = itemOf(c, item, obj)) return r;
+    if (obj->node->attributes & kAttributeReadOnly) return kErrFilePermission;
+    removeNode(*obj->node);
+    c.sim.objectEvent(*obj->cam, kObjectEventItemRemoved, obj->node);
+    return kOk;
+  });
+}
+
+EDS_EXPORT EdsError EdsDownload(EdsBaseRef item, uint32_t readSize, EdsBaseRef destStream) {
+  return guarded("EdsDownload", [&](Call& c) -> EdsError {
+    c.ref(item).dec(readSize).ref(destStream);
+    if (auto b = c.blocked()) return *b;
+    std::shared_ptr<ItemObject> obj;
+    if (const EdsError r = fileOf(c, item, obj)) return r;
+    const auto stream = c.get<Stream>(destStream);
+    if (!stream) return kErrInvalidHandle;
+    const std::vector<uint8_t> bytes = obj->node->data;  // the node may go while unlocked
+    if (readSize > bytes.size()) return kErrInvalidLength;
+    return transfer(c, bytes, readSize, stream);
+  });
+}
+
+EDS_EXPORT EdsError EdsDownloadCancel(EdsBaseRef item) {
+  return guarded("EdsDownloadCancel", [&](Call& c) -> EdsError {
+    c.ref(item);
+    if (auto b = c.blocked()) return *b;
+    std::shared_ptr<ItemObject> obj;
+    return fileOf(c, item, obj);
+  });
+}
+
+EDS_EXPORT EdsError EdsDownloadComplete(EdsBaseRef item) {
+  return guarded("EdsDownloadComplete", [&](Call& c) -> EdsError {
+    c.ref(item);
+    if (auto b = c.blocked()) return *b;
+    std::shared_ptr<ItemObject> obj;
+    if (const EdsError r = fileOf(c, item, obj)) return r;
+    // A picture waiting in the camera's memory is gone once fetched.
+    if (obj->node->inMemory) obj->node->removed = true;
+    return kOk;
+  });
+}
+
+EDS_EXPORT EdsError EdsDownloadThumbnail(EdsBaseRef item, EdsBaseRef destStream) {
+  return guarded("EdsDownloadThumbnail", [&](Call& c) -> EdsError {
+    c.ref(item).ref(destStream);
+    if (auto b = c.blocked()) return *b;
+    std::shared_ptr<ItemObject> obj;
+    if (const EdsError r = fileOf(c, item, obj)) return r;
+    const auto stream = c.get<Stream>(destStream);
+    if (!stream) return kErrInvalidHandle;
+    if (obj->node->thumbnail.empty()) return kErrNotSupported;
+    c.out = std::to_string(obj->node->thumbnail.size()) + " bytes";
+    return stream->writeAll(obj->node->thumbnail);
+  });
+}
+
+EDS_EXPORT EdsError EdsGetAttribute(EdsBaseRef item, uint32_t* outAttribute) {
+  return guarded("EdsGetAttribute", [&](Call& c) -> EdsError {
+    c.ref(item);
+    if (auto b = c.blocked()) return *b;
+    std::shared_ptr<ItemObject> obj;
+    if (const EdsError r = fileOf(c, item, obj)) return r;
+    if (!outAttribute) return kErrInvalidPointer;
+    *outAttribute = obj->node->attributes;
+    c.out = hex32(*outAttribute);
+    return kOk;
+  });
+}
+
+EDS_EXPORT EdsError EdsSetAttribute(EdsBaseRef item, uint32_t attribute) {
+  return guarded("EdsSetAttribute", [&](Call& c) -> EdsError {
+    c.ref(item).hex(attribute);
+    if (auto b = c.blocked()) return *b;
+    std::shared_ptr<ItemObject> obj;
+    if (const EdsError r = fileOf(c, item, obj)) return r;
+    if (attribute & ~uint32_t(kAttributeReadOnly | kAttributeHidden | kAttributeArchive))
+      return kErrInvalidParameter;
+    obj->node->attributes = attribute;
+    return kOk;
+  });
+}

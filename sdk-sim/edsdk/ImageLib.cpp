@@ -1,0 +1,73 @@
+#include "ImageLib.h"
+
+#include <dlfcn.h>
+
+#include <string>
+
+namespace edssim {
+namespace {
+
+std::string ownFolder() {
+  Dl_info info{};
+  if (!dladdr(reinterpret_cast<void*>(&ownFolder), &info) || !info.dli_fname) return ".";
+  const std::string path = info.dli_fname;
+  const size_t slash = path.rfind('/');
+  return slash == std::string::npos ? "." : path.substr(0, slash);
+}
+
+bool take(int rc, uint8_t* buffer, size_t size, void (*freeBuffer)(void*),
+          std::vector<uint8_t>& out) {
+  if (rc != 0) return false;
+  out.assign(buffer, buffer + size);
+  freeBuffer(buffer);
+  return true;
+}
+
+}  // namespace
+
+bool ImageLib::load() {
+  if (loaded_) return true;
+  void* lib = dlopen((ownFolder() + "/EdsImage.dll").c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (!lib) return false;
+  using GetApi = int (*)(uint32_t, EdsImageApi*);
+  auto getApi = reinterpret_cast<GetApi>(dlsym(lib, "EdsImageGetApi"));
+  if (!getApi || getApi(EDS_IMAGE_API_VERSION, &api_) != 0) {
+    dlclose(lib);
+    return false;
+  }
+  loaded_ = true;  // stays loaded for the life of the process
+  return true;
+}
+
+bool ImageLib::jpeg(const Raster& picture, int quality, const std::vector<uint8_t>& icc,
+                    std::vector<uint8_t>& out) const {
+  if (!loaded_) return false;
+  uint8_t* buffer = nullptr;
+  size_t size = 0;
+  const int rc = api_.encodeJpeg(picture.bytes().data(), picture.width(), picture.height(), quality,
+                                 icc.empty() ? nullptr : icc.data(), icc.size(), &buffer, &size);
+  return take(rc, buffer, size, api_.freeBuffer, out);
+}
+
+bool ImageLib::decodeJpeg(const std::vector<uint8_t>& data, Raster& out) const {
+  if (!loaded_) return false;
+  uint8_t* rgb = nullptr;
+  int w = 0, h = 0;
+  if (api_.decodeJpeg(data.data(), data.size(), &rgb, &w, &h) != 0) return false;
+  out = Raster(w, h);
+  std::copy(rgb, rgb + static_cast<size_t>(w) * h * 3, out.bytes().begin());
+  api_.freeBuffer(rgb);
+  return true;
+}
+
+bool ImageLib::tiff(const void* rgb, int width, int height, int bits,
+                    const std::vector<uint8_t>& icc, std::vector<uint8_t>& out) const {
+  if (!loaded_) return false;
+  uint8_t* buffer = nullptr;
+  size_t size = 0;
+  const int rc = api_.encodeTiff(rgb, width, height, bits, icc.empty() ? nullptr : icc.data(),
+                                 icc.size(), &buffer, &size);
+  return take(rc, buffer, size, api_.freeBuffer, out);
+}
+
+}  // namespace edssim

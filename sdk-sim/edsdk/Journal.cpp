@@ -1,0 +1,39 @@
+#include "Journal.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace edssim {
+
+Journal::Journal() {
+  if (const char* path = std::getenv("EDSDK_SIM_JOURNAL")) filePath_ = path;
+}
+
+void Journal::add(const std::string& line) {
+  std::lock_guard lock(mutex_);
+  text_ += line;
+  text_ += '\n';
+  if (filePath_.empty()) return;
+  if (FILE* f = std::fopen(filePath_.c_str(), "a")) {
+    std::fprintf(f, "%s\n", line.c_str());
+    std::fclose(f);
+  }
+}
+
+std::string Journal::text() const {
+  std::lock_guard lock(mutex_);
+  return text_;
+}
+
+void Journal::clear() {
+  std::lock_guard lock(mutex_);
+  text_.clear();
+}
+
+std::string hex32(uint32_t v) {
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "0x%08X", v);
+  return buf;
+}
+
+}  // namespace edssim

@@ -1,0 +1,184 @@
+// EdsImage.dll: the JPEG and TIFF codecs of the stand-in library.
+#include <csetjmp>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include <jpeglib.h>
+
+#include "EdsImageApi.h"
+
+namespace {
+
+struct ErrorManager {
+  jpeg_error_mgr base;
+  jmp_buf jump;
+};
+
+void onJpegError(j_common_ptr info) {
+  longjmp(reinterpret_cast<ErrorManager*>(info->err)->jump, 1);
+}
+
+int encodeJpeg(const uint8_t* rgb, int width, int height, int quality, const uint8_t* icc,
+               size_t iccSize, uint8_t** out, size_t* outSize) {
+  if (!rgb || width <= 0 || height <= 0 || !out || !outSize) return 1;
+  jpeg_compress_struct cinfo;
+  ErrorManager err;
+  cinfo.err = jpeg_std_error(&err.base);
+  err.base.error_exit = onJpegError;
+  unsigned char* buffer = nullptr;
+  unsigned long size = 0;
+  if (setjmp(err.jump)) {
+    jpeg_destroy_compress(&cinfo);
+    std::free(buffer);
+    return 1;
+  }
+  jpeg_create_compress(&cinfo);
+  jpeg_mem_dest(&cinfo, &buffer, &size);
+  cinfo.image_width = static_cast<JDIMENSION>(width);
+  cinfo.image_height = static_cast<JDIMENSION>(height);
+  cinfo.input_components = 3;
+  cinfo.in_color_space = JCS_RGB;
+  jpeg_set_defaults(&cinfo);
+  jpeg_set_quality(&cinfo, quality < 1 ? 1 : (quality > 100 ? 100 : quality), TRUE);
+  jpeg_start_compress(&cinfo, TRUE);
+  if (icc && iccSize) jpeg_write_icc_profile(&cinfo, icc, static_cast<unsigned>(iccSize));
+  while (cinfo.next_scanline < cinfo.image_height) {
+    JSAMPROW row = const_cast<uint8_t*>(rgb) + static_cast<size_t>(cinfo.next_scanline) * width * 3;
+    jpeg_write_scanlines(&cinfo, &row, 1);
+  }
+  jpeg_finish_compress(&cinfo);
+  jpeg_destroy_compress(&cinfo);
+  *out = buffer;
+  *outSize = size;
+  return 0;
+}
+
+int decodeJpeg(const uint8_t* data, size_t size, uint8_t** rgb, int* width, int* height) {
+  if (!data || size < 4 || !rgb || !width || !height) return 1;
+  jpeg_decompress_struct cinfo;
+  ErrorManager err;
+  cinfo.err = jpeg_std_error(&err.base);
+  err.base.error_exit = onJpegError;
+  uint8_t* pixels = nullptr;
+  if (setjmp(err.jump)) {
+    jpeg_destroy_decompress(&cinfo);
+    std::free(pixels);
+    return 1;
+  }
+  jpeg_create_decompress(&cinfo);
+  jpeg_mem_src(&cinfo, data, static_cast<unsigned long>(size));
+  jpeg_read_header(&cinfo, TRUE);
+  cinfo.out_color_space = JCS_RGB;
+  jpeg_start_decompress(&cinfo);
+  const size_t stride = static_cast<size_t>(cinfo.output_width) * 3;
+  pixels = static_cast<uint8_t*>(std::malloc(stride * cinfo.output_height));
+  if (!pixels) longjmp(err.jump, 1);
+  while (cinfo.output_scanline < cinfo.output_height) {
+    JSAMPROW row = pixels + stride * cinfo.output_scanline;
+    jpeg_read_scanlines(&cinfo, &row, 1);
+  }
+  *width = static_cast<int>(cinfo.output_width);
+  *height = static_cast<int>(cinfo.output_height);
+  jpeg_finish_decompress(&cinfo);
+  jpeg_destroy_decompress(&cinfo);
+  *rgb = pixels;
+  return 0;
+}
+
+class TiffWriter {
+ public:
+  void u16(uint16_t v) { bytes_.insert(bytes_.end(), {uint8_t(v), uint8_t(v >> 8)}); }
+  void u32(uint32_t v) {
+    for (int i = 0; i < 4; ++i) bytes_.push_back(uint8_t(v >> (8 * i)));
+  }
+  void entry(uint16_t tag, uint16_t type, uint32_t count, uint32_t value) {
+    u16(tag);
+    u16(type);
+    u32(count);
+    u32(value);
+  }
+  void append(const void* data, size_t size) {
+    const auto* p = static_cast<const uint8_t*>(data);
+    bytes_.insert(bytes_.end(), p, p + size);
+  }
+  size_t size() const { return bytes_.size(); }
+  std::vector<uint8_t>& bytes() { return bytes_; }
+
+ private:
+  std::vector<uint8_t> bytes_;
+};
+
+enum : uint16_t { kShort = 3, kLong = 4, kRational = 5, kUndefined = 7 };
+
+int encodeTiff(const void* rgb, int width, int height, int bitsPerSample, const uint8_t* icc,
+               size_t iccSize, uint8_t** out, size_t* outSize) {
+  if (!rgb || width <= 0 || height <= 0 || (bitsPerSample != 8 && bitsPerSample != 16) || !out)
+    return 1;
+  const uint32_t pixelBytes = static_cast<uint32_t>(width) * height * 3 * (bitsPerSample / 8);
+  const uint16_t entries = icc && iccSize ? 15 : 14;
+  // Header, directory, then bits-per-sample, resolutions, profile and pixels.
+  const uint32_t dirOffset = 8;
+  const uint32_t extraOffset = dirOffset + 2 + entries * 12 + 4;
+  const uint32_t bpsOffset = extraOffset;
+  const uint32_t resOffset = bpsOffset + 6 + 2;
+  const uint32_t iccOffset = resOffset + 16;
+  const uint32_t pixelOffset = iccOffset + static_cast<uint32_t>((iccSize + 1) & ~size_t(1));
+  TiffWriter w;
+  w.append("II", 2);
+  w.u16(42);
+  w.u32(dirOffset);
+  w.u16(entries);
+  w.entry(256, kLong, 1, static_cast<uint32_t>(width));
+  w.entry(257, kLong, 1, static_cast<uint32_t>(height));
+  w.entry(258, kShort, 3, bpsOffset);
+  w.entry(259, kShort, 1, 1);
+  w.entry(262, kShort, 1, 2);
+  w.entry(273, kLong, 1, pixelOffset);
+  w.entry(274, kShort, 1, 1);
+  w.entry(277, kShort, 1, 3);
+  w.entry(278, kLong, 1, static_cast<uint32_t>(height));
+  w.entry(279, kLong, 1, pixelBytes);
+  w.entry(282, kRational, 1, resOffset);
+  w.entry(283, kRational, 1, resOffset + 8);
+  w.entry(284, kShort, 1, 1);
+  w.entry(296, kShort, 1, 2);
+  if (entries == 15) w.entry(34675, kUndefined, static_cast<uint32_t>(iccSize), iccOffset);
+  w.u32(0);
+  for (int i = 0; i < 3; ++i) w.u16(static_cast<uint16_t>(bitsPerSample));
+  w.u16(0);
+  for (int i = 0; i < 2; ++i) {
+    w.u32(300);
+    w.u32(1);
+  }
+  if (entries == 15) {
+    w.append(icc, iccSize);
+    if (iccSize & 1) w.append("", 1);
+  }
+  if (bitsPerSample == 8) {
+    w.append(rgb, pixelBytes);
+  } else {
+    const auto* samples = static_cast<const uint16_t*>(rgb);
+    for (uint32_t i = 0; i < pixelBytes / 2; ++i) w.u16(samples[i]);
+  }
+  *out = static_cast<uint8_t*>(std::malloc(w.size()));
+  if (!*out) return 1;
+  std::memcpy(*out, w.bytes().data(), w.size());
+  *outSize = w.size();
+  return 0;
+}
+
+void freeBuffer(void* buffer) { std::free(buffer); }
+
+}  // namespace
+
+extern "C" __attribute__((visibility("default"))) int EdsImageGetApi(uint32_t version,
+                                                                    EdsImageApi* api) {
+  if (version != EDS_IMAGE_API_VERSION || !api) return 1;
+  api->encodeJpeg = encodeJpeg;
+  api->decodeJpeg = decodeJpeg;
+  api->encodeTiff = encodeTiff;
+  api->freeBuffer = freeBuffer;
+  return 0;
+}

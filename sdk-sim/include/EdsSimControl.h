@@ -1,0 +1,41 @@
+// Test-control exports of the stand-in EOS library. Used by its tests and tools only;
+// a client of the camera library never calls them.
+#pragma once
+
+#include "EdsSimTypes.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+// Scenario: replace the simulated cameras (the SDK must not be initialised).
+EdsError EdsSimLoadScenarioText(const char* jsonText);
+EdsError EdsSimLoadScenarioFile(const char* path);
+// Back to the start: default scenario, no journal, no faults, no handles, not initialised.
+EdsError EdsSimReset(void);
+// Reason of the last control call that failed.
+EdsError EdsSimGetLastError(char* buffer, uint32_t size);
+// The call journal, one line per call: "Name(args) -> 0xXXXXXXXX\n".
+EdsError EdsSimGetJournal(char* buffer, uint32_t size, uint32_t* outNeeded);
+EdsError EdsSimClearJournal(void);
+// Handles held by the client, of one kind ("camera", "stream", ...) or of all (null or "").
+EdsError EdsSimGetLiveObjectCount(const char* kind, uint32_t* outCount);
+// Make matching calls of an export fail: calls fromCall .. fromCall + count - 1 (count 0:
+// no end) among those whose main argument equals match (-1: any).
+EdsError EdsSimSetFault(const char* exportName, int64_t match, uint32_t result,
+                        uint32_t fromCall, uint32_t count);
+EdsError EdsSimClearFaults(void);
+// Wait until no picture is pending and every queued event was handled.
+EdsError EdsSimWaitIdle(uint32_t timeoutMs);
+EdsError EdsSimFireStateEvent(int32_t cameraIndex, uint32_t event);
+EdsError EdsSimFirePropertyEvent(int32_t cameraIndex, uint32_t event);
+EdsError EdsSimDisconnectCamera(int32_t cameraIndex);
+EdsError EdsSimConnectCamera(int32_t cameraIndex);
+EdsError EdsSimAddCardFile(int32_t cameraIndex, const char* name, uint32_t size);
+EdsError EdsSimGetCameraProperty(int32_t cameraIndex, uint32_t propertyId, uint32_t size,
+                                 void* outData);
+EdsError EdsSimGetStats(const char* counterName, uint64_t* outValue);
+
+#ifdef __cplusplus
+}  // extern "C"
+#endif
