@@ -186,10 +186,16 @@ class TCamRemote : public QObject {
   void checkViewfinder() const;
   void checkConnected() const;
   bool eosConnected() const { return mCameraInfo.CameraModel == CamModEOS; }
+  template <typename Handler>
+  bool assigned(const Handler& handler) const {
+    std::lock_guard lock(mEventLock);
+    return static_cast<bool>(handler);
+  }
   void setViewfinderTimer(bool enabled);
   void queue(const NotifyQueueElement& element);
   void deliver(const NotifyQueueElement& element);
   void fetchFrame();
+  void deliverFrame(EdsBaseRef stream, EdsBaseRef image);
 
   // SDK handlers; they may run on the SDK's thread.
   static EdsError VX_EDSAPI ObjectEventHandler(EdsUInt32 event, EdsBaseRef ref, void* context);
@@ -227,6 +233,7 @@ class TCamRemote : public QObject {
   ReleaseDataKindType mReleaseDataKind = ReleaseDataKindTakeOnlyThumbnail;
   ReleaseModeType mReleaseMode = ReleaseModeOnlyToPC;
   int mInstanceNumber = -1;
+  void* mHandlerContext = nullptr;  // this component's slot in a process-lifetime table
   float mCamRemoteVersion = 7.4f;
   ViewfinderPositionType mViewfinderMetadata;
   int mEOSViewfinderRefresh = 50;

@@ -124,8 +124,18 @@ class TEDSDK {
  private:
   enum class DownloadList { Pictures, Movies, CFPictures };
   void download(DownloadList list, const QString& FileName, bool deleteAfter);
+  void transfer(EdsBaseRef item, EdsBaseRef stream, FileTransferType kind);
+  static QByteArray sdkFileName(const QString& FileName);
+  void walk(EdsBaseRef item, ImageListType& list, bool thumbnails);
   bool newerProtocol();
   void probe(RemoteFuncType& result, const QString& cacheDir);
+  void probeQualityOlder(RemoteReleaseAvailParametersType& avail, int& step);
+  void settleProbe(RemoteReleaseAvailParametersType& avail, RemoteReleaseParametersType& saved);
+  void reportProbe(int step);
+  template <size_t N, typename Decode>
+  void markListed(EdsUInt32 propertyID, std::array<bool, N>& flags, Decode decode);
+  bool tryCode(EdsUInt32 propertyID, std::optional<quint32> code);
+  void readPictureStyle(PictureStyleType& style);
 
   quint32 mInstanceNumber = 0;
   ConnectInfoType mCameraInfo;

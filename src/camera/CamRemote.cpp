@@ -1,0 +1,426 @@
+#include "camera/CamRemote.h"
+
+#include <QSysInfo>
+#include <algorithm>
+#include <cstring>
+#include <string_view>
+
+namespace vx {
+namespace {
+
+// The slot a component's handlers find it by. Slots live as long as the
+// process, so a late SDK callback for a destroyed component finds an empty
+// slot and does nothing.
+struct HandlerSlot {
+  TCamRemote* component = nullptr;
+};
+
+struct ProcessState {
+  std::mutex instanceLock;  // the instance list and the handler slots
+  std::mutex connectLock;
+  std::mutex destroyLock;
+  std::unique_ptr<std::vector<TCamRemote*>> instances;  // empty slot = nullptr
+  std::deque<HandlerSlot> handlerSlots;                 // never shrinks
+  std::unique_ptr<CameraConnectedType> cameraNames;
+};
+
+ProcessState& process() {
+  static ProcessState* state = new ProcessState;  // lives until the process ends
+  return *state;
+}
+
+// Runs f on the component of a handler's context while holding the instance
+// lock, so the component cannot be destroyed meanwhile. Nothing leaves here.
+template <typename F>
+EdsError withComponent(void* context, F&& f) noexcept {
+  try {
+    ProcessState& p = process();
+    std::lock_guard lock(p.instanceLock);
+    auto* slot = static_cast<HandlerSlot*>(context);
+    if (slot && slot->component) f(*slot->component);
+  } catch (...) {
+    // A handler never raises into the SDK.
+  }
+  return EDS_ERR_OK;
+}
+
+NotifyQueueElement cameraEvent(EventSeverityType severity, EventEnumType event) {
+  NotifyQueueElement e;
+  e.Kind = NotifyKind::CameraEvent;
+  e.CameraEvent = {severity, event};
+  return e;
+}
+
+NotifyQueueElement remoteEvent(RemoteEventCallbackType event, NotifyRemoteEventValidType valid,
+                               TypeOfPictureType picture) {
+  NotifyQueueElement e;
+  e.Kind = NotifyKind::RemoteEvent;
+  e.RemoteEvent = event;
+  e.RemoteEventData = {valid, picture, 0};
+  return e;
+}
+
+NotifyQueueElement progress(NotifyKind kind, int percent) {
+  NotifyQueueElement e;
+  e.Kind = kind;
+  e.PercentageDone = percent;
+  return e;
+}
+
+// A movie is told by an upper-case "M" right after the extension's dot.
+bool isMovieItem(EdsBaseRef item) {
+  EdsDirectoryItemInfo info{};
+  if (eds().EdsGetDirectoryItemInfo(item, &info) != EDS_ERR_OK) return false;
+  const void* nul = std::memchr(info.szFileName, '\0', sizeof info.szFileName);
+  const size_t length = nul ? static_cast<const char*>(nul) - info.szFileName : 256;
+  const std::string_view name(info.szFileName, length);
+  const size_t dot = name.rfind('.');
+  return dot != std::string_view::npos && dot + 1 < name.size() && name[dot + 1] == 'M';
+}
+
+}  // namespace
+
+// --- Construction and destruction --------------------------------------------
+
+TCamRemote::TCamRemote(QObject* AOwner) : QObject(AOwner), mEDSDK(std::make_unique<TEDSDK>()) {
+  mViewfinderMetadata.Valid = false;
+  TimerEOSViewfinder.setSingleShot(false);
+  connect(&TimerEOSViewfinder, &QTimer::timeout, this,
+          [this] { runGuarded([this] { TimerEOSViewfinderTimer(); }); });
+  ProcessState& p = process();
+  {
+    std::lock_guard lock(p.instanceLock);
+    if (!p.instances) p.instances = std::make_unique<std::vector<TCamRemote*>>();
+    p.instances->push_back(this);
+    mInstanceNumber = static_cast<int>(p.instances->size()) - 1;
+    p.handlerSlots.push_back(HandlerSlot{this});
+    mHandlerContext = &p.handlerSlots.back();
+  }
+  mEDSDK->SetInstanceNumber(static_cast<quint32>(mInstanceNumber));
+  mEDSDK->SetHandlers(
+      {ObjectEventHandler, PropertyEventHandler, StateEventHandler, ProgressHandler,
+       mHandlerContext});
+  mEDSDK->SetProbeProgress([this](int percent) {
+    if (assigned(FOnRemoteProbeParamEvent)) queue(progress(NotifyKind::ProbeProgress, percent));
+  });
+}
+
+TCamRemote::~TCamRemote() {
+  ProcessState& p = process();
+  std::lock_guard destroy(p.destroyLock);
+  {
+    std::lock_guard lock(p.instanceLock);
+    static_cast<HandlerSlot*>(mHandlerContext)->component = nullptr;
+    if (p.instances) {
+      auto& list = *p.instances;
+      if (mInstanceNumber >= 0 && mInstanceNumber < static_cast<int>(list.size())) {
+        list[static_cast<size_t>(mInstanceNumber)] = nullptr;
+      }
+      if (std::all_of(list.begin(), list.end(), [](TCamRemote* c) { return c == nullptr; })) {
+        p.instances.reset();
+        eosDeviceList().clear();
+      }
+    }
+  }
+  TimerEOSViewfinder.stop();
+  mEDSDK.reset();
+}
+
+int TCamRemote::InstanceListSize() {
+  ProcessState& p = process();
+  std::lock_guard lock(p.instanceLock);
+  return p.instances ? static_cast<int>(p.instances->size()) : -1;
+}
+
+const CameraConnectedType* TCamRemote::CameraNames() { return process().cameraNames.get(); }
+
+// --- Events --------------------------------------------------------------------
+
+#define VX_EVENT_PROPERTY(Name, Type)         \
+  Type TCamRemote::Name() const {             \
+    std::lock_guard lock(mEventLock);         \
+    return F##Name;                           \
+  }                                           \
+  void TCamRemote::Set##Name(Type handler) {  \
+    std::lock_guard lock(mEventLock);         \
+    F##Name = std::move(handler);             \
+  }
+
+VX_EVENT_PROPERTY(OnEvent, TNotifyCameraEvent)
+VX_EVENT_PROPERTY(OnRemoteEvent, TNotifyRemoteEvent)
+VX_EVENT_PROPERTY(OnRemoteTakePictureEvent, TNotifyRemoteTakePictureEvent)
+VX_EVENT_PROPERTY(OnRemoteGetPictureEvent, TNotifyRemoteGetPictureEvent)
+VX_EVENT_PROPERTY(OnRemoteGetMovieEvent, TNotifyRemoteGetMovieEvent)
+VX_EVENT_PROPERTY(OnGetPictureEvent, TNotifyGetPictureEvent)
+VX_EVENT_PROPERTY(OnRemoteProbeParamEvent, TNotifyRemoteProbeParamEvent)
+VX_EVENT_PROPERTY(OnRawDevelopEvent, TNotifyRawDevelopEvent)
+VX_EVENT_PROPERTY(OnViewfinderEvent, TNotifyViewfinderEvent)
+
+#undef VX_EVENT_PROPERTY
+
+// --- Guard checks ----------------------------------------------------------------
+
+void TCamRemote::checkRemote() const {
+  if (!mRemoteModeEnabled) throw ECamException(QStringLiteral("Camera not in remote mode"));
+}
+
+void TCamRemote::checkViewfinder() const {
+  if (!mRemoteViewfinderEnabled) {
+    throw ECamException(QStringLiteral("Camera not in viewfinder mode"));
+  }
+}
+
+void TCamRemote::checkConnected() const {
+  if (mCameraInfo.CameraModel == CamModNone) {
+    throw ECamException(QStringLiteral("No camera is connected"));
+  }
+}
+
+// --- Enumeration and connection ----------------------------------------------------
+
+void TCamRemote::StartTheSDKs() {
+  if (QSysInfo::kernelVersion().isEmpty()) {
+    throw EInOutError(QStringLiteral(
+        "Could not detect windows version, which is required for EOS-support (StartTheSDKs)"));
+  }
+  if (sdkStarted()) return;
+  ProcessState& p = process();
+  if (!p.cameraNames) p.cameraNames = std::make_unique<CameraConnectedType>();
+  mEDSDK->InitCommunications();
+  setSdkStarted(true);
+}
+
+const CameraConnectedType& TCamRemote::OpenCameraEnumeration() {
+  StartTheSDKs();
+  CameraConnectedType& names = *process().cameraNames;
+  names.EOSCameras.clear();
+  names.PowerShotCameras.clear();
+  mEDSDK->EnumerateCameras(names.EOSCameras);
+  if (!mNotifyTimer) {
+    {
+      std::lock_guard lock(mQueueLock);
+      mNotifyQueue = std::make_unique<std::deque<NotifyQueueElement>>();
+    }
+    mNotifyTimer = new QTimer(this);
+    mNotifyTimer->setInterval(25);
+    connect(mNotifyTimer, &QTimer::timeout, this,
+            [this] { runGuarded([this] { ProcessNotifyQueue(); }); });
+    mNotifyTimer->start();
+  }
+  return names;
+}
+
+ConnectInfoType TCamRemote::Connect(CamModType CameraType, int CameraNumber) {
+  std::lock_guard lock(process().connectLock);
+  if (mCameraInfo.CameraModel != CamModNone) {
+    throw ECamException(QStringLiteral("Camera already connected."));
+  }
+  if (CameraType == CamModEOS) {
+    mCameraInfo = mEDSDK->Connect(nullptr, CameraNumber, mInstanceNumber);
+    mCameraConnected = mCameraInfo.CameraModel != CamModNone;
+  }
+  return mCameraInfo;
+}
+
+void TCamRemote::Disconnect() {
+  if (eosConnected()) mEDSDK->Disconnect();
+  mCameraInfo.CameraModel = CamModNone;
+  mCameraConnected = false;
+}
+
+void TCamRemote::CloseCameraEnumeration() {
+  if (sdkStarted()) {
+    process().cameraNames.reset();
+    mEDSDK->FinilizeCommunications();
+    setSdkStarted(false);
+  }
+  if (mNotifyTimer) {
+    delete mNotifyTimer;
+    mNotifyTimer = nullptr;
+    std::lock_guard lock(mQueueLock);
+    mNotifyQueue.reset();  // undelivered notifications are dropped
+  }
+}
+
+// --- Camera maintenance ------------------------------------------------------------
+
+void TCamRemote::SetTimeInCamera(const QDateTime& TimeToSet) {
+  checkConnected();
+  mEDSDK->SetTimeInCamera(TimeToSet);
+}
+
+void TCamRemote::SetOwnerName(const QString& OwnerName) {
+  checkConnected();
+  mEDSDK->SetOwnerName(OwnerName);
+}
+
+QString TCamRemote::GetBodyID() {
+  checkConnected();
+  return mEDSDK->GetBodyID();
+}
+
+void TCamRemote::FormatCameraCard() {
+  checkConnected();
+  mEDSDK->FormatCameraCard();
+}
+
+// --- Notification queue ------------------------------------------------------------
+
+std::vector<NotifyKind> TCamRemote::NotifyQueueInfo() const {
+  std::lock_guard lock(mQueueLock);
+  std::vector<NotifyKind> kinds;
+  if (mNotifyQueue) {
+    for (const auto& e : *mNotifyQueue) kinds.push_back(e.Kind);
+  }
+  return kinds;
+}
+
+std::vector<NotifyQueueElement> TCamRemote::NotifyQueueData() const {
+  std::lock_guard lock(mQueueLock);
+  if (!mNotifyQueue) return {};
+  return {mNotifyQueue->begin(), mNotifyQueue->end()};
+}
+
+void TCamRemote::queue(const NotifyQueueElement& element) {
+  std::lock_guard lock(mQueueLock);
+  if (mNotifyQueue) mNotifyQueue->push_back(element);
+}
+
+void TCamRemote::ProcessNotifyQueue() {
+  // A tick inside an event's nested message loop must not deliver again.
+  if (mDelivering) return;
+  NotifyQueueElement element;
+  {
+    std::lock_guard lock(mQueueLock);
+    if (!mNotifyQueue || mNotifyQueue->empty()) return;
+    element = mNotifyQueue->front();
+    mNotifyQueue->pop_front();
+  }
+  mDelivering = true;
+  struct Reset {
+    bool& flag;
+    ~Reset() { flag = false; }
+  } reset{mDelivering};
+  deliver(element);
+}
+
+void TCamRemote::deliver(const NotifyQueueElement& element) {
+  switch (element.Kind) {
+    case NotifyKind::CameraEvent:
+      if (auto handler = OnEvent()) handler(element.CameraEvent);
+      break;
+    case NotifyKind::RemoteEvent:
+      if (auto handler = OnRemoteEvent()) {
+        AdditionNotifyRemoteEventType data = element.RemoteEventData;
+        handler(element.RemoteEvent, data);
+      }
+      break;
+    case NotifyKind::TakePictureProgress:
+      if (auto handler = OnRemoteTakePictureEvent()) handler(element.PercentageDone);
+      break;
+    case NotifyKind::MovieProgress:
+      if (auto handler = OnRemoteGetMovieEvent()) handler(element.PercentageDone);
+      break;
+    case NotifyKind::GetPictureProgress:
+      if (auto handler = OnGetPictureEvent()) handler(element.PercentageDone);
+      break;
+    case NotifyKind::ProbeProgress:
+      if (auto handler = OnRemoteProbeParamEvent()) handler(element.PercentageDone);
+      break;
+  }
+}
+
+// --- SDK handlers (any thread) ---------------------------------------------------
+
+EdsError VX_EDSAPI TCamRemote::ObjectEventHandler(EdsUInt32 event, EdsBaseRef ref,
+                                                  void* context) {
+  return withComponent(context, [&](TCamRemote& c) { c.onObjectEvent(event, ref); });
+}
+
+EdsError VX_EDSAPI TCamRemote::PropertyEventHandler(EdsUInt32 event, void* context) {
+  return withComponent(context, [&](TCamRemote& c) { c.onPropertyEvent(event); });
+}
+
+EdsError VX_EDSAPI TCamRemote::StateEventHandler(EdsUInt32 event, void* context) {
+  return withComponent(context, [&](TCamRemote& c) { c.onStateEvent(event); });
+}
+
+EdsError VX_EDSAPI TCamRemote::ProgressHandler(EdsUInt32 percent, void* context) {
+  return withComponent(context, [&](TCamRemote& c) { c.onProgress(static_cast<int>(percent)); });
+}
+
+void TCamRemote::onObjectEvent(EdsUInt32 event, EdsBaseRef ref) {
+  if (!assigned(FOnRemoteEvent)) {
+    if (ref) eds().EdsRelease(ref);
+    return;
+  }
+  if (event == 0x208) {
+    mEDSDK->AddPictureToDownload(ref);
+    queue(remoteEvent(RemoteEventCallbackReleaseImageReady, NotifyRemoteEventValid2,
+                      TypeOfPicturePicture));
+  } else if (event == 0x204) {
+    if (isMovieItem(ref)) {
+      mEDSDK->AddMovieToDownload(ref);
+      queue(remoteEvent(RemoteEventCallbackReleaseMovieReady, NoNotifyRemoteEventValid,
+                        TypeOfPictureNo));
+    } else {
+      mEDSDK->AddCFPictureToDownload(ref);
+      queue(remoteEvent(RemoteEventCallbackReleaseImageFromCFCardReady,
+                        NoNotifyRemoteEventValid, TypeOfPictureNo));
+    }
+  }
+  // Other object events: nothing is queued and the item is kept.
+}
+
+void TCamRemote::onPropertyEvent(EdsUInt32 event) {
+  if (!mViewfinderTimerEnabled || !assigned(FOnEvent)) return;
+  if (event == 0x101) {
+    queue(cameraEvent(EventSeverityInfo, EventRemoteParameterChanged));
+  } else if (event == 0x102) {
+    queue(cameraEvent(EventSeverityInfo, EventRemoteNewSupportedParameters));
+  }
+}
+
+void TCamRemote::onStateEvent(EdsUInt32 event) {
+  if (!assigned(FOnEvent)) return;
+  switch (event) {
+    case 0x301:
+      queue(cameraEvent(EventSeverityClosing, EventRemoteShutdownReasonNotKnown));
+      break;
+    case 0x303:
+      if (mCameraConnected) {
+        try {
+          mEDSDK->ExtendShutdownTimer();
+        } catch (...) {
+          // Not raised into the SDK.
+        }
+      }
+      break;
+    case 0x305:
+      queue(cameraEvent(EventSeverityClosing, EventRemoteCaptureError));
+      break;
+    case 0x306:
+      queue(cameraEvent(EventSeverityClosing, EventUnrecoverableError));
+      break;
+    default:
+      break;
+  }
+}
+
+void TCamRemote::onProgress(int percent) {
+  switch (mEDSDK->TypeOfFileTransfer()) {
+    case FileTransferFromCameraCard:
+      if (assigned(FOnGetPictureEvent)) queue(progress(NotifyKind::GetPictureProgress, percent));
+      if (assigned(FOnRemoteGetMovieEvent)) queue(progress(NotifyKind::MovieProgress, percent));
+      break;
+    case FileTransferFromCameraMemory:
+      if (assigned(FOnRemoteTakePictureEvent)) {
+        queue(progress(NotifyKind::TakePictureProgress, percent));
+      }
+      break;
+    case FileTransferNotUsed:
+      break;
+  }
+}
+
+}  // namespace vx

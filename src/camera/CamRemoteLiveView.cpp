@@ -1,0 +1,207 @@
+// The component's live view: the live-view timer, one-shot frame requests,
+// delivery of each frame to OnViewfinderEvent, and the live-view settings.
+
+#include <QBuffer>
+
+#include "camera/CamRemote.h"
+#include "camera/SdkHelpers.h"
+
+namespace vx {
+
+namespace {
+
+constexpr EdsUInt32 kEvfZoomPosition = 0x508;
+constexpr EdsUInt32 kEvfHistogram = 0x50A;
+constexpr EdsUInt32 kEvfImagePosition = 0x50B;
+constexpr EdsUInt32 kEvfCoordinateSystem = 0x540;
+constexpr EdsUInt32 kEvfZoomRect = 0x541;
+constexpr int kOneShotIntervalMs = 50;
+
+template <size_t N>
+bool readWords(EdsBaseRef image, EdsUInt32 propertyID, qint32 (&words)[N]) {
+  return eds().EdsGetPropertyData(image, propertyID, 0, sizeof words, words) == EDS_ERR_OK;
+}
+
+// Each value read from the frame; a failed read keeps the default.
+void readMetadata(EdsBaseRef image, ViewfinderPositionType& m) {
+  m.Valid = true;
+  qint32 point[2] = {};
+  m.ZoomPosition = readWords(image, kEvfZoomPosition, point) ? TPoint{point[0], point[1]}
+                                                              : TPoint{};
+  qint32 rect[4] = {};
+  m.ZoomRect = readWords(image, kEvfZoomRect, rect)
+                   ? ZoomRectType{{rect[0], rect[1]}, {rect[2], rect[3]}}
+                   : ZoomRectType{};
+  m.ImagePosition = readWords(image, kEvfImagePosition, point) ? TPoint{point[0], point[1]}
+                                                               : TPoint{};
+  m.CoordSystem = readWords(image, kEvfCoordinateSystem, point) ? TPicRect{point[0], point[1]}
+                                                                : TPicRect{};
+  HistogramType histogram{};
+  if (eds().EdsGetPropertyData(image, kEvfHistogram, 0, sizeof histogram, histogram.data()) ==
+      EDS_ERR_OK) {
+    m.Histogram = histogram;  // otherwise the previous frame's counts stay
+  }
+}
+
+}  // namespace
+
+void TCamRemote::setViewfinderTimer(bool enabled) {
+  if (enabled) {
+    TimerEOSViewfinder.start();
+  } else {
+    TimerEOSViewfinder.stop();
+  }
+  mViewfinderTimerEnabled = enabled;
+}
+
+void TCamRemote::RemoteStartViewfinder(bool /*ViewfinderUseCanonThread*/) {
+  checkRemote();
+  checkConnected();
+  mEDSDK->RemoteStartViewfinder();
+  mRemoteViewfinderEnabled = true;
+  mEOSViewfinderAction = false;
+  if (mEOSViewfinderRefresh > 0) {
+    TimerEOSViewfinder.setInterval(mEOSViewfinderRefresh);
+    setViewfinderTimer(true);
+  }
+}
+
+void TCamRemote::RemoteStopViewfinder() {
+  if (!mRemoteViewfinderEnabled || !eosConnected()) return;
+  setViewfinderTimer(false);
+  mEDSDK->RemoteStopViewfinder();
+}
+
+bool TCamRemote::RemoteGetViewfinderImage() {
+  if (!eosConnected()) return true;
+  if (mEOSViewfinderAction) return false;
+  mEOSViewfinderAction = true;
+  TimerEOSViewfinder.setInterval(kOneShotIntervalMs);
+  setViewfinderTimer(true);
+  return false;
+}
+
+void TCamRemote::TimerEOSViewfinderTimer() {
+  if (mEOSViewfinderRefresh == 0) setViewfinderTimer(false);
+  if (!assigned(FOnViewfinderEvent) || !eosConnected()) return;
+  fetchFrame();
+}
+
+void TCamRemote::fetchFrame() {
+  EdsBaseRef stream = nullptr;
+  EdsBaseRef image = nullptr;
+  EDSDKCheck(eds().EdsCreateMemoryStream(0, &stream), QStringLiteral("EdsCreateMemoryStream"));
+  const EdsError created = eds().EdsCreateEvfImageRef(stream, &image);
+  if (created != EDS_ERR_OK) {
+    eds().EdsRelease(stream);  // not left behind on this path
+    EDSDKCheck(created, QStringLiteral("EdsCreateEvfImageRef"));
+  }
+  std::exception_ptr failure;
+  try {
+    deliverFrame(stream, image);
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  const EdsError imageReleased = eds().EdsRelease(image);
+  const EdsError streamReleased = eds().EdsRelease(stream);
+  mEOSViewfinderAction = false;
+  if (failure) std::rethrow_exception(failure);
+  EDSDKCheck(imageReleased, QStringLiteral("EdsRelease(evfImage)"));
+  EDSDKCheck(streamReleased, QStringLiteral("EdsRelease(stream)"));
+}
+
+void TCamRemote::deliverFrame(EdsBaseRef stream, EdsBaseRef image) {
+  const EdsError downloaded = eds().EdsDownloadEvfImage(mEDSDK->CameraDevice(), image);
+  switch (downloaded) {
+    case EDS_ERR_OK:
+      break;
+    case EDS_ERR_OBJECT_NOTREADY:
+    case EDS_ERR_INVALID_HANDLE:
+    case EDS_ERR_DEVICE_BUSY:
+      return;  // no frame this tick
+    case EDS_ERR_COMM_DISCONNECTED:
+      setViewfinderTimer(false);
+      return;
+    default:
+      throw ECamException(EdsErrorMessage(downloaded, QStringLiteral("EdsDownloadEvfImage")));
+  }
+  readMetadata(image, mViewfinderMetadata);
+  void* data = nullptr;
+  EdsUInt64 length = 0;
+  EDSDKCheck(eds().EdsGetPointer(stream, &data), QStringLiteral("EdsGetPointer"));
+  EDSDKCheck(eds().EdsGetLength(stream, &length), QStringLiteral("EdsGetLength"));
+  const TNotifyViewfinderEvent handler = OnViewfinderEvent();
+  if (!handler) return;
+  QByteArray bytes(static_cast<const char*>(data), static_cast<qsizetype>(length));
+  QBuffer jpeg(&bytes);
+  jpeg.open(QIODevice::ReadOnly);
+  handler(jpeg, mViewfinderMetadata);
+}
+
+void TCamRemote::RemoteSetViewfinderOutput(RemoteViewFinderOutputType ViewfinderOutput) {
+  checkViewfinder();
+  checkConnected();
+  mEDSDK->RemoteSetViewfinderOutput(ViewfinderOutput);
+}
+
+void TCamRemote::RemoteSetViewfinderDriveLens(RemoteViewFinderDriveLensType DriveLens) {
+  checkViewfinder();
+  checkConnected();
+  mEDSDK->RemoteSetViewfinderDriveLens(DriveLens);
+}
+
+void TCamRemote::RemoteSetViewfinderWhitebalance(int XCoord, int YCoord) {
+  checkViewfinder();
+  checkConnected();
+  mEDSDK->RemoteSetViewfinderWhitebalance(XCoord, YCoord);
+}
+
+void TCamRemote::RemoteSetViewfinderAutofocusMode(RemoteViewFinderAFModeType AFMode) {
+  checkViewfinder();
+  checkConnected();
+  mEDSDK->RemoteSetViewfinderAutofocusMode(AFMode);
+}
+
+RemoteViewFinderAFModeType TCamRemote::RemoteGetViewfinderAutofocusMode() {
+  checkViewfinder();
+  checkConnected();
+  return mEDSDK->RemoteGetViewfinderAutofocusMode();
+}
+
+AFFocusInfoType TCamRemote::RemoteGetViewfinderAutofocusInfo() {
+  checkViewfinder();
+  checkConnected();
+  return mEDSDK->RemoteGetViewfinderAutofocusInfo();
+}
+
+void TCamRemote::RemoteSetViewfinderZoom(RemoteViewFinderZoomType Zoom) {
+  checkViewfinder();
+  checkConnected();
+  mEDSDK->RemoteSetViewfinderZoom(Zoom);
+}
+
+void TCamRemote::RemoteSetViewfinderZoomPosition(int X, int Y) {
+  checkViewfinder();
+  checkConnected();
+  mEDSDK->RemoteSetViewfinderZoomPosition(X, Y);
+}
+
+void TCamRemote::RemoteSetViewfinderDepthOfFieldPreview(bool Activate) {
+  checkViewfinder();
+  checkConnected();
+  mEDSDK->RemoteSetViewfinderDepthOfFieldPreview(Activate);
+}
+
+bool TCamRemote::RemoteGetViewfinderDepthOfFieldPreview() {
+  checkViewfinder();
+  checkConnected();
+  return mEDSDK->RemoteGetViewfinderDepthOfFieldPreview();
+}
+
+void TCamRemote::RemoteActivateViewfinderAuto(bool EOSLockAF) {
+  checkViewfinder();
+  checkConnected();
+  mEDSDK->RemoteActivateViewfinderAuto(EOSLockAF);
+}
+
+}  // namespace vx

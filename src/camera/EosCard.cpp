@@ -1,0 +1,272 @@
+// Card browsing and RAW development of the session.
+
+#include <algorithm>
+
+#include "camera/EosSession.h"
+#include "camera/SdkHelpers.h"
+
+namespace vx {
+
+namespace {
+
+constexpr EdsUInt32 kPropWhiteBalance = 0x106;
+constexpr EdsUInt32 kPropColorTemperature = 0x107;
+constexpr EdsUInt32 kCreateAlways = 1;
+constexpr EdsUInt32 kOpenExisting = 2;
+constexpr EdsUInt32 kAccessRead = 0;
+constexpr EdsUInt32 kAccessWrite = 1;
+constexpr EdsUInt32 kSeekFromBegin = 1;
+constexpr EdsUInt32 kProgressPeriodically = 2;
+
+EdsDirectoryItemInfo itemInfo(EdsBaseRef item) {
+  EdsDirectoryItemInfo info{};
+  EDSDKCheck(eds().EdsGetDirectoryItemInfo(item, &info), QStringLiteral("EdsGetDirectoryItemInfo"));
+  return info;
+}
+
+EdsInt32 childCount(EdsBaseRef ref) {
+  EdsInt32 count = 0;
+  EDSDKCheck(eds().EdsGetChildCount(ref, &count), QStringLiteral("EdsGetChildCount"));
+  return count;
+}
+
+EdsBaseRef childAt(EdsBaseRef ref, EdsInt32 index) {
+  EdsBaseRef child = nullptr;
+  EDSDKCheck(eds().EdsGetChildAtIndex(ref, index, &child), QStringLiteral("EdsGetChildAtIndex"));
+  return child;
+}
+
+// The extension from the last dot, as written.
+QString extensionOf(const QString& name) {
+  const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+  return dot < 0 ? QString() : name.mid(dot);
+}
+
+// The thumbnail's JPEG bytes: read one byte at a time until a read delivers
+// nothing, and never more than the stream's length.
+QByteArray thumbnailOf(EdsBaseRef item, EdsBaseRef stream) {
+  EDSDKCheck(eds().EdsDownloadThumbnail(item, stream), QStringLiteral("EdsDownloadThumbnail"));
+  EDSDKCheck(eds().EdsSeek(stream, 0, kSeekFromBegin), QStringLiteral("EdsSeek"));
+  EdsUInt64 length = 0;
+  EDSDKCheck(eds().EdsGetLength(stream, &length), QStringLiteral("EdsGetLength"));
+  QByteArray bytes;
+  for (EdsUInt64 reads = 0; reads <= length; ++reads) {
+    char byte = 0;
+    EdsUInt64 got = 0;
+    EDSDKCheck(eds().EdsRead(stream, 1, &byte, &got), QStringLiteral("EdsRead"));
+    if (got == 0) break;
+    bytes.append(byte);
+  }
+  return bytes;
+}
+
+QString positionMessage(const char* what, int nr, int last) {
+  return QStringLiteral("Requested %1 of picture %2 but max is only %3")
+      .arg(QLatin1String(what))
+      .arg(nr)
+      .arg(last);
+}
+
+}  // namespace
+
+ImageListType TEDSDK::OpenCameraCollection(const QString& /*TempDir*/, bool GetThumbnails) {
+  if (childCount(mCameraDevice) == 0) {
+    throw ECamException(QStringLiteral("OpenCameraCollection : No volumes found"));
+  }
+  mVolumeRef = childAt(mCameraDevice, 0);
+  ImageListType list;
+  const EdsInt32 children = childCount(mVolumeRef);
+  for (EdsInt32 i = 0; i < children; ++i) walk(childAt(mVolumeRef, i), list, GetThumbnails);
+  return list;
+}
+
+void TEDSDK::walk(EdsBaseRef item, ImageListType& list, bool thumbnails) {
+  if (itemInfo(item).isFolder) {
+    const EdsInt32 children = childCount(item);
+    for (EdsInt32 i = 0; i < children; ++i) {
+      EdsBaseRef child = childAt(item, i);
+      const auto releaseFolder = [&] {
+        if (itemInfo(child).isFolder) {
+          EDSDKCheck(eds().EdsRelease(child), QStringLiteral("EdsRelease"));
+        }
+      };
+      try {
+        walk(child, list, thumbnails);
+      } catch (...) {
+        try {
+          releaseFolder();
+        } catch (...) {
+          // The walk's own failure is the one reported.
+        }
+        throw;
+      }
+      releaseFolder();
+    }
+    return;
+  }
+  mPicOnCamList.push_back(item);
+  const EdsDirectoryItemInfo info = itemInfo(item);
+  list.push_back(ImageDataType{ansiText(info.szFileName), false, std::nullopt});
+  if (!thumbnails) return;
+  EdsBaseRef stream = nullptr;
+  EDSDKCheck(eds().EdsCreateMemoryStream(0, &stream), QStringLiteral("EdsCreateMemoryStream"));
+  withRelease(stream, QStringLiteral("EdsRelease"), [&] {
+    if (extensionOf(list.back().NameOfImage) == QLatin1String(".JPG")) {
+      list.back().Thumbnail = thumbnailOf(item, stream);
+    }
+  });
+}
+
+void TEDSDK::CloseCameraCollection(ImageListType& ImageListToClear) {
+  if (mVolumeRef) {
+    EDSDKCheck(eds().EdsRelease(mVolumeRef), QStringLiteral("EdsRelease"));
+    mVolumeRef = nullptr;
+  }
+  while (!mPicOnCamList.empty()) {
+    EDSDKCheck(eds().EdsRelease(mPicOnCamList.back()), QStringLiteral("EdsRelease"));
+    mPicOnCamList.pop_back();
+  }
+  ImageListToClear.clear();
+}
+
+void TEDSDK::GetPicture(int NrInList, const QString& FileName) {
+  const QByteArray name = sdkFileName(FileName);
+  const int last = static_cast<int>(mPicOnCamList.size()) - 1;
+  if (NrInList > last || NrInList < 0) {
+    throw ECamException(positionMessage("download", NrInList, last));
+  }
+  EdsBaseRef item = mPicOnCamList[static_cast<size_t>(NrInList)];
+  EdsBaseRef stream = nullptr;
+  EDSDKCheck(eds().EdsCreateFileStream(name.constData(), kCreateAlways, kAccessWrite, &stream),
+             QStringLiteral("EdsCreateFileStream"));
+  std::exception_ptr failure;
+  try {
+    transfer(item, stream, FileTransferFromCameraCard);
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  mTypeOfFileTransfer = FileTransferNotUsed;
+  const EdsError released = eds().EdsRelease(stream);
+  const EdsError completed = eds().EdsDownloadComplete(item);
+  if (failure) std::rethrow_exception(failure);
+  EDSDKCheck(released, QStringLiteral("EdsRelease"));
+  EDSDKCheck(completed, QStringLiteral("EdsDownloadComplete"));
+}
+
+void TEDSDK::DeletePicture(ImageListType& ImageList, int NrInList) {
+  const int last = static_cast<int>(mPicOnCamList.size()) - 1;
+  if (NrInList > last || NrInList < 0) {
+    throw ECamException(positionMessage("delete", NrInList, last));
+  }
+  const auto position = static_cast<size_t>(NrInList);
+  EDSDKCheck(eds().EdsDeleteDirectoryItem(mPicOnCamList[position]),
+             QStringLiteral("EdsDeleteDirectoryItem"));
+  mPicOnCamList.erase(mPicOnCamList.begin() + NrInList);  // not released
+  if (position < ImageList.size()) ImageList.erase(ImageList.begin() + NrInList);
+}
+
+RAWObjectDevAvailType TEDSDK::OpenRAWObject(const QString& FileName) {
+  RAWObjectDevAvailType result;
+  const QByteArray name = sdkFileName(FileName);
+  EDSDKCheck(eds().EdsCreateFileStream(name.constData(), kOpenExisting, kAccessRead,
+                                       &mRAWFileStream),
+             QStringLiteral("EdsCreateFileStream"));
+  EDSDKCheck(eds().EdsCreateImageRef(mRAWFileStream, &mRAWFileImageRef),
+             QStringLiteral("EdsCreateImageRef"));
+  const RAWObjectDevType saved = GetRAWDevelopmentParameters();
+  for (int value = 1; value <= 16; ++value) {
+    const auto code = EncodeWB(static_cast<RemoteFormatWBType>(value));
+    if (code && writeProperty(mRAWFileImageRef, kPropWhiteBalance, *code) == EDS_ERR_OK) {
+      result.WhiteBalance[static_cast<size_t>(value)] = true;
+    }
+  }
+  SetRAWDevelopmentParameters(saved);
+  return result;
+}
+
+RAWObjectDevType TEDSDK::GetRAWDevelopmentParameters() {
+  RAWObjectDevType result;
+  EdsUInt32 code = 0;
+  if (readProperty(mRAWFileImageRef, kPropWhiteBalance, code) == EDS_ERR_OK) {
+    result.WhiteBalance = DecodeWB(code);
+  }
+  EdsUInt32 kelvin = 0;
+  if (result.WhiteBalance == RemoteFormatWBKelvin &&
+      readProperty(mRAWFileImageRef, kPropColorTemperature, kelvin) == EDS_ERR_OK) {
+    result.WhiteBalanceKelvin = static_cast<int>(kelvin);
+  }
+  return result;
+}
+
+void TEDSDK::SetRAWDevelopmentParameters(const RAWObjectDevType& RAWDevPara) {
+  const auto code = EncodeWB(RAWDevPara.WhiteBalance);
+  if (!code) throw ECamException(QStringLiteral("Whitebalance not known"));
+  EDSDKCheck(writeProperty(mRAWFileImageRef, kPropWhiteBalance, *code),
+             QStringLiteral("EdsSetPropertyData, kEdsPropID_WhiteBalance"));
+  if (RAWDevPara.WhiteBalance == RemoteFormatWBKelvin) {
+    const auto kelvin = static_cast<EdsUInt32>(RAWDevPara.WhiteBalanceKelvin / 100 * 100);
+    EDSDKCheck(writeProperty(mRAWFileImageRef, kPropColorTemperature, kelvin),
+               QStringLiteral("EdsSetPropertyData, kEdsPropID_ColorTemperature"));
+  }
+}
+
+void TEDSDK::DevelopRAWPicture(const QString& OutFileName, FileFormatType FileFormat,
+                               BitsPerPixelType BitsPerPixel, const QString& ICCProfileFileName,
+                               int JPEGQuality) {
+  const QByteArray outName = sdkFileName(OutFileName);
+  if (ICCProfileFileName.size() > 254) {
+    throw ECamException(QStringLiteral("ICC profile filename ") + ICCProfileFileName +
+                        QStringLiteral(" too long"));
+  }
+  // The format is checked before the output file is created, so a bad
+  // argument never empties an existing file.
+  EdsUInt32 targetType = 1;
+  switch (FileFormat) {
+    case FileFormatTIFF:
+      targetType = BitsPerPixel == BitsPerPixel48Bits ? 8 : 7;
+      break;
+    case FileFormatJPEG:
+      targetType = 1;
+      break;
+    case FileFormatThumbnail:
+      throw ECamException(QStringLiteral("Thumbnail in RAW development not implemented"));
+    case FileFormatJPEGInRaw:
+      throw ECamException(QStringLiteral("JPEG in RAW development not implemented"));
+  }
+  const QByteArray profileName = encodeForSdk(
+      ICCProfileFileName, QStringLiteral("ICC profile filename ") + ICCProfileFileName);
+  EdsBaseRef output = nullptr;
+  EDSDKCheck(eds().EdsCreateFileStream(outName.constData(), kCreateAlways, kAccessWrite, &output),
+             QStringLiteral("EdsCreateFileStream"));
+  EdsBaseRef profile = nullptr;
+  if (!profileName.isEmpty()) {
+    const EdsError opened =
+        eds().EdsCreateFileStream(profileName.constData(), kOpenExisting, kAccessRead, &profile);
+    if (opened != EDS_ERR_OK) {
+      eds().EdsRelease(output);
+      EDSDKCheck(opened, QStringLiteral("EdsCreateFileStream"));
+    }
+  }
+  std::exception_ptr failure;
+  try {
+    const EdsSaveImageSetting settings{static_cast<EdsUInt32>(JPEGQuality), profile, 0};
+    EDSDKCheck(eds().EdsSaveImage(mRAWFileImageRef, targetType, settings, output),
+               QStringLiteral("EdsSaveImage"));
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  const EdsError profileReleased = profile ? eds().EdsRelease(profile) : EDS_ERR_OK;
+  const EdsError outputReleased = eds().EdsRelease(output);
+  if (failure) std::rethrow_exception(failure);
+  EDSDKCheck(profileReleased, QStringLiteral("EdsRelease"));
+  EDSDKCheck(outputReleased, QStringLiteral("EdsRelease"));
+}
+
+void TEDSDK::CloseRAWObject() {
+  EDSDKCheck(eds().EdsRelease(mRAWFileImageRef), QStringLiteral("EdsRelease"));
+  mRAWFileImageRef = nullptr;
+  EDSDKCheck(eds().EdsRelease(mRAWFileStream), QStringLiteral("EdsRelease"));
+  mRAWFileStream = nullptr;
+}
+
+}  // namespace vx

@@ -1,0 +1,268 @@
+// Remote mode of the session: save target, shutter, downloads of the pictures
+// and files the camera offers, movie recording.
+
+#include <algorithm>
+
+#include "camera/EosSession.h"
+#include "camera/SdkHelpers.h"
+#include "platform/Clock.h"
+
+namespace vx {
+
+namespace {
+
+constexpr EdsUInt32 kPropSaveTo = 0x0B;
+constexpr EdsUInt32 kPropAvailableShots = 0x40A;
+constexpr EdsUInt32 kPropEvfOutputDevice = 0x500;
+constexpr EdsUInt32 kPropRecord = 0x510;
+constexpr EdsUInt32 kCommandTakePicture = 0;
+constexpr EdsUInt32 kCommandPressShutter = 4;
+constexpr EdsUInt32 kCreateAlways = 1;
+constexpr EdsUInt32 kAccessWrite = 1;
+constexpr EdsUInt32 kProgressPeriodically = 2;
+
+EdsUInt32 saveToCode(ReleaseModeType mode) {
+  switch (mode) {
+    case ReleaseModeOnlyToPC:
+      return 2;
+    case ReleaseModeBothPCAndCamera:
+      return 3;
+    case ReleaseModeOnlyToCamera:
+      return 1;
+  }
+  return 2;
+}
+
+// Sends, retries `retries` times with a pause after each failure, and finally
+// sends once more through EDSDKCheck so that a last failure raises.
+template <typename Send>
+void sendWithRetries(Send&& send, int retries, int pauseMs, const QString& name) {
+  if (send() == EDS_ERR_OK) return;
+  for (int i = 0; i < retries; ++i) {
+    clock().sleepMs(pauseMs);
+    if (send() == EDS_ERR_OK) return;
+  }
+  EDSDKCheck(send(), name);
+}
+
+// Runs every clean-up step and keeps the first exception.
+class Steps {
+ public:
+  template <typename F>
+  void run(F&& f) {
+    try {
+      f();
+    } catch (...) {
+      if (!mFirst) mFirst = std::current_exception();
+    }
+  }
+  bool failed() const { return static_cast<bool>(mFirst); }
+  void rethrow() {
+    if (mFirst) std::rethrow_exception(mFirst);
+  }
+
+ private:
+  std::exception_ptr mFirst;
+};
+
+}  // namespace
+
+bool TEDSDK::newerProtocol() { return deviceInfo(mCameraDevice).deviceSubType != 0; }
+
+RemoteFuncType TEDSDK::RemoteStart(ReleaseModeType ReleaseMode,
+                                   ReleaseDataKindType /*ReleaseDataKind*/,
+                                   bool ProbeRemoteParameters,
+                                   const QString& CacheRemoteParamDir) {
+  RemoteFuncType result{};
+  EDSDKCheck(writeProperty(mCameraDevice, kPropSaveTo, saveToCode(ReleaseMode)),
+             QStringLiteral("EdsSetPropertyData, kEdsPropID_SaveTo"));
+  result.DoSupportShootingPara = true;
+  if (newerProtocol()) {
+    EdsUInt32 output = 0;
+    if (readProperty(mCameraDevice, kPropEvfOutputDevice, output) == EDS_ERR_OK) {
+      result.DoSupportViewfinder = true;
+    }
+    const EdsCapacity capacity{0x7FFFFFFF, 0x1000, 1};
+    EDSDKCheck(eds().EdsSetCapacity(mCameraDevice, capacity), QStringLiteral("EdsSetCapacity"));
+  }
+  mSupportViewfinder = result.DoSupportViewfinder;
+  eds().EdsSendStatusCommand(mCameraDevice, 1, 0);  // UI unlock; result ignored
+  if (ProbeRemoteParameters) probe(result, CacheRemoteParamDir);
+  return result;
+}
+
+int TEDSDK::RemoteGetNumberOfAvailableShots() {
+  EdsUInt32 shots = 0;
+  EDSDKCheck(readProperty(mCameraDevice, kPropAvailableShots, shots),
+             QStringLiteral("EdsGetPropertyData, kEdsPropID_AvailableShots"));
+  return static_cast<int>(shots);
+}
+
+void TEDSDK::RemoteTakePicture() {
+  EDSDKCheck(eds().EdsSendCommand(mCameraDevice, kCommandTakePicture, 0),
+             QStringLiteral("EdsSendCommand"));
+}
+
+void TEDSDK::RemotePressShutter(RemoteShutterButtonType ShutterButton) {
+  const EdsInt32 code = static_cast<EdsInt32>(EncodeShutterButton(ShutterButton));
+  sendWithRetries([&] { return eds().EdsSendCommand(mCameraDevice, kCommandPressShutter, code); },
+                  25, 200, QStringLiteral("EdsSendCommand"));
+}
+
+void TEDSDK::AddPictureToDownload(EdsBaseRef item) {
+  std::lock_guard lock(mListLock);
+  mPicList.push_back(item);
+}
+
+void TEDSDK::AddMovieToDownload(EdsBaseRef item) {
+  std::lock_guard lock(mListLock);
+  mMovieList.push_back(item);
+}
+
+void TEDSDK::AddCFPictureToDownload(EdsBaseRef item) {
+  std::lock_guard lock(mListLock);
+  mPicCFList.push_back(item);
+}
+
+int TEDSDK::PicturesToDownload() const {
+  std::lock_guard lock(mListLock);
+  return static_cast<int>(mPicList.size());
+}
+
+int TEDSDK::MoviesToDownload() const {
+  std::lock_guard lock(mListLock);
+  return static_cast<int>(mMovieList.size());
+}
+
+int TEDSDK::CFPicturesToDownload() const {
+  std::lock_guard lock(mListLock);
+  return static_cast<int>(mPicCFList.size());
+}
+
+void TEDSDK::RemoteGetPicture(const QString& FileName, PictureTypeType PictureType) {
+  if (PictureType == PictureTypeFull) {
+    download(DownloadList::Pictures, FileName, false);
+    return;
+  }
+  EdsBaseRef item = nullptr;
+  {
+    std::lock_guard lock(mListLock);
+    if (!mPicList.empty()) item = mPicList.front();
+  }
+  if (!item) throw ECamException(QStringLiteral("There are no pictures to download"));
+  const QByteArray name = sdkFileName(FileName);
+  EdsBaseRef stream = nullptr;
+  EDSDKCheck(eds().EdsCreateFileStream(name.constData(), kCreateAlways, kAccessWrite, &stream),
+             QStringLiteral("EdsCreateFileStream"));
+  // The item stays in the list, so the full picture can follow.
+  Steps steps;
+  steps.run([&] {
+    EDSDKCheck(eds().EdsDownloadThumbnail(item, stream), QStringLiteral("EdsDownloadThumbnail"));
+  });
+  mTypeOfFileTransfer = FileTransferNotUsed;
+  steps.run([&] { EDSDKCheck(eds().EdsRelease(stream), QStringLiteral("EdsRelease")); });
+  steps.rethrow();
+}
+
+void TEDSDK::RemoteGetMovie(const QString& FileName, bool DeleteFromCameraAfterTransfer) {
+  download(DownloadList::Movies, FileName, DeleteFromCameraAfterTransfer);
+}
+
+void TEDSDK::RemoteGetCFPicture(const QString& FileName, bool DeleteFromCameraAfterTransfer) {
+  download(DownloadList::CFPictures, FileName, DeleteFromCameraAfterTransfer);
+}
+
+// The file name as the SDK takes it: at most 255 bytes (a 256-byte buffer).
+QByteArray TEDSDK::sdkFileName(const QString& FileName) {
+  const QString tooLong = QStringLiteral("Filename ") + FileName + QStringLiteral(" too long");
+  if (FileName.size() > 254) throw ECamException(tooLong);
+  QByteArray name = encodeForSdk(FileName, QStringLiteral("Filename ") + FileName);
+  if (name.size() > 255) throw ECamException(tooLong);
+  return name;
+}
+
+// Full download of the oldest entry of a list into FileName. Whatever happens
+// once the item was taken, the transfer is completed, the item released and
+// removed, so the list stays in step with the camera's notifications.
+void TEDSDK::download(DownloadList list, const QString& FileName, bool deleteAfter) {
+  std::deque<EdsBaseRef>& items = list == DownloadList::Pictures ? mPicList
+                                  : list == DownloadList::Movies ? mMovieList
+                                                                 : mPicCFList;
+  EdsBaseRef item = nullptr;
+  {
+    std::lock_guard lock(mListLock);
+    if (!items.empty()) item = items.front();
+  }
+  if (!item) {
+    throw ECamException(list == DownloadList::Pictures
+                            ? QStringLiteral("There are no pictures to download")
+                        : list == DownloadList::Movies
+                            ? QStringLiteral("There are no movies to download")
+                            : QStringLiteral("There are no pictures on CF card to download"));
+  }
+  const QByteArray name = sdkFileName(FileName);
+  const FileTransferType kind =
+      list == DownloadList::Pictures ? FileTransferFromCameraMemory : FileTransferFromCameraCard;
+  Steps steps;
+  EdsBaseRef stream = nullptr;
+  steps.run([&] {
+    EDSDKCheck(eds().EdsCreateFileStream(name.constData(), kCreateAlways, kAccessWrite, &stream),
+               QStringLiteral("EdsCreateFileStream"));
+  });
+  if (!steps.failed()) {
+    steps.run([&] { transfer(item, stream, kind); });
+    mTypeOfFileTransfer = FileTransferNotUsed;
+    steps.run([&] { EDSDKCheck(eds().EdsRelease(stream), QStringLiteral("EdsRelease")); });
+  }
+  const bool downloaded = !steps.failed();
+  steps.run([&] {
+    EDSDKCheck(eds().EdsDownloadComplete(item), QStringLiteral("EdsDownloadComplete"));
+  });
+  if (deleteAfter && downloaded) {
+    // Only a file that reached the computer is removed from the card.
+    steps.run([&] {
+      EDSDKCheck(eds().EdsDeleteDirectoryItem(item), QStringLiteral("EdsDeleteDirectoryItem"));
+    });
+  }
+  steps.run([&] { EDSDKCheck(eds().EdsRelease(item), QStringLiteral("EdsRelease")); });
+  {
+    std::lock_guard lock(mListLock);
+    auto found = std::find(items.begin(), items.end(), item);
+    if (found != items.end()) items.erase(found);
+  }
+  steps.rethrow();
+}
+
+void TEDSDK::transfer(EdsBaseRef item, EdsBaseRef stream, FileTransferType kind) {
+  EdsDirectoryItemInfo info{};
+  EDSDKCheck(eds().EdsGetDirectoryItemInfo(item, &info), QStringLiteral("EdsGetDirectoryItemInfo"));
+  EDSDKCheck(eds().EdsSetProgressCallback(stream, mHandlers.progress, kProgressPeriodically,
+                                          mHandlers.context),
+             QStringLiteral("EdsSetProgressCallback"));
+  mTypeOfFileTransfer = kind;
+  EDSDKCheck(eds().EdsDownload(item, info.size, stream), QStringLiteral("EdsDownload"));
+}
+
+void TEDSDK::RemoteStartMovieRecording() {
+  sendWithRetries([&] { return writeProperty(mCameraDevice, kPropRecord, 4); }, 5, 1000,
+                  QStringLiteral("EdsSetPropertyData, kEdsPropID_Record - start"));
+}
+
+void TEDSDK::RemoteEndMovieRecording() {
+  sendWithRetries([&] { return writeProperty(mCameraDevice, kPropRecord, 0); }, 5, 1000,
+                  QStringLiteral("EdsSetPropertyData, kEdsPropID_Record - end"));
+}
+
+RemoteZoomCapabilityType TEDSDK::RemoteGetZoomPos() {
+  throw ECamException(QStringLiteral("RemoteGetZoomPos is not supported for your EOS camera."));
+}
+
+void TEDSDK::RemoteSetZoomPos(int /*ZoomPos*/) {
+  throw ECamException(QStringLiteral("RemoteSetZoomPos is not supported for your EOS camera."));
+}
+
+void TEDSDK::RemoteAFLock(bool /*AFLock*/) {
+  throw ECamException(QStringLiteral("RemoteAFLock is not supported for your EOS camera."));
+}
+
+}  // namespace vx

@@ -1,0 +1,185 @@
+#include "camera/EosSession.h"
+
+#include "camera/SdkHelpers.h"
+
+namespace vx {
+
+namespace {
+
+constexpr EdsUInt32 kPropOwnerName = 0x04;
+constexpr EdsUInt32 kPropDateTime = 0x06;
+constexpr EdsUInt32 kPropFirmwareVersion = 0x07;
+constexpr EdsUInt32 kPropBatteryLevel = 0x08;
+constexpr EdsUInt32 kPropBodyIDEx = 0x15;
+constexpr EdsUInt32 kDataTypeString = 2;
+constexpr EdsUInt32 kDataTypeTime = 23;
+
+BatteryType batteryFromLevel(EdsUInt32 level) {
+  switch (level & 0xFF) {
+    case 0xFF:
+      return {BatterySourceAC, BatteryStatusNormal};
+    case 80:
+      return {BatterySourceLitium, BatteryStatusNormal};
+    case 49:
+      return {BatterySourceLitium, BatteryStatusWeak};
+    case 9:
+      return {BatterySourceLitium, BatteryStatusSafetyLow};
+    default:
+      return {BatterySourceUnknown, BatteryStatusUnknown};
+  }
+}
+
+}  // namespace
+
+std::vector<EdsBaseRef>& eosDeviceList() {
+  static std::vector<EdsBaseRef> list;
+  return list;
+}
+
+TEDSDK::TEDSDK() = default;
+
+// The references in the lists are not released.
+TEDSDK::~TEDSDK() = default;
+
+void TEDSDK::InitCommunications() {
+  LoadEDSDK();
+  EDSDKCheck(eds().EdsInitializeSDK(), QStringLiteral("EdsInitializeSDK"));
+}
+
+void TEDSDK::FinilizeCommunications() { eds().EdsTerminateSDK(); }
+
+void TEDSDK::EnumerateCameras(QStringList& CameraList) {
+  CameraList.clear();
+  eosDeviceList().clear();  // the old references are dropped, not released
+  EdsBaseRef list = nullptr;
+  EDSDKCheck(eds().EdsGetCameraList(&list), QStringLiteral("EdsGetCameraList"));
+  withRelease(list, QStringLiteral("EdsRelease"), [&] {
+    EdsInt32 count = 0;
+    EDSDKCheck(eds().EdsGetChildCount(list, &count), QStringLiteral("EdsGetChildCount"));
+    for (EdsInt32 index = 0; index < count; ++index) {
+      EdsBaseRef camera = nullptr;
+      EDSDKCheck(eds().EdsGetChildAtIndex(list, index, &camera),
+                 QStringLiteral("EdsGetChildAtIndex"));
+      const EdsDeviceInfo info = deviceInfo(camera);
+      CameraList.append(ansiText(info.szDeviceDescription));
+      eosDeviceList().push_back(camera);
+    }
+  });
+}
+
+ConnectInfoType TEDSDK::Connect(void* /*EventCallback*/, int ConnectToCamera,
+                                int /*InstanceNumber*/) {
+  LoadEDSDK();
+  const auto& devices = eosDeviceList();
+  if (ConnectToCamera < 0) {
+    throw ECamException(
+        QStringLiteral("Not valid value in parameter ConnectToCamera when calling Connect. "
+                       "Value must be at least zero. Currently ConnectToCamera = ") +
+        QString::number(ConnectToCamera));
+  }
+  if (devices.empty()) {
+    throw ECamException(QStringLiteral(
+        "There seems to be no connected EOS cameras connected. Have you called the "
+        "EnumerateCameras function before calling Connect?"));
+  }
+  if (ConnectToCamera > static_cast<int>(devices.size()) - 1) {
+    throw ECamException(
+        QStringLiteral("Not valid value in parameter ConnectToCamera when calling Connect. "
+                       "There are only %1 EOS cameras connected. Currently is parameter "
+                       "ConnectToCamera = %2")
+            .arg(devices.size())
+            .arg(ConnectToCamera));
+  }
+  mCameraInfo.CameraModel = CamModNone;
+  mCameraDevice = devices[static_cast<size_t>(ConnectToCamera)];
+  const auto& t = eds();
+  EDSDKCheck(t.EdsSetObjectEventHandler(mCameraDevice, 0x200, mHandlers.object, mHandlers.context),
+             QStringLiteral("EdsSetObjectEventHandler"));
+  EDSDKCheck(
+      t.EdsSetPropertyEventHandler(mCameraDevice, 0x100, mHandlers.property, mHandlers.context),
+      QStringLiteral("EdsSetPropertyEventHandler"));
+  EDSDKCheck(
+      t.EdsSetCameraStateEventHandler(mCameraDevice, 0x300, mHandlers.state, mHandlers.context),
+      QStringLiteral("EdsSetCameraStateEventHandler"));
+  EDSDKCheck(t.EdsOpenSession(mCameraDevice), QStringLiteral("EdsOpenSession"));
+  mCameraInfo.CameraModel = CamModEOS;
+  mCameraInfo.CameraModelName = ansiText(deviceInfo(mCameraDevice).szDeviceDescription);
+  char owner[256] = {};
+  EDSDKCheck(t.EdsGetPropertyData(mCameraDevice, kPropOwnerName, 0, sizeof owner, owner),
+             QStringLiteral("EdsGetPropertyData, kEdsPropID_OwnerName"));
+  mCameraInfo.OwnerName = ansiText(owner);
+  EdsUInt32 level = 0;
+  EDSDKCheck(t.EdsGetPropertyData(mCameraDevice, kPropBatteryLevel, 0, sizeof level, &level),
+             QStringLiteral("EdsGetPropertyData, kEdsPropID_BatteryLevel"));
+  mCameraInfo.Battery = batteryFromLevel(level);
+  return mCameraInfo;
+}
+
+// The handlers stay registered; their context outlives this object.
+void TEDSDK::Disconnect() { eds().EdsCloseSession(mCameraDevice); }
+
+void TEDSDK::SetTimeInCamera(const QDateTime& TimeToSet) {
+  if (propertyType(mCameraDevice, kPropDateTime) != kDataTypeTime) {
+    throw ECamException(QStringLiteral("SetTimeInCamera : Date/Time is of incorrect type"));
+  }
+  const QDate d = TimeToSet.date();
+  const QTime t = TimeToSet.time();
+  const EdsUInt32 record[7] = {
+      EdsUInt32(d.year()), EdsUInt32(d.month()),  EdsUInt32(d.day()),  EdsUInt32(t.hour()),
+      EdsUInt32(t.minute()), EdsUInt32(t.second()), EdsUInt32(t.msec()),
+  };
+  EDSDKCheck(eds().EdsSetPropertyData(mCameraDevice, kPropDateTime, 0, sizeof record, record),
+             QStringLiteral("EdsSetPropertyData, kEdsPropID_DateTime"));
+}
+
+QString TEDSDK::GetBodyID() {
+  std::vector<char> buffer(2001, '\0');
+  EDSDKCheck(eds().EdsGetPropertyData(mCameraDevice, kPropBodyIDEx, 0,
+                                      EdsUInt32(buffer.size()), buffer.data()),
+             QStringLiteral("EdsGetPropertyData, kEdsPropID_BodyIDEx"));
+  return ansiText(buffer.data(), buffer.size());
+}
+
+QString TEDSDK::GetFirmwareVersion() {
+  if (propertyType(mCameraDevice, kPropFirmwareVersion) != kDataTypeString) {
+    throw ECamException(
+        QStringLiteral("GetFirmwareVersion : Firmware version is of incorrect type"));
+  }
+  char buffer[256] = {};
+  EDSDKCheck(
+      eds().EdsGetPropertyData(mCameraDevice, kPropFirmwareVersion, 0, sizeof buffer, buffer),
+      QStringLiteral("EdsGetPropertyData, kEdsPropID_FirmwareVersion"));
+  return ansiText(buffer);
+}
+
+void TEDSDK::SetOwnerName(const QString& NameOfOwner) {
+  const QString tooLong = QStringLiteral("The owner name to set is too long");
+  // The limits count the bytes the camera stores, not characters.
+  const QByteArray name = encodeForSdk(NameOfOwner, QStringLiteral("The owner name to set"));
+  if (NameOfOwner.size() > 254 || name.size() > 255) throw ECamException(tooLong);
+  if (propertyType(mCameraDevice, kPropOwnerName) != kDataTypeString) {
+    throw ECamException(QStringLiteral("SetOwnerName : Owner name is of incorrect type"));
+  }
+  if (name.size() >= 32) throw ECamException(tooLong);
+  EDSDKCheck(eds().EdsSetPropertyData(mCameraDevice, kPropOwnerName, 0,
+                                      EdsUInt32(name.size() + 1), name.constData()),
+             QStringLiteral("EdsSetPropertyData, kEdsPropID_OwnerName"));
+}
+
+void TEDSDK::FormatCameraCard() {
+  EdsInt32 volumes = 0;
+  EDSDKCheck(eds().EdsGetChildCount(mCameraDevice, &volumes), QStringLiteral("EdsGetChildCount"));
+  if (volumes == 0) throw ECamException(QStringLiteral("FormatCameraCard : No volumes found"));
+  EdsBaseRef volume = nullptr;
+  EDSDKCheck(eds().EdsGetChildAtIndex(mCameraDevice, 0, &volume),
+             QStringLiteral("EdsGetChildAtIndex"));
+  withRelease(volume, QStringLiteral("EdsRelease"), [&] {
+    EDSDKCheck(eds().EdsFormatVolume(volume), QStringLiteral("EdsFormatVolume"));
+  });
+}
+
+void TEDSDK::ExtendShutdownTimer() {
+  EDSDKCheck(eds().EdsSendCommand(mCameraDevice, 1, 0), QStringLiteral("EdsSendCommand"));
+}
+
+}  // namespace vx

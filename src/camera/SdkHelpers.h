@@ -1,0 +1,45 @@
+#pragma once
+
+// Small helpers shared by the session's operations.
+
+#include <QByteArray>
+#include <QString>
+#include <cstring>
+#include <exception>
+
+#include "camera/EDSDK.h"
+
+namespace vx {
+
+// Runs body, then releases ref through EDSDKCheck as name. When body raised,
+// the release still runs and the body's exception goes on (a failing release
+// cannot replace it).
+template <typename Body>
+void withRelease(EdsBaseRef ref, const QString& name, Body&& body) {
+  try {
+    body();
+  } catch (...) {
+    if (ref) eds().EdsRelease(ref);
+    throw;
+  }
+  if (ref) EDSDKCheck(eds().EdsRelease(ref), name);
+}
+
+// A NUL-terminated ANSI text of at most size bytes.
+QString ansiText(const char* buffer, size_t size = 256);
+
+// The SDK's bytes of a text (UTF-8 here); raises ECamException
+// "<what> cannot be represented" for text that would come back changed.
+QByteArray encodeForSdk(const QString& text, const QString& what);
+
+// EdsGetDeviceInfo through EDSDKCheck.
+EdsDeviceInfo deviceInfo(EdsBaseRef camera);
+
+// The data type of a property, through EDSDKCheck as "EdsGetPropertySize".
+EdsUInt32 propertyType(EdsBaseRef ref, EdsUInt32 propertyID);
+
+// 32-bit property reads and writes; the SDK's result is returned.
+EdsError readProperty(EdsBaseRef ref, EdsUInt32 propertyID, EdsUInt32& value);
+EdsError writeProperty(EdsBaseRef ref, EdsUInt32 propertyID, EdsUInt32 value);
+
+}  // namespace vx
