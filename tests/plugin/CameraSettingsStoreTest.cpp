@@ -106,13 +106,12 @@ TEST_F(PluginCameraSettings, AKeyThatCannotBeCreatedFailsSilently) {
 }
 
 // Runs the second process against the same settings folder.
-QProcess* runChild(QProcess& child, const QString& root, const QStringList& args) {
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+void runChild(QProcess& child, const QString& root, const QStringList& args,
+              QProcessEnvironment env = QProcessEnvironment::systemEnvironment()) {
   env.insert("XDG_CONFIG_HOME", root);
   child.setProcessEnvironment(env);
   child.start(VX_SETTINGS_CHILD, args);
   EXPECT_TRUE(child.waitForFinished(30000));
-  return &child;
 }
 
 TEST_F(PluginCameraSettings, RoundTripBetweenTwoProcesses) {
@@ -133,6 +132,24 @@ TEST_F(PluginCameraSettings, SecondProcessFindsNoKeyBeforeTheFirstSave) {
   runChild(child, root_.path(), {});
   EXPECT_EQ(child.exitCode(), 1);
   EXPECT_EQ(child.readAllStandardOutput(), "\n");
+}
+
+TEST_F(PluginCameraSettings, AHostWithoutApplicationOrDisplayGetsAnUnattendedBox) {
+  // The child has no QApplication: the box makes the plug-in create one on
+  // the offscreen platform, and with no display it is answered unattended.
+  store("ISO=100");
+  ASSERT_TRUE(SaveCameraSettings());
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  for (const char* name :
+       {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "VXPLUGIN_UNATTENDED"}) {
+    env.remove(name);
+  }
+  QProcess child;
+  runChild(child, root_.path(), {"Skin=a;b"}, env);
+  const QString err = QString::fromUtf8(child.readAllStandardError());
+  EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(child.exitCode(), 2) << err.toStdString();
+  EXPECT_TRUE(err.contains("Kunde inte spara inställningar i registret.")) << err.toStdString();
 }
 
 }  // namespace
