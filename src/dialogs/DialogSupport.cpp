@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 
+#include "platform/Beep.h"
 #include "platform/MessageBoxService.h"
 
 namespace vx {
@@ -21,7 +22,7 @@ void SystemBeep() {
   if (BeepHook())
     BeepHook()();
   else
-    QApplication::beep();
+    beep();
 }
 
 void SetBeepHook(std::function<void()> hook) { BeepHook() = std::move(hook); }

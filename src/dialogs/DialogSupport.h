@@ -8,7 +8,7 @@ namespace vx {
 
 // The system's default beep; tests install a hook to count beeps.
 void SystemBeep();
-void SetBeepHook(std::function<void()> hook);  // empty restores QApplication::beep
+void SetBeepHook(std::function<void()> hook);  // empty restores the system beep
 
 // The developer box: a system-modal information box captioned "String".
 void ShowDeveloperBox(const QString& text);

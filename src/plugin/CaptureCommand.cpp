@@ -1,31 +1,238 @@
-// Until the capture dialog is built into the plug-in, the capture and settings
-// commands fail with a clear last-error text.
+// Commands 1, 11 and 2: the road of one capture through the capture dialog.
 #include "plugin/CaptureCommand.h"
 
+#include <QFrame>
+#include <QPushButton>
+#include <QToolButton>
+
+#include "camera/CamException.h"
+#include "dialogs/CanonEosSdkDialog.h"
+#include "dialogs/uCanonEosSdkSettings.h"
+#include "dialogs/uDStat.h"
+#include "platform/AppObject.h"
+#include "plugin/CameraSettingsStore.h"
 #include "plugin/PickText.h"
 #include "plugin/PluginState.h"
+#include "plugin/SdkFolder.h"
+#include "plugin/WriteLog.h"
+#include "util/lumutils.h"
 
 namespace {
 
-void setUnavailable() {
-  pluginState().lastError =
-      PickText(QStringLiteral("Taking pictures is not available in this version of the plug-in."),
-               QStringLiteral("Fotografering finns inte i den här versionen av insticksprogrammet."));
+using vx::TdlgCanonEosSDK;
+
+TdlgCanonEosSDK* gDialog = nullptr;  // dlgCanonEosSDK
+vx::CaptureSharedState gShared;      // the dialog's view of the plug-in-wide state
+
+// The dialog works on gShared; these keep it and the plug-in-wide state equal
+// at each hand-over.
+void ShareState() {
+  const PluginState& p = pluginState();
+  gShared.lastError = p.lastError;
+  gShared.viewfinderSupported = p.viewfinderSupported;
+  gShared.canSettings = p.canSettings;
+  gShared.canFocus = p.canFocus;
+  gShared.settingsOnly = p.settingsOnlyMode;
+  gShared.delaySeconds = p.delaySeconds;
+  gShared.afterMode = p.afterMode;
+  gShared.settingsSent = p.settingsSent;
+  gShared.settingsChanged = p.settingsChanged;
+  gShared.picturePath = p.picturePath;
+}
+
+void TakeBackState() {
+  PluginState& p = pluginState();
+  p.lastError = gShared.lastError;
+  p.viewfinderSupported = gShared.viewfinderSupported;
+  p.delaySeconds = gShared.delaySeconds;
+  p.afterMode = gShared.afterMode;
+  p.settingsSent = gShared.settingsSent;
+  p.settingsChanged = gShared.settingsChanged;
+  p.picturePath = gShared.picturePath;
+}
+
+QString MessageOf(const std::exception& e) {
+  if (auto* cam = dynamic_cast<const vx::CamError*>(&e)) return cam->message();
+  return QString::fromUtf8(e.what());
+}
+
+vx::CaptureServices Services() {
+  return {[](const QString& en, const QString& sv) { return PickText(en, sv); },
+          [](const QString& line) { WriteLog(line); }};
+}
+
+// Creates the capture dialog (with the settings dialog and the message
+// thread) unless it exists. Failure: false with the reason in the last-error text.
+bool CreateCaptureDialog() {
+  if (gDialog) return true;
+  try {
+    if (!vx::AppObject::ensure())
+      throw std::runtime_error("No application object for the capture dialog");
+    gDialog = new TdlgCanonEosSDK(gShared, Services());
+    gDialog->FPreviewSizeSet = false;
+    if (!vx::CreateSettingsDialog()) throw std::runtime_error("The settings dialog could not be created");
+    gDialog->ConnectSettingsDialog();
+    gDialog->FMessageThread = std::make_unique<vx::TMessageThread>();
+    return true;
+  } catch (const std::exception& e) {
+    pluginState().lastError = MessageOf(e);
+    FreeCaptureDialog();
+    return false;
+  }
+}
+
+// Step 3: the host's options and the file name.
+void ReadCaptureText(QString& text, bool& autoRelease) {
+  if (!text.contains(u'=')) return;
+  const QString list = text;
+  if (HasKey(QStringLiteral("Auto"), list)) autoRelease = GetBoolValue(QStringLiteral("Auto"), list);
+  if (GetBoolValue(QStringLiteral("HideSettings"), list)) gDialog->btSettings->hide();
+  if (GetBoolValue(QStringLiteral("HideFocus"), list)) {
+    gDialog->btFocusFar->hide();
+    gDialog->btFocusNear->hide();
+    gDialog->btAF->hide();
+  }
+  if (GetBoolValue(QStringLiteral("HideTakePicture"), list)) gDialog->btRel->hide();
+  text = GetValue(QStringLiteral("File"), list);
+}
+
+// Steps 5 to 11: connection, remote mode, stored settings, live view.
+bool OpenCameraRoad() {
+  bool ok = true;
+  if (!gDialog->FCameraConnected) {
+    vx::ShowStatus(PickText(QStringLiteral("Connecting to EOS-camera..."),
+                            QStringLiteral("Ansluter till Canon EOS SDK...")),
+                   false);
+    ok = gDialog->ConnectToCamera();
+  }
+  if (ok && !gDialog->FCameraActive) {
+    vx::SetStatusFormat(PickText(QStringLiteral("Starting remote connection to %s..."),
+                                 QStringLiteral("Startar fjärrstyrning av %s...")),
+                        {gDialog->FCameraInfo.CameraModelName}, true);
+    try {
+      ok = gDialog->OpenCamera(false);
+    } catch (const std::exception& e) {
+      ok = false;
+      gShared.lastError = MessageOf(e);
+    }
+  }
+  if (ok && !pluginState().hostSettings) {
+    TakeBackState();
+    LoadCameraSettings();
+  }
+  if (ok && !pluginState().cameraSettings.isEmpty()) {
+    try {
+      gDialog->ApplySettingsString(pluginState().cameraSettings);
+    } catch (...) {
+    }
+  }
+  if (ok && gShared.viewfinderSupported && !gDialog->FCameraVF) {
+    vx::SetStatusFormat(PickText(QStringLiteral("Opening %s..."), QStringLiteral("Öppnar %s...")),
+                        {gDialog->FCameraInfo.CameraModelName}, true);
+    ok = gDialog->SwitchViewfinder(true);
+  }
+  if (ok) gDialog->FCanAF = gDialog->StopAutoFocus(true);
+  vx::CloseStatus();
+  return ok;
+}
+
+void SetCaption(bool ok) {
+  QString caption = QStringLiteral("Dodaz ovovuz IRU 2.04");
+  if (ok) {
+    try {
+      if (const auto version = GetFileVersionText(QStringLiteral("EDSDK.DLL"))) {
+        gDialog->FSDKVersion = *version;
+        caption += QStringLiteral(" - SDK ver. ") + *version;
+      }
+    } catch (...) {
+    }
+  }
+  gDialog->setWindowTitle(caption);
+}
+
+// Step 14: the settings string and the result text. A failure to build the
+// string keeps the old one and reports no change, but the picture is still
+// handed back.
+void HandBack(bool taken, QString& text) {
+  PluginState& p = pluginState();
+  bool built = false;
+  QString s;
+  try {
+    s = gDialog->BuildSettingsString();
+    built = true;
+  } catch (const std::exception& e) {
+    WriteLog(QStringLiteral("BuildSettingsString failed: ") + MessageOf(e));
+  }
+  if (built) {
+    if (!gShared.settingsChanged) gShared.settingsChanged = (s != p.cameraSettings);
+    if (gShared.settingsChanged) p.cameraSettings = s;
+  }
+  const bool changed = built && gShared.settingsChanged;
+  if (taken) {
+    text.clear();
+    text = SetValue(QStringLiteral("Fil"), gShared.picturePath, text);
+    vx::TdlgCanonEosSdkSettings* settings = vx::dlgCanonEosSdkSettings();
+    const int angle = settings ? settings->AngleTag() : 0;
+    if (angle != 0) text = SetIntValue(QStringLiteral("Angle"), angle, text);
+    if (changed) text = SetIntValue(QStringLiteral("SettingsChanged"), 1, text);
+  }
+  gShared.afterMode = 0;
+  TakeBackState();
+  if (changed && !p.hostSettings) SaveCameraSettings();
 }
 
 }  // namespace
 
-bool CaptureCommand(QString& text, bool /*autoRelease*/) {
-  setUnavailable();
-  text = pluginState().lastError;
-  return false;
+bool CaptureCommand(QString& text, bool autoRelease) {
+  bool ok = true;
+  bool taken = false;
+  PrepareSdkFolder();
+  ShareState();
+  if (!CreateCaptureDialog()) {
+    text = pluginState().lastError;
+    return false;
+  }
+  gDialog->FVFFirstImageDone = false;
+  ReadCaptureText(text, autoRelease);
+  gShared.picturePath = text.isEmpty() ? TempFolder() + QStringLiteral("temp.jpg") : text;
+  gDialog->FAuto = autoRelease;
+  ok = OpenCameraRoad();
+  SetCaption(ok);
+  if (ok) {
+    if ((gDialog->FAuto || gShared.settingsOnly) && !gDialog->paSkin->isVisible())
+      gDialog->HideButtonRow();
+    if (!gShared.viewfinderSupported && gDialog->FAuto) gDialog->timAuto.start();
+    taken = gDialog->exec() == 1;
+    HandBack(taken, text);
+  } else {
+    TakeBackState();
+    text = pluginState().lastError;
+  }
+  const QString lastError = gShared.lastError;
+  FreeCaptureDialog();
+  pluginState().lastError = ok ? lastError : pluginState().lastError;
+  return taken;
 }
 
-bool SettingsCommand(QString& /*text*/) {
-  setUnavailable();
-  return false;
+bool SettingsCommand(QString& text) {
+  pluginState().settingsOnlyMode = true;
+  QString local;
+  const bool ok = CaptureCommand(local, false);
+  if (ok) text = pluginState().cameraSettings;
+  pluginState().settingsOnlyMode = false;
+  return ok;
 }
 
-bool FreeCaptureDialog() { return true; }
+bool FreeCaptureDialog() {
+  if (!gDialog) return true;
+  try {
+    TdlgCanonEosSDK* dialog = gDialog;
+    gDialog = nullptr;
+    delete dialog;
+    return true;
+  } catch (...) {
+    return false;
+  }
+}
 
 double CamRemoteVersion() { return 7.4; }

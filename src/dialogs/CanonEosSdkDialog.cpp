@@ -1,0 +1,282 @@
+#include "dialogs/CanonEosSdkDialog.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QToolButton>
+
+#include "camera/CamException.h"
+#include "dialogs/ResizeFrame.h"
+#include "dialogs/RotateImage.h"
+#include "dialogs/ToolIcons.h"
+#include "dialogs/uCanonEosSdkSettings.h"
+#include "platform/Clock.h"
+
+namespace vx {
+namespace {
+
+QFont FormFont() {
+  QFont font(QStringLiteral("MS Sans Serif"));
+  font.setPixelSize(11);
+  return font;
+}
+
+QToolButton* ToolButton(QWidget* bar, const QString& name, ToolIconKind icon, const QString& hint,
+                        int x) {
+  auto* button = new QToolButton(bar);
+  button->setObjectName(name);
+  button->setIcon(ToolIcon(icon));
+  button->setToolTip(hint);
+  button->setAutoRaise(true);
+  button->setGeometry(x, 0, 23, 22);
+  return button;
+}
+
+void InitTimer(QTimer& timer, const char* name, int interval) {
+  timer.setObjectName(QString::fromLatin1(name));
+  timer.setInterval(interval);
+  timer.setSingleShot(false);
+}
+
+}  // namespace
+
+QString LogTime() { return clock().now().toString(QStringLiteral("mm:ss:zzz")); }
+
+TdlgCanonEosSDK::TdlgCanonEosSDK(CaptureSharedState& state, CaptureServices services)
+    : QDialog(nullptr, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                           Qt::WindowCloseButtonHint),
+      state_(state),
+      services_(std::move(services)) {
+  setObjectName(QStringLiteral("dlgCanonEosSDK"));
+  setFont(FormFont());
+  setModal(true);
+  BuildForm();
+  CamRemote = std::make_unique<TCamRemote>(this);
+  CamRemote->SetEOSViewfinderRefreshInterval(100);
+  BindCamera();
+  InitTimer(timSettings, "timSettings", 100);
+  InitTimer(timAutoFocusDone, "timAutoFocusDone", 8000);
+  InitTimer(timFocusRepeat, "timFocusRepeat", 100);
+  InitTimer(timAuto, "timAuto", 200);
+  connect(&timSettings, &QTimer::timeout, this, [this] { runGuarded([this] { timSettingsTimer(); }); });
+  connect(&timAutoFocusDone, &QTimer::timeout, this,
+          [this] { runGuarded([this] { timAutoFocusDoneTimer(); }); });
+  connect(&timFocusRepeat, &QTimer::timeout, this, [this] { timFocusRepeatTimer(); });
+  connect(&timAuto, &QTimer::timeout, this, [this] { runGuarded([this] { timAutoTimer(); }); });
+  resize(kClientWidth, kClientHeight);
+  if (const QScreen* screen = QGuiApplication::primaryScreen())
+    move(screen->availableGeometry().center() - QPoint(kClientWidth / 2, kClientHeight / 2));
+}
+
+void TdlgCanonEosSDK::BuildForm() {
+  paNoSkin = new QFrame(this);
+  paNoSkin->setObjectName(QStringLiteral("paNoSkin"));
+  Panel3 = new QFrame(paNoSkin);
+  Panel3->setObjectName(QStringLiteral("Panel3"));
+  paBord = new ResizeFrame(Panel3);
+  paBord->setObjectName(QStringLiteral("paBord"));
+  paImx = new QFrame(paBord);
+  paImx->setObjectName(QStringLiteral("paImx"));
+  paImx->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+  paImx->setLineWidth(2);
+  paImx->setGeometry(0, 4, 608, 408);
+  paIm = new QFrame(paImx);
+  paIm->setObjectName(QStringLiteral("paIm"));
+  paIm->setAutoFillBackground(true);
+  QPalette cream = paIm->palette();
+  cream.setColor(QPalette::Window, QColor(255, 251, 240));
+  paIm->setPalette(cream);
+  ImageR = new TRotateImage(paIm);
+  ImageR->setObjectName(QStringLiteral("ImageR"));
+  ImageR->hide();
+  Image1 = new TRotateImage(paIm);
+  Image1->setObjectName(QStringLiteral("Image1"));
+  laDelay = new QLabel(QStringLiteral(" "), paIm);
+  laDelay->setObjectName(QStringLiteral("laDelay"));
+  laDelay->setAlignment(Qt::AlignCenter);
+  laDelay->setAttribute(Qt::WA_TranslucentBackground);
+  QFont digits(QStringLiteral("Arial"));
+  digits.setPixelSize(64);
+  laDelay->setFont(digits);
+  QPalette green = laDelay->palette();
+  green.setColor(QPalette::WindowText, QColor(0, 128, 0));
+  laDelay->setPalette(green);
+  beButtons = new QFrame(paNoSkin);
+  beButtons->setObjectName(QStringLiteral("beButtons"));
+  beButtons->setFrameStyle(QFrame::HLine | QFrame::Sunken);
+  BuildButtonRow();
+  paSkin = new QFrame(this);
+  paSkin->setObjectName(QStringLiteral("paSkin"));
+  paSkin->hide();
+  paBord->onResize = [this] { paBordResize(); };
+}
+
+void TdlgCanonEosSDK::BuildButtonRow() {
+  paButtons = new QFrame(paNoSkin);
+  paButtons->setObjectName(QStringLiteral("paButtons"));
+  ToolBar1 = new QWidget(paButtons);
+  ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
+  ToolBar1->setGeometry(8, 6, 3 * 23, 22);
+  btFocusFar = ToolButton(ToolBar1, QStringLiteral("btFocusFar"), ToolIconKind::FocusFar,
+                          QStringLiteral("Fokusera längre bort"), 0);
+  btFocusFar->setProperty("Tag", 1);
+  btFocusNear = ToolButton(ToolBar1, QStringLiteral("btFocusNear"), ToolIconKind::FocusNear,
+                           QStringLiteral("Fokusera närmare"), 23);
+  btFocusNear->setProperty("Tag", -1);
+  btAF = ToolButton(ToolBar1, QStringLiteral("btAF"), ToolIconKind::AutoFocus,
+                    QStringLiteral("Autofokus"), 46);
+  ToolBar2 = new QWidget(paButtons);
+  ToolBar2->setObjectName(QStringLiteral("ToolBar2"));
+  ToolBar2->setGeometry(8 + 3 * 23 + 8, 6, 23, 22);
+  btSettings = ToolButton(ToolBar2, QStringLiteral("btSettings"), ToolIconKind::Settings,
+                          QStringLiteral("Inställningar"), 0);
+  btRel = new QPushButton(QStringLiteral("Ta bild"), paButtons);
+  btRel->setObjectName(QStringLiteral("btRel"));
+  btRel->setAutoDefault(false);
+  btCancel = new QPushButton(QStringLiteral("Avbryt"), paButtons);
+  btCancel->setObjectName(QStringLiteral("btCancel"));
+  btCancel->setAutoDefault(false);
+  for (QToolButton* b : {btFocusFar, btFocusNear}) {
+    connect(b, &QToolButton::pressed, this, [this, b] { btFocusFarXMouseDown(b); });
+    connect(b, &QToolButton::released, this, [this] { btFocusFarXMouseUp(); });
+  }
+  connect(btFocusFar, &QToolButton::clicked, this,
+          [this] { runGuarded([this] { btFocusFarClick(); }); });
+  connect(btAF, &QToolButton::clicked, this, [this] { runGuarded([this] { btAutoFocusClick(); }); });
+  connect(btSettings, &QToolButton::clicked, this,
+          [this] { runGuarded([this] { btSettingsXClick(); }); });
+  connect(btRel, &QPushButton::clicked, this, [this] { runGuarded([this] { btRelClick(); }); });
+  connect(btCancel, &QPushButton::clicked, this, [this] { btCancelClick(); });
+}
+
+void TdlgCanonEosSDK::BindCamera() {
+  // The component calls these from its timers: nothing may leave them.
+  CamRemote->SetOnEvent([this](const EventCallbackType& e) { runGuarded([&] { CamRemoteEvent(e); }); });
+  CamRemote->SetOnRemoteEvent([this](RemoteEventCallbackType e, AdditionNotifyRemoteEventType& d) {
+    runGuarded([&] { CamRemoteRemoteEvent(e, d); });
+  });
+  CamRemote->SetOnRemoteTakePictureEvent([this](int) { Log(QStringLiteral("Handles the picture")); });
+  CamRemote->SetOnRemoteGetPictureEvent(
+      [this](int) { Log(QStringLiteral("Receiving the picture to disc")); });
+  CamRemote->SetOnRemoteProbeParamEvent([this](int percent) {
+    Log(QStringLiteral("Probes remote parameters. ") + QString::number(percent) +
+        QStringLiteral(" percent done."));
+  });
+  CamRemote->SetOnViewfinderEvent([this](QBuffer& jpeg, ViewfinderPositionType& meta) {
+    runGuarded([&] { CamRemoteViewfinderEvent(jpeg, meta); });
+  });
+}
+
+void TdlgCanonEosSDK::LayoutForm() {
+  const QRect all = rect();
+  paNoSkin->setGeometry(all);
+  paSkin->setGeometry(all);
+  int bottom = all.height();
+  if (paButtons->isVisibleTo(this) || !FButtonRowHidden) {
+    paButtons->setGeometry(0, bottom - 35, all.width(), 35);
+    bottom -= 35;
+    beButtons->setGeometry(0, bottom - 8, all.width(), 8);
+    bottom -= 8;
+  }
+  Panel3->setGeometry(0, 0, all.width(), bottom);
+  paBord->setGeometry(8, 8, qMax(0, all.width() - 16), qMax(0, bottom - 16));
+  const int w = paButtons->width();
+  btCancel->setGeometry(w - 8 - 75, 5, 75, 25);
+  btRel->setGeometry(w - 8 - 75 - 8 - 75, 5, 75, 25);
+}
+
+void TdlgCanonEosSDK::resizeEvent(QResizeEvent* event) {
+  QDialog::resizeEvent(event);
+  LayoutForm();
+}
+
+void TdlgCanonEosSDK::HideButtonRow() {
+  if (FButtonRowHidden) return;
+  const int rowHeight = paButtons->height() + beButtons->height();
+  FButtonRowHidden = true;
+  paButtons->hide();
+  beButtons->hide();
+  resize(width(), height() - rowHeight);
+}
+
+int TdlgCanonEosSDK::HiddenButtonRowHeight() const { return FButtonRowHidden ? 35 + 8 : 0; }
+
+QString TdlgCanonEosSDK::PickText(const QString& english, const QString& swedish) const {
+  return services_.pickText ? services_.pickText(english, swedish) : swedish;
+}
+
+void TdlgCanonEosSDK::Log(const QString& line) const {
+  if (services_.writeLog) services_.writeLog(line);
+}
+
+void TdlgCanonEosSDK::LogLabel(const QString& label) const { Log(label + LogTime()); }
+
+TdlgCanonEosSdkSettings* TdlgCanonEosSDK::Settings() const { return dlgCanonEosSdkSettings(); }
+
+void TdlgCanonEosSDK::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  LogLabel(QStringLiteral("FormShow: "));
+  if (state_.settingsOnly) timSettings.start();
+  UpdateButtons();
+}
+
+void TdlgCanonEosSDK::closeEvent(QCloseEvent* event) {
+  runGuarded([this] { StopAutoFocus(false); });
+  QDialog::closeEvent(event);
+}
+
+void TdlgCanonEosSDK::reject() { done(2); }
+
+void TdlgCanonEosSDK::btCancelClick() { done(2); }
+
+void TdlgCanonEosSDK::keyPressEvent(QKeyEvent* event) {
+  // Enter runs the release even when btRel is hidden or disabled.
+  switch (event->key()) {
+    case Qt::Key_Escape:
+      event->accept();
+      btCancelClick();
+      return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      event->accept();
+      runGuarded([this] { btRelClick(); });
+      return;
+    default:
+      QDialog::keyPressEvent(event);
+  }
+}
+
+void TdlgCanonEosSDK::btSettingsXClick() {
+  StopAutoFocus(false);
+  ShowSettings();
+}
+
+void TdlgCanonEosSDK::timSettingsTimer() {
+  timSettings.stop();
+  ShowSettings();
+}
+
+TdlgCanonEosSDK::~TdlgCanonEosSDK() {
+  // FormDestroy: never raises.
+  timSettings.stop();
+  timAutoFocusDone.stop();
+  timFocusRepeat.stop();
+  timAuto.stop();
+  FreeSettingsDialog();
+  if (FCameraConnected) DisconnectFromCamera();
+  try {
+    CamRemote->CloseCameraEnumeration();
+  } catch (...) {
+  }
+  if (FMessageThread) {
+    FMessageThread->Terminate();
+    FMessageThread->WaitFor();
+    FMessageThread.reset();
+  }
+  CamRemote.reset();
+}
+
+}  // namespace vx

@@ -1,0 +1,177 @@
+#pragma once
+
+#include <QDialog>
+#include <QImage>
+#include <QList>
+#include <QMap>
+#include <QTimer>
+#include <memory>
+
+#include "camera/CamRemote.h"
+#include "camera/MessageThread.h"
+#include "dialogs/CaptureEnvironment.h"
+
+class QBuffer;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QPushButton;
+class QToolButton;
+
+namespace vx {
+
+class TRotateImage;
+class TdlgCanonEosSdkSettings;
+class ResizeFrame;
+
+// The modal capture dialog: connects the camera, opens remote mode and live
+// view, shows the live view turned and mirrored, offers focus controls and
+// takes and downloads the picture. Modal result 1 = picture stored, 2 = closed.
+class TdlgCanonEosSDK : public QDialog {
+  Q_OBJECT
+ public:
+  static constexpr int kClientWidth = 624;
+  static constexpr int kClientHeight = 470;
+
+  TdlgCanonEosSDK(CaptureSharedState& state, CaptureServices services);
+  ~TdlgCanonEosSDK() override;  // FormDestroy: never raises
+
+  // --- Components (owned by the form, in build order) ---
+  QFrame* paNoSkin = nullptr;
+  QFrame* Panel3 = nullptr;
+  ResizeFrame* paBord = nullptr;
+  QFrame* paImx = nullptr;
+  QFrame* paIm = nullptr;
+  TRotateImage* ImageR = nullptr;
+  TRotateImage* Image1 = nullptr;
+  QLabel* laDelay = nullptr;
+  QFrame* beButtons = nullptr;
+  QFrame* paButtons = nullptr;
+  QPushButton* btRel = nullptr;
+  QPushButton* btCancel = nullptr;
+  QWidget* ToolBar1 = nullptr;
+  QToolButton* btFocusFar = nullptr;
+  QToolButton* btFocusNear = nullptr;
+  QToolButton* btAF = nullptr;
+  QWidget* ToolBar2 = nullptr;
+  QToolButton* btSettings = nullptr;
+  QFrame* paSkin = nullptr;
+  std::unique_ptr<TCamRemote> CamRemote;
+  QTimer timSettings, timAutoFocusDone, timFocusRepeat, timAuto;
+  int timFocusRepeatTag = 0;  // the current step code
+
+  // --- State ---
+  bool FCameraConnected = false;
+  bool FCameraEnumerated = false;
+  bool FCameraActive = false;
+  bool FCameraReleaseActive = false;
+  ConnectInfoType FCameraInfo;
+  RemoteFuncType FCameraCapability;
+  ReleaseModeType FCameraReleaseMode = ReleaseModeOnlyToPC;
+  // For each exchanged setting (by its key), the supported codes in combo order.
+  QMap<QString, QList<int>> FCameraRemoteSettings;
+  bool FCameraVF = false;
+  bool FCameraProbeDone = false;
+  std::unique_ptr<TMessageThread> FMessageThread;
+  bool FCanAF = false;
+  bool FVFFirstImageDone = false;
+  bool FAuto = false;
+  int FThumbnailsToReceive = 0;
+  int FPicturesToReceive = 0;
+  QString FSDKVersion;
+  QString FCurrentSkin;
+  int FPreviewW = 0, FPreviewH = 0;
+  bool FPreviewSizeSet = false;
+  bool FCameraAutoFocusing = false;
+  int FFocusRepeat = 0;
+  QString FImageMode, FDriveMode;
+  int FAngle = 0;
+  bool FMirror = false;
+
+  // --- Connection (CanonEosSdkConnect.cpp) ---
+  void UpdateButtons();
+  bool ConnectToCamera();
+  void DisconnectFromCamera();
+  bool OpenCamera(bool Probe);  // lets an exception from RemoteStart pass
+  bool CloseCamera();
+  bool SwitchViewfinder(bool On);
+  void CamRemoteEvent(const EventCallbackType& Event);
+  void CamRemoteRemoteEvent(RemoteEventCallbackType Event, AdditionNotifyRemoteEventType& EventData);
+
+  // --- Live view (CanonEosSdkLiveView.cpp) ---
+  void CamRemoteViewfinderEvent(QBuffer& Jpegdata, ViewfinderPositionType& Metadata);
+  void ShowFrame(const QImage& frame);
+  void paBordResize();
+  void DoSetRotate(int ang);
+
+  // --- Focus (CanonEosSdkFocus.cpp) ---
+  void btFocusFarXMouseDown(QToolButton* Sender);
+  void btFocusFarXMouseUp();
+  void timFocusRepeatTimer();
+  void btFocusFarClick();
+  void btAutoFocusClick();
+  void timAutoFocusDoneTimer();
+  bool StopAutoFocus(bool Force);
+
+  // --- Picture taking (CanonEosSdkRelease.cpp) ---
+  void btRelClick();
+  bool TakePicture();
+  void DownloadPicture();
+  void UpdateValueDelay(int del);
+  void timAutoTimer();
+  bool ReleaseInProgress() const { return FReleaseInProgress; }
+
+  // --- Settings exchange (CanonEosSdkSettingsExchange.cpp) ---
+  QString BuildSettingsString();
+  void ApplySettingsString(const QString& Settings);
+  bool ShowSettings();
+  void GetCameraValues();
+  void UpdateComboValues(QComboBox* co);
+  void SetCameraValues(QComboBox* co);
+  QString GetComboValue(QComboBox* combo) const;
+
+  // --- Handlers ---
+  void btCancelClick();
+  void btSettingsXClick();
+  void timSettingsTimer();
+
+  // Wires the settings dialog's handlers to this dialog (after CreateSettingsDialog).
+  void ConnectSettingsDialog();
+
+  // Hides the button row and shortens the form by its height.
+  void HideButtonRow();
+  // The heights of paButtons and beButtons while hidden (0 when shown).
+  int HiddenButtonRowHeight() const;
+
+  CaptureSharedState& State() { return state_; }
+  QString PickText(const QString& english, const QString& swedish) const;
+  void Log(const QString& line) const;
+  void LogLabel(const QString& label) const;  // label + "nn:ss:zzz"
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+
+ public slots:
+  void reject() override;  // close, Escape: modal result 2
+
+ private:
+  void BuildForm();
+  void BuildButtonRow();
+  void BindCamera();
+  void LayoutForm();
+  TdlgCanonEosSdkSettings* Settings() const;
+
+  CaptureSharedState& state_;
+  CaptureServices services_;
+  bool FReleaseInProgress = false;
+  bool FBadFrameShown = false;
+  bool FButtonRowHidden = false;
+};
+
+// "nn:ss:zzz" of the current time (minutes, seconds, milliseconds).
+QString LogTime();
+
+}  // namespace vx

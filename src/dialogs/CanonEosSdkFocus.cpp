@@ -1,0 +1,113 @@
+// The capture dialog's focus controls: manual steps that grow while a button
+// is held, and a timed autofocus run.
+#include <QCoreApplication>
+#include <QToolButton>
+
+#include "dialogs/CanonEosSdkDialog.h"
+#include "dialogs/DialogSupport.h"
+#include "util/lumutils.h"
+
+namespace vx {
+namespace {
+
+bool DriveValue(int step, RemoteViewFinderDriveLensType& value) {
+  switch (step) {
+    case -1: value = RemoteViewFinderDriveLensNear1; return true;
+    case -2: value = RemoteViewFinderDriveLensNear2; return true;
+    case -3: value = RemoteViewFinderDriveLensNear3; return true;
+    case 1: value = RemoteViewFinderDriveLensFar1; return true;
+    case 2: value = RemoteViewFinderDriveLensFar2; return true;
+    case 3: value = RemoteViewFinderDriveLensFar3; return true;
+    default: return false;
+  }
+}
+
+int GrownStep(int step) {
+  if (step == 1 || step == 2) return step + 1;
+  if (step == -1 || step == -2) return step - 1;
+  return step;
+}
+
+}  // namespace
+
+void TdlgCanonEosSDK::btFocusFarXMouseDown(QToolButton* Sender) {
+  FFocusRepeat = 0;
+  timFocusRepeat.stop();
+  timFocusRepeatTag = Sender->property("Tag").toInt();
+  // The first step goes out on the press; if it raises, nothing repeats.
+  try {
+    timFocusRepeatTimer();
+  } catch (const std::exception& e) {
+    ShowExceptionMessage(QString::fromUtf8(e.what()));
+    return;
+  }
+  timFocusRepeat.start();
+}
+
+void TdlgCanonEosSDK::timFocusRepeatTimer() {
+  if (FFocusRepeat == 10) {
+    FFocusRepeat = 0;
+    timFocusRepeatTag = GrownStep(timFocusRepeatTag);
+  }
+  ++FFocusRepeat;
+  RemoteViewFinderDriveLensType value;
+  if (!DriveValue(timFocusRepeatTag, value)) {
+    timFocusRepeat.stop();
+    return;
+  }
+  if (!timFocusRepeat.isActive()) {
+    CamRemote->RemoteSetViewfinderDriveLens(value);  // the press: raises to the caller
+    return;
+  }
+  // A repeating tick that fails stops the repetition and reports once.
+  try {
+    CamRemote->RemoteSetViewfinderDriveLens(value);
+  } catch (const std::exception& e) {
+    timFocusRepeat.stop();
+    timFocusRepeatTag = 0;
+    ShowExceptionMessage(QString::fromUtf8(e.what()));
+  }
+}
+
+void TdlgCanonEosSDK::btFocusFarXMouseUp() {
+  FFocusRepeat = 0;
+  timFocusRepeatTag = 0;
+  timFocusRepeat.stop();
+}
+
+void TdlgCanonEosSDK::btFocusFarClick() {
+  CamRemote->RemoteSetViewfinderDriveLens(RemoteViewFinderDriveLensNear1);
+}
+
+void TdlgCanonEosSDK::btAutoFocusClick() {
+  FCameraAutoFocusing = true;
+  QCoreApplication::processEvents();
+  try {
+    CamRemote->RemoteActivateViewfinderAuto(true);
+  } catch (...) {
+    FCameraAutoFocusing = false;
+    return;
+  }
+  if (!timAutoFocusDone.isActive()) timAutoFocusDone.start();
+}
+
+void TdlgCanonEosSDK::timAutoFocusDoneTimer() {
+  timAutoFocusDone.stop();
+  StopAutoFocus(false);
+}
+
+bool TdlgCanonEosSDK::StopAutoFocus(bool Force) {
+  if (EqualsNoCase(FCameraInfo.CameraModelName, QStringLiteral("Canon EOS 1000D"))) return false;
+  if (!Force && !FCameraAutoFocusing) return false;
+  bool accepted = true;
+  try {
+    CamRemote->RemoteActivateViewfinderAuto(false);
+  } catch (...) {
+    accepted = false;
+  }
+  FCameraAutoFocusing = false;
+  QCoreApplication::processEvents();
+  return accepted;
+}
+
+}  // namespace vx

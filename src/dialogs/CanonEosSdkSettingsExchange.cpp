@@ -1,0 +1,198 @@
+// The camera settings string and the settings dialog's combos. The skin keys
+// are carried through but no skin is loaded here.
+#include <QApplication>
+#include <QComboBox>
+#include <QCheckBox>
+#include <QLabel>
+#include <QToolButton>
+
+#include "dialogs/CanonEosSdkDialog.h"
+#include "dialogs/DialogSupport.h"
+#include "dialogs/SettingRows.h"
+#include "dialogs/uCanonEosSdkSettings.h"
+#include "util/lumutils.h"
+
+namespace vx {
+
+void TdlgCanonEosSDK::ConnectSettingsDialog() {
+  TdlgCanonEosSdkSettings* settings = dlgCanonEosSdkSettings();
+  if (!settings) return;
+  settings->SetActions({
+      [this](QComboBox* combo) { SetCameraValues(combo); },
+      [this](int angle) { DoSetRotate(angle); },
+      [this](int seconds) { state_.delaySeconds = seconds; },
+      [this](int mode) { state_.afterMode = mode; },
+  });
+  settings->SetAfModeLookup([](const QString& text) { return LookupAFModeCode(text); });
+}
+
+QString TdlgCanonEosSDK::GetComboValue(QComboBox* combo) const {
+  return FCameraProbeDone ? combo->currentText() : combo->toolTip();
+}
+
+QString TdlgCanonEosSDK::BuildSettingsString() {
+  const RemoteReleaseParametersType params = CamRemote->RemoteGetRemoteParams();
+  TdlgCanonEosSdkSettings* settings = dlgCanonEosSdkSettings();
+  QString list;
+  for (const SettingRow& row : SettingRows()) {
+    if (row.key == QLatin1String("ISO")) {
+      if (settings) list = SetValue(row.key, GetComboValue(settings->ComboBoxISO), list);
+      continue;
+    }
+    list = SetValue(row.key, row.text(row.get(params)), list);
+  }
+  list = SetIntValueDef(QStringLiteral("AfterMode"), state_.afterMode, 0, list);
+  list = SetIntValueDef(QStringLiteral("Delay"), state_.delaySeconds, 0, list);
+  list = SetIntValueDef(QStringLiteral("Angle"), settings ? settings->AngleTag() : 0, 0, list);
+  list = SetIntValueDef(QStringLiteral("Mirror"), settings && settings->ckMirror->isChecked(), 0,
+                        list);
+  list = SetValue(QStringLiteral("Skin"), FCurrentSkin, list);
+  if (FCurrentSkin.isEmpty()) {
+    const QRect outer = frameGeometry();
+    const int extra = (FAuto || state_.settingsOnly) ? HiddenButtonRowHeight() : 0;
+    list = SetIntValue(QStringLiteral("Width"), outer.width(), list);
+    list = SetIntValue(QStringLiteral("Height"), outer.height() + extra, list);
+  } else {
+    list = SetValue(QStringLiteral("Width"), QString(), list);
+    list = SetValue(QStringLiteral("Height"), QString(), list);
+  }
+  return StripTrailingTab(list);
+}
+
+void TdlgCanonEosSDK::ApplySettingsString(const QString& Settings) {
+  Log(QStringLiteral("Set Camera Settings: start - ") + LogTime());
+  if (!state_.settingsSent) {
+    RemoteReleaseParametersType params{};
+    params.DriveMode = RemoteFormatDriveModeType(1);
+    for (const SettingRow& row : SettingRows())
+      row.set(params, row.lookup(GetValue(row.key, Settings)));
+    Log(QStringLiteral("Set Camera Settings: start2 - ") + LogTime());
+    CamRemote->RemoteSetRemoteParams(params);
+    state_.settingsSent = true;
+  }
+  Log(QStringLiteral("Set Camera Settings: done - ") + LogTime());
+  if (state_.viewfinderSupported) {
+    state_.afterMode = 0;
+    if (HasKey(QStringLiteral("Angle"), Settings))
+      DoSetRotate(GetIntValue(QStringLiteral("Angle"), Settings, -1));
+    if (TdlgCanonEosSdkSettings* settings = dlgCanonEosSdkSettings())
+      settings->ckMirror->setChecked(GetBoolValue(QStringLiteral("Mirror"), Settings));
+  }
+  state_.delaySeconds = GetIntValue(QStringLiteral("Delay"), Settings, 0);
+  if (FCurrentSkin.isEmpty()) {
+    // Stored sizes are outer sizes, frame included.
+    const QRect outer = frameGeometry();
+    const int frameW = outer.width() - width();
+    const int frameH = outer.height() - height();
+    const int w = GetIntValue(QStringLiteral("Width"), Settings, outer.width());
+    const int h = GetIntValue(QStringLiteral("Height"), Settings, outer.height());
+    resize(qMax(0, w - frameW), qMax(0, h - frameH));
+  }
+  Log(QStringLiteral("Set Camera Settings: done2 - ") + LogTime());
+}
+
+void TdlgCanonEosSDK::GetCameraValues() {
+  TdlgCanonEosSdkSettings* settings = dlgCanonEosSdkSettings();
+  if (!settings) return;
+  for (const SettingRow& row : SettingRows()) {
+    QList<int>& codes = FCameraRemoteSettings[row.key];
+    codes.clear();
+    const std::vector<bool> supported = row.supported(FCameraCapability.RemoteParamSupported);
+    for (int code = 1; code <= row.lastCode && code < int(supported.size()); ++code)
+      if (supported[size_t(code)]) codes << code;
+    QComboBox* combo = row.combo(*settings);
+    combo->setEnabled(false);
+    combo->clear();
+    const bool afMode = row.key == QLatin1String("AFMode");
+    if (afMode && codes.size() < 2) continue;
+    for (int code : codes) {
+      if (!(row.key == QLatin1String("Quality") && code == 5)) combo->addItem(row.text(code));
+      if (!afMode || combo->count() >= 2) combo->setEnabled(true);
+    }
+  }
+}
+
+void TdlgCanonEosSDK::UpdateComboValues(QComboBox* co) {
+  const RemoteReleaseParametersType params = CamRemote->RemoteGetRemoteParams();
+  TdlgCanonEosSdkSettings* settings = dlgCanonEosSdkSettings();
+  if (!co) {
+    FImageMode = ShootingModeText(params);
+    FDriveMode = DriveModeText(params);
+    if (settings) settings->laImageMode->setText(FImageMode);
+  }
+  if (settings) {
+    for (const SettingRow& row : SettingRows()) {
+      QComboBox* combo = row.combo(*settings);
+      if (FCameraProbeDone) {
+        if (!co || co == combo) SelectComboItem(*combo, row.text(row.get(params)), -1);
+      } else if (row.key == QLatin1String("AFMode") || row.key == QLatin1String("ISO")) {
+        combo->setToolTip(row.text(row.get(params)));
+      }
+    }
+  }
+  UpdateButtons();
+}
+
+void TdlgCanonEosSDK::SetCameraValues(QComboBox* co) {
+  TdlgCanonEosSdkSettings* settings = dlgCanonEosSdkSettings();
+  if (!settings) return;
+  RemoteReleaseParametersType params{};
+  const bool qualityPair = co == settings->ComboBoxQuality || co == settings->ComboBoxSize;
+  for (const SettingRow& row : SettingRows()) {
+    QComboBox* combo = row.combo(*settings);
+    if (row.key == QLatin1String("AFMode") || !combo->isEnabled()) continue;
+    const bool pairRow = row.key == QLatin1String("Quality") || row.key == QLatin1String("Size");
+    if (!(pairRow ? qualityPair : co == combo)) continue;
+    const QList<int>& codes = FCameraRemoteSettings[row.key];
+    const int index = combo->currentIndex();
+    // A combo without a selection leaves its setting unchanged.
+    row.set(params, index >= 0 && index < codes.size() ? codes[index] : 0);
+  }
+  CamRemote->RemoteSetRemoteParams(params);
+}
+
+bool TdlgCanonEosSDK::ShowSettings() {
+  TdlgCanonEosSdkSettings* settings = dlgCanonEosSdkSettings();
+  if (!settings) return false;
+  if (isVisible()) {
+    if (!btSettings->isEnabled() && !state_.settingsOnly) return false;
+    settings->move(frameGeometry().right() + 1 + 5, frameGeometry().top() + 5);
+    QCoreApplication::processEvents();
+  }
+  if (!FCameraProbeDone) {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    bool opened = false;
+    try {
+      opened = OpenCamera(true);
+    } catch (const std::exception& e) {
+      QApplication::restoreOverrideCursor();
+      ShowExceptionMessage(QString::fromUtf8(e.what()));
+      if (state_.settingsOnly) done(2);
+      return false;
+    }
+    QApplication::restoreOverrideCursor();
+    if (!opened) {
+      if (state_.settingsOnly) done(2);
+      return false;
+    }
+    UpdateComboValues(nullptr);
+    settings->cbAfterMode->setCurrentIndex(state_.afterMode);
+    SelectComboItem(*settings->cbSkin, FCurrentSkin, 0);
+    settings->cbDelay->setCurrentIndex(state_.delaySeconds);
+  }
+  if (settings->isVisible()) return true;
+  const QString snapshot = BuildSettingsString();
+  bool accepted = settings->exec() == 1;
+  if (accepted) {
+    state_.settingsChanged = true;
+  } else if (settings->Changed()) {
+    state_.settingsSent = false;
+    ApplySettingsString(snapshot);
+    UpdateComboValues(nullptr);
+  }
+  if (state_.settingsOnly) done(accepted ? 1 : 2);
+  UpdateButtons();
+  return accepted;
+}
+
+}  // namespace vx

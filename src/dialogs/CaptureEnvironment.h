@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+namespace vx {
+
+// The plug-in-wide values that the capture dialog reads and writes. They
+// outlive the dialog (which exists for one capture command); the plug-in owns
+// them and hands them to the dialog.
+struct CaptureSharedState {
+  QString lastError;                 // user-facing text of the last failure
+  bool viewfinderSupported = false;  // of the camera opened last
+  bool canSettings = true;           // host permission for the settings button
+  bool canFocus = true;              // host permission for the focus buttons
+  bool settingsOnly = false;         // command 2
+  int delaySeconds = 0;              // countdown; 0 or less: none
+  int afterMode = 0;
+  bool settingsSent = false;     // the camera part of a settings string was sent
+  bool settingsChanged = false;  // the settings dialog was closed with OK
+  QString picturePath;           // where the picture is stored
+};
+
+// Services of the plug-in layer that the dialogs use.
+struct CaptureServices {
+  // The bilingual rule: the host's translation of the English text, else the Swedish.
+  std::function<QString(const QString& english, const QString& swedish)> pickText;
+  // One line of the diagnostic log (the time stamp is added by the log).
+  std::function<void(const QString& line)> writeLog;
+};
+
+}  // namespace vx

@@ -1,0 +1,275 @@
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QToolButton>
+
+#include "DialogFixture.h"
+#include "DialogTestFrames.h"
+#include "dialogs/ResizeFrame.h"
+#include "dialogs/RotateImage.h"
+#include "imaging/JpegCodec.h"
+
+namespace vxtest {
+namespace {
+
+using vx::TdlgCanonEosSDK;
+
+class NoCameraTest : public DialogFixture {
+ protected:
+  NoCameraTest() { scenario = QStringLiteral(R"({"cameras": []})"); }
+};
+
+using CaptureDialogTest = DialogFixture;
+
+void Feed(TdlgCanonEosSDK& dialog, const QByteArray& jpeg) {
+  QByteArray data = jpeg;
+  QBuffer buffer(&data);
+  buffer.open(QIODevice::ReadOnly);
+  vx::ViewfinderPositionType meta;
+  dialog.CamRemoteViewfinderEvent(buffer, meta);
+}
+
+// The lens steps sent since the journal was cleared (parameters of command 0x103).
+QList<uint> LensSteps(SimControl& sim) {
+  QList<uint> steps;
+  static const QRegularExpression re(QStringLiteral(R"(0x0*103, (0x[0-9A-Fa-f]+|\d+)\))"));
+  for (const QString& line : sim.Calls(QStringLiteral("EdsSendCommand"))) {
+    const auto m = re.match(line);
+    if (m.hasMatch()) steps << m.captured(1).toUInt(nullptr, 0);
+  }
+  return steps;
+}
+
+TEST_F(NoCameraTest, ConnectFailsWithTheNoCameraText) {
+  EXPECT_FALSE(dialog->ConnectToCamera());
+  EXPECT_EQ(state.lastError, QStringLiteral("Hittar ingen EOS-kamera ansluten till datorn"));
+  EXPECT_FALSE(dialog->FCameraConnected);
+  EXPECT_TRUE(log.first().startsWith(QStringLiteral("ConnectToCamera: ")));
+}
+
+TEST_F(CaptureDialogTest, ConnectOpenAndLiveViewSetStateButtonsAndLog) {
+  state.canSettings = false;
+  OpenLiveView();
+  EXPECT_TRUE(dialog->FCameraConnected && dialog->FCameraActive && dialog->FCameraReleaseActive);
+  EXPECT_TRUE(dialog->FCameraVF);
+  EXPECT_TRUE(state.viewfinderSupported);
+  EXPECT_FALSE(dialog->FCameraInfo.CameraModelName.isEmpty());
+  dialog->UpdateButtons();
+  EXPECT_TRUE(dialog->btRel->isEnabled());
+  EXPECT_FALSE(dialog->btSettings->isEnabled());  // the host's permission
+  EXPECT_TRUE(dialog->btFocusFar->isEnabled());
+  for (const char* line : {"Camera is connected", "Starts remote process and probes remote parameters",
+                           "Remote process is opened"})
+    EXPECT_TRUE(log.contains(QString::fromLatin1(line))) << line;
+  state.canFocus = false;
+  dialog->UpdateButtons();
+  EXPECT_FALSE(dialog->btFocusFar->isEnabled() || dialog->btFocusNear->isEnabled() ||
+               dialog->btAF->isEnabled());
+}
+
+TEST_F(CaptureDialogTest, HeldNearButtonGrowsStepsTenTenThenTriple) {
+  OpenLiveView();
+  sim.ClearJournal();
+  dialog->btFocusFarXMouseDown(dialog->btFocusNear);
+  ASSERT_TRUE(dialog->timFocusRepeat.isActive());
+  for (int tick = 0; tick < 24; ++tick) dialog->timFocusRepeatTimer();
+  dialog->btFocusFarXMouseUp();
+  EXPECT_FALSE(dialog->timFocusRepeat.isActive());
+  QList<uint> expected;
+  for (int i = 0; i < 25; ++i) expected << (i < 10 ? 0x1u : i < 20 ? 0x2u : 0x3u);
+  EXPECT_EQ(LensSteps(sim), expected);
+}
+
+TEST_F(CaptureDialogTest, ShortFarClickEndsWithOneNearStep) {
+  OpenLiveView();
+  sim.ClearJournal();
+  dialog->btFocusFar->click();  // press, release, click
+  EXPECT_EQ(LensSteps(sim), (QList<uint>{0x8001u, 0x1u}));
+  sim.ClearJournal();
+  dialog->btFocusNear->click();
+  EXPECT_EQ(LensSteps(sim), (QList<uint>{0x1u}));
+}
+
+TEST_F(CaptureDialogTest, RepeatingFocusFailureStopsTheTimerAndReportsOnce) {
+  OpenLiveView();
+  dialog->btFocusFarXMouseDown(dialog->btFocusFar);
+  ASSERT_TRUE(dialog->timFocusRepeat.isActive());
+  ASSERT_TRUE(dialog->SwitchViewfinder(false));  // live view lost while held
+  const int before = boxes.shown.size();
+  dialog->timFocusRepeatTimer();
+  EXPECT_FALSE(dialog->timFocusRepeat.isActive());
+  EXPECT_EQ(dialog->timFocusRepeatTag, 0);
+  EXPECT_EQ(boxes.shown.size(), before + 1);
+}
+
+TEST_F(CaptureDialogTest, The1000DIsNeverOfferedAutofocus) {
+  OpenLiveView();
+  sim.ClearJournal();
+  EXPECT_TRUE(dialog->StopAutoFocus(true));
+  EXPECT_FALSE(sim.Calls(QStringLiteral("EdsSendCommand")).filter(QStringLiteral("0x00000102")).isEmpty());
+  dialog->FCameraInfo.CameraModelName = QStringLiteral("cAnOn EoS 1000d");
+  sim.ClearJournal();
+  EXPECT_FALSE(dialog->StopAutoFocus(true));
+  dialog->btRelClick();
+  EXPECT_TRUE(sim.Calls(QStringLiteral("EdsSendCommand")).filter(QStringLiteral("0x00000102")).isEmpty());
+  dialog->FCanAF = false;
+  dialog->UpdateButtons();
+  EXPECT_FALSE(dialog->btAF->isEnabled());
+}
+
+TEST_F(NoCameraTest, AutomaticReleaseHappensOnceOnTheFirstFrame) {
+  dialog->FAuto = true;
+  const QByteArray jpeg = vx::encodeJpeg(BlockFrame(), 95);
+  for (int frame = 0; frame < 3; ++frame) {
+    Feed(*dialog, jpeg);
+    QCoreApplication::processEvents();
+  }
+  // The release could not open the camera: one "fel" box and its text.
+  EXPECT_EQ(boxes.Count(QStringLiteral("fel")), 1);
+  EXPECT_EQ(state.lastError,
+            QStringLiteral("Misslyckades att öppna kameran när ta bild skulle utföras"));
+}
+
+TEST_F(NoCameraTest, CountdownShowsDigitsOverThePictureAndClearsThem) {
+  QStringList shown;
+  int beeps = 0;
+  vx::SetBeepHook([&] {
+    ++beeps;
+    shown << dialog->laDelay->text();
+  });
+  state.delaySeconds = 2;
+  dialog->btRelClick();
+  vx::SetBeepHook({});
+  EXPECT_EQ(beeps, 2);
+  EXPECT_EQ(shown, (QStringList{"2", "1"}));
+  EXPECT_EQ(dialog->laDelay->text(), QStringLiteral(" "));
+}
+
+TEST_F(NoCameraTest, UndecodableFrameChangesNothingAndIsReportedOnce) {
+  Feed(*dialog, QByteArray("not a jpeg at all"));
+  Feed(*dialog, QByteArray("\xFF\xD8\xFF\xE0 truncated", 14));
+  EXPECT_FALSE(dialog->FPreviewSizeSet);
+  EXPECT_TRUE(dialog->Image1->Picture().isNull());
+  EXPECT_FALSE(dialog->FVFFirstImageDone);
+  EXPECT_EQ(boxes.shown.size(), 1);
+}
+
+TEST_F(NoCameraTest, FramesAreTurnedAndMirroredPixelByPixel) {
+  dialog->show();
+  const QByteArray jpeg = vx::encodeJpeg(BlockFrame(), 100);
+  struct Case {
+    int angle;
+    bool mirror;
+    bool lr, tb;  // the flip applied before the turn
+  };
+  for (const Case c : {Case{0, false, false, false}, Case{0, true, true, false},
+                       Case{90, false, false, false}, Case{90, true, false, true},
+                       Case{180, true, true, false}, Case{270, false, false, false},
+                       Case{270, true, false, true}}) {
+    SCOPED_TRACE(testing::Message() << c.angle << (c.mirror ? " mirrored" : ""));
+    dialog->DoSetRotate(c.angle);
+    settings().ckMirror->setChecked(c.mirror);
+    Feed(*dialog, jpeg);
+    vx::TRotateImage* shown = c.angle == 0 ? dialog->Image1 : dialog->ImageR;
+    EXPECT_FALSE(shown->isHidden());
+    EXPECT_TRUE((c.angle == 0 ? dialog->ImageR : dialog->Image1)->isHidden());
+    ExpectBlocks(shown->grab().toImage(), c.angle, c.lr, c.tb);
+  }
+}
+
+TEST_F(NoCameraTest, PictureAreaFollowsFrameRatioAndRotation) {
+  dialog->show();
+  const QSize bord = dialog->paBord->size();
+  EXPECT_NEAR(double(dialog->paImx->height()) / dialog->paImx->width(), 2.0 / 3, 0.01);
+  Feed(*dialog, vx::encodeJpeg(BlockFrame(), 90));  // 40 x 20
+  ASSERT_TRUE(dialog->FPreviewSizeSet);
+  EXPECT_EQ(dialog->FPreviewW, 40);
+  EXPECT_EQ(dialog->FPreviewH, 20);
+  EXPECT_NEAR(double(dialog->paImx->height()) / dialog->paImx->width(), 0.5, 0.01);
+  dialog->DoSetRotate(90);
+  const QRect portrait = dialog->paImx->geometry();
+  EXPECT_GT(portrait.height(), portrait.width());
+  EXPECT_EQ(portrait.height(), bord.height());
+  EXPECT_LE(qAbs(portrait.left() * 2 + portrait.width() - bord.width()), 1);  // centred
+  EXPECT_EQ(settings().laAng->text(), QStringLiteral("90 °"));
+  dialog->DoSetRotate(-90);  // rotating left from 0
+  EXPECT_EQ(settings().AngleTag(), 270);
+  dialog->DoSetRotate(180);
+  EXPECT_GT(dialog->paImx->width(), dialog->paImx->height());
+  dialog->DoSetRotate(720);
+  EXPECT_EQ(settings().AngleTag(), 360);
+  EXPECT_FALSE(dialog->ImageR->isHidden());
+  EXPECT_GT(dialog->paImx->width(), dialog->paImx->height());
+}
+
+TEST_F(CaptureDialogTest, ReleaseDownloadsIntoTheFileAndCloses) {
+  QTemporaryDir dir;
+  state.picturePath = dir.filePath(QStringLiteral("a.jpg"));
+  {
+    QFile old(state.picturePath);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("old picture");
+  }
+  OpenLiveView();
+  dialog->show();
+  dialog->btRelClick();
+  ASSERT_TRUE(WaitFor([&] { return dialog->result() == 1; }, 15000)) << state.lastError.toStdString();
+  QFile file(state.picturePath);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(file.read(2) == QByteArray("\xFF\xD8", 2));
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"a.jpg"});
+  EXPECT_FALSE(dialog->FCameraVF);  // live view stopped before the release
+  EXPECT_TRUE(log.contains(QStringLiteral("RemoteEventCallbackReleaseImageReady")));
+  EXPECT_TRUE(log.contains(QStringLiteral("FPicturesToReceive :1")));
+}
+
+TEST_F(CaptureDialogTest, RefusedReleaseLeavesDialogOpenWithText) {
+  OpenLiveView();
+  sim.SetFault("EdsSendCommand", 0, 0x81, 1, 0);
+  sim.SetFault("EdsSendCommand", 4, 0x81, 1, 0);
+  dialog->show();
+  dialog->btRelClick();
+  EXPECT_TRUE(state.lastError.startsWith(QStringLiteral("Fjärrstyrning upphörde: ")))
+      << state.lastError.toStdString();
+  EXPECT_FALSE(dialog->FCameraActive);  // remote mode closed
+  EXPECT_NE(dialog->result(), 1);
+  EXPECT_FALSE(dialog->ReleaseInProgress());
+}
+
+TEST_F(CaptureDialogTest, FailedDownloadKeepsTheOldFileAndTheDialogOpen) {
+  QTemporaryDir dir;
+  state.picturePath = dir.filePath(QStringLiteral("b.jpg"));
+  {
+    QFile old(state.picturePath);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("old picture");
+  }
+  OpenLiveView();
+  sim.SetFault("EdsDownload", -1, 0x81, 1, 0);
+  dialog->show();
+  dialog->btRelClick();
+  ASSERT_TRUE(WaitFor([&] { return !dialog->ReleaseInProgress(); }, 15000));
+  EXPECT_FALSE(state.lastError.isEmpty());
+  EXPECT_NE(dialog->result(), 1);
+  QFile file(state.picturePath);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  EXPECT_EQ(file.readAll(), QByteArray("old picture"));
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"b.jpg"});
+}
+
+TEST_F(CaptureDialogTest, CameraWarningIsShownThroughTheMessageThread) {
+  dialog->CamRemoteEvent({vx::EventSeverityInfo, vx::EventDialChanged});
+  EXPECT_TRUE(log.isEmpty());
+  dialog->CamRemoteEvent({vx::EventSeverityWarning, vx::EventBatteryLevelWeak});
+  ASSERT_TRUE(WaitFor([&] { return !boxes.shown.isEmpty(); }, 4000));
+  EXPECT_EQ(boxes.shown.first().caption, QStringLiteral("Camera event-Låg batterinivå"));
+  EXPECT_EQ(boxes.shown.first().text, QStringLiteral("Kameravarning"));
+  EXPECT_EQ(boxes.shown.first().flags, 48u);
+}
+
+}  // namespace
+}  // namespace vxtest
