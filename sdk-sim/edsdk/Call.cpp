@@ -12,7 +12,15 @@ Call& Call::raw(const std::string& s) {
   return *this;
 }
 
-Call& Call::ref(const void* handle) { return raw(sim.handles.label(handle)); }
+Call& Call::ref(const void* handle) {
+  if (!subject) {
+    const auto obj = sim.handles.find(handle);
+    if (auto cam = std::dynamic_pointer_cast<CameraObject>(obj)) subject = cam->cam->index();
+    else if (auto vol = std::dynamic_pointer_cast<VolumeObject>(obj)) subject = vol->cam->index();
+    else if (auto item = std::dynamic_pointer_cast<ItemObject>(obj)) subject = item->cam->index();
+  }
+  return raw(sim.handles.label(handle));
+}
 Call& Call::hex(uint32_t v) { return raw(hex32(v)); }
 Call& Call::dec(int64_t v) { return raw(std::to_string(v)); }
 Call& Call::text(const char* s) { return raw(s ? "\"" + std::string(s) + "\"" : "null"); }
@@ -44,7 +52,7 @@ Call& Call::data(const void* bytes, uint32_t size, bool isText) {
 }
 
 std::optional<EdsError> Call::blocked(bool needsInit) {
-  if (auto fault = sim.faults.hit(name_, match)) return fault;
+  if (auto fault = sim.faults.hit(name_, match, subject)) return fault;
   if (needsInit && !sim.initialized) return kErrInvalidFunctionCall;
   return std::nullopt;
 }
@@ -62,6 +70,35 @@ EdsError Call::camera(const void* handle, std::shared_ptr<SimCamera>& cam, bool 
   cam = obj->cam;
   if (!cam->connected) return kErrDisconnected;
   if (needSession && !cam->sessionOpen) return kErrSessionNotOpen;
+  return kOk;
+}
+
+namespace {
+
+void reportProgress(Call& c, Stream& stream, uint32_t percent) {
+  if (!stream.progress) return;
+  c.sim.journal.add("->Progress(" + std::to_string(percent) + ")");
+  const EdsProgressCallback fn = stream.progress;
+  void* ctx = stream.progressContext;
+  c.unlocked([&] { return fn(percent, ctx); });
+}
+
+}  // namespace
+
+EdsError writeWithProgress(Call& c, Stream& stream, uint64_t size,
+                           const std::function<EdsError(uint64_t, uint64_t)>& write) {
+  const uint32_t option = stream.progressOption;
+  if (option == kProgressPeriodically) reportProgress(c, stream, 0);
+  uint64_t done = 0;
+  for (uint32_t part = 1; part <= 10; ++part) {
+    const uint64_t end = size / 10 * part + size % 10 * part / 10;
+    if (end > done) {
+      if (const EdsError r = write(done, end - done)) return r;
+      done = end;
+    }
+    if (option == kProgressPeriodically || (option == kProgressDone && part == 10))
+      reportProgress(c, stream, part * 10);
+  }
   return kOk;
 }
 

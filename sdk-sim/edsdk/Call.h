@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -24,6 +25,7 @@ class Call {
   Sim& sim;
   std::unique_lock<std::recursive_mutex> lock;
   std::optional<int64_t> match;  // the main argument faults may match
+  std::optional<int> subject;    // index of the camera the call concerns, if any
   std::string out;               // what the call hands back, for the journal
 
   Call& ref(const void* handle);
@@ -62,6 +64,11 @@ class Call {
   std::string args_;
   const char* name_;
 };
+
+// Writes size bytes to the stream in ten parts (write(from, count) does one part) and calls
+// its progress callback as it asks: option 2 with 0, 10, 20 ... 100, option 1 with 100.
+EdsError writeWithProgress(Call& c, Stream& stream, uint64_t size,
+                           const std::function<EdsError(uint64_t from, uint64_t count)>& write);
 
 // Runs an export body: exceptions become an internal error, every call is journaled.
 template <class Body>

@@ -23,29 +23,14 @@ EdsError fileOf(Call& c, const void* ref, std::shared_ptr<ItemObject>& item) {
   return item->node->folder ? kErrInvalidParameter : kOk;
 }
 
-void reportProgress(Call& c, Stream& stream, uint32_t percent) {
-  if (!stream.progress) return;
-  c.sim.journal.add("->Progress(" + std::to_string(percent) + ")");
-  const EdsProgressCallback fn = stream.progress;
-  void* ctx = stream.progressContext;
-  c.unlocked([&] { return fn(percent, ctx); });
-}
-
 // Writes the bytes in ten parts, with progress reports as the stream asks for them.
 EdsError transfer(Call& c, const std::vector<uint8_t>& bytes, uint64_t size,
                   const std::shared_ptr<Stream>& stream) {
-  const bool periodic = stream->progressOption == kProgressPeriodically;
-  if (periodic) reportProgress(c, *stream, 0);
-  const uint64_t part = size / 10 + 1;
-  for (uint64_t done = 0; done < size;) {
-    const uint64_t n = std::min(part, size - done);
+  return writeWithProgress(c, *stream, size, [&](uint64_t from, uint64_t n) {
     uint64_t written = 0;
-    if (const EdsError r = stream->write(n, bytes.data() + done, &written)) return r;
-    done += n;
-    if (periodic && done < size) reportProgress(c, *stream, static_cast<uint32_t>(done * 100 / size));
-  }
-  if (stream->progressOption != kProgressNone) reportProgress(c, *stream, 100);
-  return kOk;
+    const EdsError r = stream->write(n, bytes.data() + from, &written);
+    return r ? r : (written == n ? kOk : kErrStreamWrite);
+  });
 }
 
 }  // namespace
@@ -122,7 +107,7 @@ EDS_EXPORT EdsError EdsDownload(EdsBaseRef item, uint32_t readSize, EdsBaseRef d
     const auto stream = c.get<Stream>(destStream);
     if (!stream) return kErrInvalidHandle;
     const std::vector<uint8_t> bytes = obj->node->data;  // the node may go while unlocked
-    if (readSize > bytes.size()) return kErrInvalidLength;
+    if (readSize != bytes.size()) return kErrInvalidLength;
     return transfer(c, bytes, readSize, stream);
   });
 }

@@ -191,23 +191,16 @@ EDS_EXPORT EdsError EdsCopyData(EdsBaseRef inStream, uint64_t writeSize, EdsBase
     const auto in = c.get<Stream>(inStream);
     const auto out = c.get<Stream>(outStream);
     if (!in || !out) return kErrInvalidHandle;
-    std::vector<uint8_t> buffer(64 * 1024);
-    for (uint64_t done = 0; done < writeSize;) {
-      uint64_t got = 0;
-      const uint64_t n = std::min<uint64_t>(buffer.size(), writeSize - done);
+    std::vector<uint8_t> buffer;
+    return writeWithProgress(c, *out, writeSize, [&](uint64_t, uint64_t n) -> EdsError {
+      if (n > (1ull << 31)) return kErrStreamRead;
+      buffer.resize(n);
+      uint64_t got = 0, written = 0;
       if (const EdsError r = in->read(n, buffer.data(), &got)) return r;
-      if (got == 0) return kErrStreamRead;
-      uint64_t written = 0;
-      if (const EdsError r = out->write(got, buffer.data(), &written)) return r;
-      done += got;
-      if (out->progress && out->progressOption == kProgressPeriodically) {
-        const EdsProgressCallback fn = out->progress;
-        void* ctx = out->progressContext;
-        const auto percent = static_cast<uint32_t>(done * 100 / writeSize);
-        c.unlocked([&] { return fn(percent, ctx); });
-      }
-    }
-    return kOk;
+      if (got != n) return kErrStreamRead;
+      if (const EdsError r = out->write(n, buffer.data(), &written)) return r;
+      return written == n ? kOk : kErrStreamWrite;
+    });
   });
 }
 

@@ -5,9 +5,14 @@
 
 namespace edssim {
 
-Journal::Journal() {
-  if (const char* path = std::getenv("EDSDK_SIM_JOURNAL")) filePath_ = path;
+namespace {
+std::string journalFile() {
+  const char* path = std::getenv("EDSDK_SIM_JOURNAL");
+  return path ? path : "";
 }
+}  // namespace
+
+Journal::Journal() : filePath_(journalFile()) {}
 
 void Journal::add(const std::string& line) {
   std::lock_guard lock(mutex_);
@@ -28,6 +33,7 @@ std::string Journal::text() const {
 void Journal::clear() {
   std::lock_guard lock(mutex_);
   text_.clear();
+  filePath_ = journalFile();
 }
 
 std::string hex32(uint32_t v) {

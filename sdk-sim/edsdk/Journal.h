@@ -12,6 +12,7 @@ class Journal {
   Journal();
   void add(const std::string& line);
   std::string text() const;
+  // Empties the journal and takes the file named by the environment again.
   void clear();
 
  private:

@@ -129,7 +129,7 @@ std::vector<PropertyOverride> parseProperties(const json& j) {
   return out;
 }
 
-CameraConfig parseCamera(const json& j, Scenario& scenario) {
+CameraConfig parseCamera(const json& j, int index, Scenario& scenario) {
   CameraConfig c;
   readString(j, "model", c.model);
   readString(j, "port", c.port);
@@ -153,7 +153,11 @@ CameraConfig parseCamera(const json& j, Scenario& scenario) {
   if (c.model.size() > 255 || c.port.size() > 255) throw std::runtime_error("text too long");
   if (j.contains("card")) c.card = parseCard(j.at("card"));
   if (j.contains("properties")) c.properties = parseProperties(j.at("properties"));
-  for (const auto& f : j.value("faults", json::array())) scenario.faults.push_back(parseFault(f));
+  for (const auto& f : j.value("faults", json::array())) {
+    FaultConfig fault = parseFault(f);
+    fault.camera = index;
+    scenario.faults.push_back(fault);
+  }
   return c;
 }
 
@@ -166,7 +170,12 @@ Scenario parseScenario(const std::string& jsonText) {
     // Without a camera list the default cameras are used, so a scenario may set faults only.
     const json cameras =
         root.contains("cameras") ? root.at("cameras") : json::parse(kDefaultScenario).at("cameras");
-    for (const auto& cam : cameras) scenario.cameras.push_back(parseCamera(cam, scenario));
+    if (!cameras.is_array()) throw std::runtime_error("scenario: cameras must be a list");
+    for (const auto& cam : cameras) {
+      const int index = static_cast<int>(scenario.cameras.size());
+      CameraConfig config = parseCamera(cam, index, scenario);
+      scenario.cameras.push_back(std::move(config));
+    }
     for (const auto& f : root.value("faults", json::array())) scenario.faults.push_back(parseFault(f));
     return scenario;
   } catch (const nlohmann::json::exception& e) {

@@ -14,6 +14,7 @@ struct FaultConfig {
   uint32_t result = 0;
   uint32_t from = 1;
   uint32_t count = 0;  // 0: no end
+  int camera = -1;     // faults of one camera: its index
 };
 
 struct FileConfig {
