@@ -11,6 +11,7 @@
 
 #include "EdsSimControl.h"
 #include "EdsSimExports.h"
+#include "EventRecorder.h"
 #include "fixtures/TestPaths.h"
 
 #define EDS_CAMERA_EXPORTS(X)                                                                   \
@@ -140,6 +141,32 @@ class SdkTest : public ::testing::Test {
   }
   uint32_t setU32(EdsBaseRef ref, uint32_t id, uint32_t v) {
     return s.EdsSetPropertyData(ref, id, 0, 4, &v);
+  }
+  EdsBaseRef memoryStream() {
+    EdsBaseRef stream = nullptr;
+    EXPECT_EQ(s.EdsCreateMemoryStream(0, &stream), 0u);
+    return stream;
+  }
+  // Registers the recorder for every object, property and state event of the camera.
+  void listen(EdsBaseRef camera, EventRecorder& rec) {
+    EXPECT_EQ(s.EdsSetObjectEventHandler(camera, 0x200, &EventRecorder::onObject, &rec), 0u);
+    EXPECT_EQ(s.EdsSetPropertyEventHandler(camera, 0x100, &EventRecorder::onProperty, &rec), 0u);
+    EXPECT_EQ(s.EdsSetCameraStateEventHandler(camera, 0x300, &EventRecorder::onState, &rec), 0u);
+  }
+  // Pictures go to the computer (save-to 2 with the capacity set).
+  void saveToHost(EdsBaseRef camera) {
+    EXPECT_EQ(setU32(camera, 0x0B, 2), 0u);
+    EXPECT_EQ(s.EdsSetCapacity(camera, EdsCapacity{0x7FFFFFFF, 0x1000, 1}), 0u);
+  }
+  // The whole content of an item, downloaded into memory.
+  std::vector<uint8_t> download(EdsBaseRef item) {
+    EdsDirectoryItemInfo info{};
+    EXPECT_EQ(s.EdsGetDirectoryItemInfo(item, &info), 0u);
+    EdsBaseRef stream = memoryStream();
+    EXPECT_EQ(s.EdsDownload(item, info.size, stream), 0u);
+    auto bytes = streamBytes(stream);
+    EXPECT_EQ(s.EdsRelease(stream), 0u);
+    return bytes;
   }
   std::vector<uint8_t> streamBytes(EdsBaseRef stream) {
     void* p = nullptr;
