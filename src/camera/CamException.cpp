@@ -4,6 +4,7 @@
 #include <QMetaObject>
 #include <QThread>
 #include <cstdio>
+#include <deque>
 #include <mutex>
 
 #include "platform/MessageBoxService.h"
@@ -21,25 +22,86 @@ ExceptionHandler& installedHandler() {
   return handler;
 }
 
-bool boxOpen = false;  // UI thread only
+std::function<void(const QString&)>& logSink() {
+  static std::function<void(const QString&)> sink;
+  return sink;
+}
 
-// Shows one box at a time; a message arriving while a box is open is dropped.
-void showBox(const QString& message) {
-  if (boxOpen) return;
-  boxOpen = true;
-  MessageBoxRequest request{message, QCoreApplication::applicationName(), MbOk | MbIconError};
-  messageBoxes().showNonModal(request, [](int) { boxOpen = false; });
+// The boxes of the default handler; touched on the UI thread only.
+struct ExceptionBoxes {
+  std::deque<QString> waiting;
+  QString openText;
+  bool open = false;
+  bool showing = false;  // inside show(): a box closed at once must not recurse
+};
+
+ExceptionBoxes& boxes() {
+  static ExceptionBoxes state;
+  return state;
+}
+
+void showWaitingBoxes();
+
+void boxClosed() {
+  ExceptionBoxes& b = boxes();
+  b.open = false;
+  b.openText.clear();
+  showWaitingBoxes();
+}
+
+// Opens the next waiting box unless one is open.
+void showWaitingBoxes() {
+  ExceptionBoxes& b = boxes();
+  if (b.showing) return;
+  b.showing = true;
+  while (!b.open && !b.waiting.empty()) {
+    b.openText = b.waiting.front();
+    b.waiting.pop_front();
+    b.open = true;
+    const MessageBoxRequest request{b.openText, QCoreApplication::applicationName(),
+                                    MbOk | MbIconError};
+    try {
+      messageBoxes().showNonModal(request, [](int) { boxClosed(); });
+    } catch (...) {
+      b.open = false;  // a box that cannot be shown is given up
+      b.openText.clear();
+    }
+  }
+  b.showing = false;
+}
+
+void queueBox(const QString& message) {
+  ExceptionBoxes& b = boxes();
+  if (b.open && b.openText == message) return;
+  for (const QString& waiting : b.waiting) {
+    if (waiting == message) return;
+  }
+  b.waiting.push_back(message);
+  showWaitingBoxes();
+}
+
+void logMessage(const QString& message) {
+  std::function<void(const QString&)> sink;
+  {
+    std::lock_guard lock(handlerMutex());
+    sink = logSink();
+  }
+  if (sink) {
+    sink(message);
+  } else {
+    std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
+  }
 }
 
 void defaultHandler(std::exception_ptr error) {
   const QString message = exceptionMessage(error);
-  std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
+  logMessage(message);
   QCoreApplication* app = QCoreApplication::instance();
   if (!app) return;
   if (QThread::currentThread() == app->thread()) {
-    showBox(message);
+    queueBox(message);
   } else {
-    QMetaObject::invokeMethod(app, [message] { showBox(message); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(app, [message] { queueBox(message); }, Qt::QueuedConnection);
   }
 }
 
@@ -60,6 +122,11 @@ QString exceptionMessage(std::exception_ptr error) {
 void setApplicationExceptionHandler(ExceptionHandler handler) {
   std::lock_guard lock(handlerMutex());
   installedHandler() = std::move(handler);
+}
+
+void setExceptionLogSink(std::function<void(const QString&)> sink) {
+  std::lock_guard lock(handlerMutex());
+  logSink() = std::move(sink);
 }
 
 void handleApplicationException(std::exception_ptr error) {

@@ -203,8 +203,7 @@ const CameraConnectedType& TCamRemote::OpenCameraEnumeration() {
     }
     mNotifyTimer = new QTimer(this);
     mNotifyTimer->setInterval(25);
-    connect(mNotifyTimer, &QTimer::timeout, this,
-            [this] { runGuarded([this] { ProcessNotifyQueue(); }); });
+    connect(mNotifyTimer, &QTimer::timeout, this, &TCamRemote::ProcessNotifyQueue);
     mNotifyTimer->start();
   }
   return names;
@@ -235,7 +234,10 @@ void TCamRemote::CloseCameraEnumeration() {
     setSdkStarted(false);
   }
   if (mNotifyTimer) {
-    delete mNotifyTimer;
+    // This may run inside the timer's own tick (an owner's event ends the
+    // enumeration), so the timer goes once control is back in the event loop.
+    mNotifyTimer->stop();
+    mNotifyTimer->deleteLater();
     mNotifyTimer = nullptr;
     std::lock_guard lock(mQueueLock);
     mNotifyQueue.reset();  // undelivered notifications are dropped
@@ -296,12 +298,11 @@ void TCamRemote::ProcessNotifyQueue() {
     element = mNotifyQueue->front();
     mNotifyQueue->pop_front();
   }
+  // The notification is already off the queue, so an event that raises
+  // cannot have it delivered twice, and its exception never leaves the tick.
   mDelivering = true;
-  struct Reset {
-    bool& flag;
-    ~Reset() { flag = false; }
-  } reset{mDelivering};
-  deliver(element);
+  runGuarded([&] { deliver(element); });
+  mDelivering = false;
 }
 
 void TCamRemote::deliver(const NotifyQueueElement& element) {

@@ -167,7 +167,10 @@ class TCamRemote : public QObject {
   void CloseRAWObject();
 
   // --- Timers (public so the owner's tests can drive them) ----------------------------
-  // One tick of the notification timer: delivers the oldest notification.
+  // One tick of the notification timer: takes the oldest notification off
+  // the queue and delivers it. An exception of the owner's event goes to the
+  // application's exception handler; a tick inside a delivery (an event that
+  // runs a nested message loop) does nothing.
   void ProcessNotifyQueue();
   // One tick of the live-view timer: fetches and delivers one frame.
   void TimerEOSViewfinderTimer();

@@ -106,9 +106,15 @@ bool TMessageThread::showNext() {
   QMetaObject::invokeMethod(
       app,
       [shared, message] {
-        MessageBoxRequest request{message.MessageText, message.Caption,
-                                  static_cast<unsigned>(message.Style)};
-        messageBoxes().showNonModal(request, [shared](int) { shared->uiDone(); });
+        const MessageBoxRequest request{message.MessageText, message.Caption,
+                                        static_cast<unsigned>(message.Style)};
+        try {
+          messageBoxes().showNonModal(request, [shared](int) { shared->uiDone(); });
+        } catch (...) {
+          // A box that cannot be shown counts as closed; nothing leaves the slot.
+          handleApplicationException(std::current_exception());
+          shared->uiDone();
+        }
       },
       Qt::QueuedConnection);
   guard.lock();

@@ -1,0 +1,94 @@
+// Tests of the binding, the session and the component against the stand-in
+// library: the binding finds the library through PATH, starts from a fresh
+// process state in every test and gives it back in TearDown.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QString>
+#include <string>
+#include <vector>
+
+#include "camera/CamException.h"
+#include "camera/EDSDK.h"
+#include "camera/EosSession.h"
+#include "fixtures/TestPaths.h"
+#include "platform/Environment.h"
+#include "sdk-sim/SdkLib.h"
+
+namespace camtest {
+
+inline QString redistFolder() { return vxtest::moduleDir() + QStringLiteral("/Canon_EOS_SDK_redist"); }
+
+inline QString fixtureFolder(const char* variant) {
+  return vxtest::testBinaryDir() + QStringLiteral("/sdk-fixtures/") + QString::fromLatin1(variant);
+}
+
+// The exception f raises, as "<kind>: <message>" ("" when nothing is raised),
+// so a test sees at once which class carried which message.
+template <typename F>
+std::string raised(F&& f) {
+  try {
+    f();
+  } catch (const vx::ECamException& e) {
+    return "ECamException: " + e.message().toStdString();
+  } catch (const vx::EInOutError& e) {
+    return "EInOutError: " + e.message().toStdString();
+  } catch (const vx::EAssertionFailed& e) {
+    return "EAssertionFailed: " + e.message().toStdString();
+  } catch (const std::exception& e) {
+    return std::string("other: ") + e.what();
+  }
+  return "";
+}
+
+inline std::string camFailure(const char* message) { return std::string("ECamException: ") + message; }
+
+// Journal lines of SDK calls (the stand-in's handler calls left out).
+inline std::vector<std::string> sdkCalls() {
+  std::vector<std::string> out;
+  for (const auto& line : sdktest::journalLines())
+    if (line.rfind("->", 0) != 0) out.push_back(line);
+  return out;
+}
+
+// Journal lines of SDK calls whose text starts with prefix.
+inline std::vector<std::string> sdkCallsOf(const std::string& prefix) {
+  std::vector<std::string> out;
+  for (const auto& line : sdkCalls())
+    if (line.rfind(prefix, 0) == 0) out.push_back(line);
+  return out;
+}
+
+// The stand-in library behind the binding, with a fresh binding, an empty
+// device list and the stand-in's default scenario in every test.
+class SdkSessionTest : public sdktest::SdkTest {
+ protected:
+  QString savedPath;
+
+  void SetUp() override {
+    SdkTest::SetUp();
+    savedPath = vx::pathVariable();
+    ASSERT_TRUE(vx::setPathVariable(redistFolder() + vx::pathListSeparator() + savedPath));
+    vx::resetEDSDKForTests();
+    vx::eosDeviceList().clear();
+  }
+
+  void TearDown() override {
+    vx::resetEDSDKForTests();
+    vx::eosDeviceList().clear();
+    vx::setPathVariable(savedPath);
+    SdkTest::TearDown();
+  }
+
+  // A session on camera 0 of the current scenario; the journal is emptied.
+  void connectSession(vx::TEDSDK& session, int camera = 0) {
+    QStringList names;
+    session.InitCommunications();
+    session.EnumerateCameras(names);
+    session.Connect(nullptr, camera, 0);
+    s.EdsSimClearJournal();
+  }
+};
+
+}  // namespace camtest
