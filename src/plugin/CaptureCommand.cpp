@@ -1,4 +1,5 @@
-// Commands 1, 11 and 2: the road of one capture through the capture dialog.
+// Commands 1 and 11 (and 2 through SettingsCommand): the road of one capture
+// through the capture dialog.
 #include "plugin/CaptureCommand.h"
 
 #include <QFrame>
@@ -212,15 +213,6 @@ bool CaptureCommand(QString& text, bool autoRelease) {
   FreeCaptureDialog();
   pluginState().lastError = ok ? lastError : pluginState().lastError;
   return taken;
-}
-
-bool SettingsCommand(QString& text) {
-  pluginState().settingsOnlyMode = true;
-  QString local;
-  const bool ok = CaptureCommand(local, false);
-  if (ok) text = pluginState().cameraSettings;
-  pluginState().settingsOnlyMode = false;
-  return ok;
 }
 
 bool FreeCaptureDialog() {

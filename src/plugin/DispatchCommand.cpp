@@ -4,6 +4,7 @@
 #include "plugin/PickText.h"
 #include "plugin/PluginState.h"
 #include "plugin/SdkFolder.h"
+#include "plugin/SettingsCommand.h"
 #include "util/lumutils.h"
 
 namespace {
