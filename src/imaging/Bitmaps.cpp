@@ -42,6 +42,11 @@ QImage quarterTurn(const QImage& source, bool clockwise) {
 
 }  // namespace
 
+bool FitsBitmapLimit(QSize size) {
+  return size.width() > 0 && size.height() > 0 &&
+         qint64(size.width()) * size.height() <= kMaxBitmapPixels;
+}
+
 QImage to24Bit(const QImage& image) {
   if (image.isNull() || image.format() == QImage::Format_RGB888) return image;
   if (image.hasAlphaChannel()) {
@@ -95,6 +100,7 @@ void RotateBitmapAnyAngle(double angle, QImage& bitmap, int centreX, QColor back
   const int w = source.width();
   const int h = source.height();
   const int side = std::max(w, h);
+  if (!FitsBitmapLimit(QSize(side, side))) return;
   const bool white = background.rgb() == QColor(Qt::white).rgb();
   QImage work(side, side, QImage::Format_RGB888);
   work.fill(white ? QColor(Qt::white) : background);

@@ -10,6 +10,13 @@ namespace vx {
 // Bitmaps here are 24-bit QImages (QImage::Format_RGB888). Angles are degrees,
 // clockwise on screen.
 
+// Largest bitmap (in pixels) the picture and layout routines make: a bigger
+// request, as a layout with huge sizes or a broken picture header asks for,
+// fails instead of allocating without bound.
+inline constexpr qint64 kMaxBitmapPixels = qint64(1) << 25;
+// Whether a bitmap of that size is not empty and within kMaxBitmapPixels.
+bool FitsBitmapLimit(QSize size);
+
 // Returns the image as 24 bits per pixel (a copy only when it is not already).
 QImage to24Bit(const QImage& image);
 
@@ -25,7 +32,7 @@ void RotateBitmap(int angle, QImage& bitmap);
 
 // Rotates onto a square of the larger side, the source centred in it. A centre
 // value of -1 means the middle of the source; uncovered pixels get
-// `background`.
+// `background`. A square beyond kMaxBitmapPixels leaves the bitmap as it is.
 void RotateBitmapAnyAngle(double angle, QImage& bitmap, int centreX = -1,
                           QColor background = Qt::white, int centreY = -1);
 

@@ -13,8 +13,6 @@
 namespace vx {
 namespace {
 
-constexpr int kMaxFittedSide = 20000;
-
 struct Signature {
   QByteArrayView bytes;
   const char* type;
@@ -32,7 +30,9 @@ bool isMetafileExtension(const QString& extension) {
   return extension == QLatin1String("wmf") || extension == QLatin1String("emf");
 }
 
+// A white 24-bit bitmap; null beyond the bitmap limit.
 QImage whiteBitmap(QSize size) {
+  if (!FitsBitmapLimit(size)) return {};
   QImage bitmap(size, QImage::Format_RGB888);
   if (!bitmap.isNull()) bitmap.fill(Qt::white);
   return bitmap;
@@ -73,6 +73,8 @@ QImage DecodePicture(QByteArrayView data, const QString& type) {
   buffer.open(QIODevice::ReadOnly);
   QImageReader reader(&buffer, kind.toLatin1());
   reader.setAutoDetectImageFormat(false);
+  const QSize size = reader.size();
+  if (size.isValid() && !FitsBitmapLimit(size)) return {};
   return to24Bit(reader.read());
 }
 
@@ -139,10 +141,8 @@ bool LoadFittedMetafile(ImageControl& control, const QString& fileName, QByteArr
   if (box.width() <= 0 || box.height() <= 0 || metafile->width() <= 0 || metafile->height() <= 0)
     return false;
   const QSize size = fittedSize(box.width(), box.height(), metafile->width(), metafile->height());
-  if (size.width() <= 0 || size.height() <= 0 || size.width() > kMaxFittedSide ||
-      size.height() > kMaxFittedSide)
-    return false;
   QImage bitmap = whiteBitmap(size);
+  if (bitmap.isNull()) return false;
   {
     QPainter painter(&bitmap);
     metafile->draw(painter, QRectF(QPointF(0, 0), QSizeF(size)));

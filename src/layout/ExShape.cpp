@@ -1,5 +1,6 @@
 #include "layout/ExShape.h"
 
+#include <QPaintEvent>
 #include <QPainter>
 
 #include "layout/Garotate.h"
@@ -85,19 +86,14 @@ void TExShape::DrawShape(QPainter& painter) const {
   painter.restore();
 }
 
-void TExShape::paintEvent(QPaintEvent*) {
+void TExShape::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
   if (opacity_ >= 100) {
     DrawShape(painter);
     return;
   }
-  QImage layer(size(), QImage::Format_ARGB32_Premultiplied);
-  layer.fill(Qt::transparent);
-  {
-    QPainter layerPainter(&layer);
-    DrawShape(layerPainter);
-  }
-  DrawWithOpacity(opacity_, rect(), painter, layer);
+  PaintWithOpacity(opacity_, event->rect() & rect(), painter,
+                   [this](QPainter& layer) { DrawShape(layer); });
 }
 
 }  // namespace vx

@@ -1,6 +1,7 @@
 #include "layout/Garotate.h"
 
 #include <QLabel>
+#include <QPaintEvent>
 #include <QPainter>
 #include <cmath>
 
@@ -45,6 +46,20 @@ bool DrawWithOpacity(int opacity, const QRect& rect, QPainter& destination, cons
   destination.restore();
   gBlendBusy = false;
   return true;
+}
+
+bool PaintWithOpacity(int opacity, const QRect& area, QPainter& destination,
+                      const std::function<void(QPainter&)>& draw) {
+  if (area.isEmpty()) return false;
+  QImage layer(area.size(), QImage::Format_ARGB32_Premultiplied);
+  if (layer.isNull()) return false;
+  layer.fill(Qt::transparent);
+  {
+    QPainter layerPainter(&layer);
+    layerPainter.translate(-area.topLeft());
+    draw(layerPainter);
+  }
+  return DrawWithOpacity(opacity, area, destination, layer);
 }
 
 TgaRotateLabel::TgaRotateLabel(QWidget* owner) : QWidget(owner) {}
@@ -224,21 +239,18 @@ void TgaRotateLabel::paintLevel(QPainter& yta, int atLeft, int atTop, int w, int
   yta.drawText(box, flags, caption_);
 }
 
-void TgaRotateLabel::paintEvent(QPaintEvent*) {
+void TgaRotateLabel::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
-  if (!transparent_) painter.fillRect(rect(), color_);
   if (FOpacity >= 100) {
+    if (!transparent_) painter.fillRect(rect(), color_);
     CustomPaint(0, 0, painter, 1, 1, 1, 1);
     return;
   }
-  // Draw onto a clear layer and blend it over what lies under the label.
-  QImage layer(size(), QImage::Format_ARGB32_Premultiplied);
-  layer.fill(Qt::transparent);
-  {
-    QPainter layerPainter(&layer);
-    CustomPaint(0, 0, layerPainter, 1, 1, 1, 1);
-  }
-  DrawWithOpacity(FOpacity, rect(), painter, layer);
+  // Drawn onto a clear layer and blended over what lies under the label.
+  PaintWithOpacity(FOpacity, event->rect() & rect(), painter, [this](QPainter& layer) {
+    if (!transparent_) layer.fillRect(rect(), color_);
+    CustomPaint(0, 0, layer, 1, 1, 1, 1);
+  });
 }
 
 }  // namespace vx

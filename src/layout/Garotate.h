@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QString>
 #include <QWidget>
+#include <functional>
 
 class QPainter;
 
@@ -29,6 +30,12 @@ int OpacityBlendAlpha(int opacity);
 // OpacityBlendAlpha. False while another blend runs or when nothing can be
 // drawn.
 bool DrawWithOpacity(int opacity, const QRect& rect, QPainter& destination, const QImage& layer);
+
+// Paints a control at an opacity below 100: `draw` paints it (in control
+// coordinates) onto a clear layer covering only `area`, the exposed part,
+// which DrawWithOpacity then lays over the destination.
+bool PaintWithOpacity(int opacity, const QRect& area, QPainter& destination,
+                      const std::function<void(QPainter&)>& draw);
 
 class TgaRotateLabel : public QWidget {
   Q_OBJECT

@@ -1,8 +1,10 @@
 #include "layout/LayoutBuilder.h"
 
 #include <QFileInfo>
+#include <algorithm>
 #include <exception>
 
+#include "imaging/Bitmaps.h"
 #include "imaging/ImageFiles.h"
 #include "layout/Barcodes.h"
 #include "layout/ExShape.h"
@@ -18,6 +20,10 @@ namespace vx {
 namespace {
 
 QSize gLayoutSize;
+
+// Font heights beyond this are drawn at this height (a broken layout must not
+// ask the font engine for glyphs of any size).
+constexpr int kMaxFontPixels = 4096;
 
 QString value(const char* key, const QString& record) {
   return GetRecordValue(QString::fromLatin1(key), record);
@@ -76,7 +82,7 @@ QFont labelFont(const TgaRotateLabel& label, const QString& record) {
   const QString face = value("fnm", record);
   if (!face.isEmpty()) font.setFamily(face);
   const int pixels = LayoutToPixels(value("fsz", record));
-  if (pixels > 0) font.setPixelSize(pixels);
+  if (pixels > 0) font.setPixelSize(std::min(pixels, kMaxFontPixels));
   const int style = requiredInt("fst", record);
   font.setBold(style == 1 || style == 3);
   font.setItalic(style == 2 || style == 3);
@@ -329,7 +335,10 @@ void CreateLayoutObject(const QString& record, LayoutPanel& panel) {
 void RenderBarcodeObject(LayoutImage& image, const QString& text, const QString& record) {
   const int code = BarcodeCodeFromName(value("btp", record));
   const int angle = intOr("ang", record, 0);
-  const QImage bitmap = RenderBarcodeBitmap(text, code, angle, image.size());
+  // A box beyond the bitmap limit gets no bitmap, as a failed drawing does.
+  const QImage bitmap = FitsBitmapLimit(image.size())
+                            ? RenderBarcodeBitmap(text, code, angle, image.size())
+                            : QImage();
   image.setPictureBitmap(bitmap);
   if (!bitmap.isNull()) {
     image.picture().transparentColor = qRgb(255, 255, 255);

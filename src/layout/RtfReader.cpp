@@ -81,7 +81,7 @@ bool isSkippedDestination(const QString& word) {
 class RtfParser {
  public:
   RtfParser(const QString& text, QTextDocument& document)
-      : text_(text), document_(document), cursor_(&document) {}
+      : text_(text), cursor_(&document) {}
 
   bool run() {
     qsizetype at = 0;
@@ -332,7 +332,6 @@ class RtfParser {
   }
 
   const QString& text_;
-  QTextDocument& document_;
   QTextCursor cursor_;
   GroupState state_;
   QList<GroupState> stack_;

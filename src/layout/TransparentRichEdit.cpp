@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QTextOption>
 
+#include "imaging/Bitmaps.h"
 #include "layout/LayoutImage.h"
 #include "layout/LayoutPanel.h"
 #include "layout/LayoutReader.h"
@@ -13,7 +14,6 @@ namespace vx {
 namespace {
 
 constexpr int kTabStopPixels = 48;  // half an inch at 96 dpi
-constexpr int kMaxRenderSide = 10000;
 
 QString prepareRichText(QString text) {
   text.replace(QStringLiteral("[TAB]"), QStringLiteral("\t"));
@@ -73,8 +73,7 @@ void TTransparentRichEdit::paintEvent(QPaintEvent*) {
 
 bool RenderRichTextObject(LayoutImage& image) {
   const QSize size = image.size();
-  if (size.isEmpty() || size.width() > kMaxRenderSide || size.height() > kMaxRenderSide)
-    return false;
+  if (!FitsBitmapLimit(size)) return false;
   TTransparentRichEdit edit;
   edit.resize(size);
   edit.LoadRichText(GetRecordValue(QStringLiteral("dat"), controlRecord(&image)));
