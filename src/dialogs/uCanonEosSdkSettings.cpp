@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
@@ -10,11 +11,17 @@
 #include <QToolButton>
 
 #include "dialogs/ToolIcons.h"
+#include "util/lumutils.h"
 
 namespace vx {
 namespace {
 
 QPointer<TdlgCanonEosSdkSettings> gSettings;
+
+QStringList& FileList() {
+  static QStringList list;
+  return list;
+}
 
 QFrame* FramedPanel(QWidget* parent, int top, int height) {
   auto* panel = new QFrame(parent);
@@ -140,6 +147,7 @@ void TdlgCanonEosSdkSettings::BuildLowerPanels(QWidget* container) {
   Caption(skin, QStringLiteral("Label11"), QStringLiteral("Skal"), 8, 4);
   cbSkin = ListBox(skin, QStringLiteral("cbSkin"), 8, 20);
   cbSkin->addItem(QStringLiteral("(Ingenting)"));
+  connect(cbSkin, &QComboBox::activated, this, [this] { cbSkinChange(); });
   Caption(skin, QStringLiteral("Label16"), QStringLiteral("Fördröjning"), 108, 4);
   cbDelay = ListBox(skin, QStringLiteral("cbDelay"), 108, 20);
   cbDelay->addItem(QStringLiteral("(Ingenting)"));
@@ -182,6 +190,19 @@ void TdlgCanonEosSdkSettings::btRotLeftClick(QToolButton* sender) {
   else
     SetAngle(angle);
   changed_ = true;
+}
+
+void TdlgCanonEosSdkSettings::cbSkinChange() {
+  if (cbSkin->currentIndex() < 0) return;
+  try {
+    const QString name = cbSkin->currentIndex() == 0 ? QString() : cbSkin->currentText();
+    if (actions_.loadSkin) actions_.loadSkin(name);
+    // The new skin takes the current rotation.
+    if (AngleTag() != 0 && actions_.doSetRotate) actions_.doSetRotate(AngleTag());
+    changed_ = true;
+  } catch (...) {
+    ShowDebugBox(QStringLiteral("error skin change"));
+  }
 }
 
 void TdlgCanonEosSdkSettings::cbDelayChange() {
@@ -240,5 +261,25 @@ bool FreeSettingsDialog() {
     return false;
   }
 }
+
+int ListFileNames(const QString& folder, const QString& masks) {
+  QStringList& list = FileList();
+  list.clear();
+  if (folder.isEmpty()) return 0;
+  QString rest = masks.isEmpty() ? QStringLiteral("*.*") : masks;
+  if (!rest.endsWith(u';')) rest += u';';
+  const QDir dir(folder);
+  for (const QString& mask : rest.split(u';')) {
+    if (mask.isEmpty()) break;
+    // "*.*" stands for every file, also one without an extension. Unsorted:
+    // the order the file system returns; names match without regard to case.
+    const QString filter = mask == QLatin1String("*.*") ? QStringLiteral("*") : mask;
+    list << dir.entryList({filter}, QDir::Files | QDir::NoDotAndDotDot, QDir::Unsorted);
+  }
+  for (QString& name : list) name = NameWithoutExtension(name);
+  return int(list.size());
+}
+
+const QStringList& FileNames() { return FileList(); }
 
 }  // namespace vx

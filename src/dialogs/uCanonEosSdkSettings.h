@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QStringList>
 #include <functional>
 
 class QCheckBox;
@@ -24,6 +25,7 @@ class TdlgCanonEosSdkSettings : public QDialog {
     std::function<void(int)> doSetRotate;             // new clockwise angle
     std::function<void(int)> delayChanged;            // seconds
     std::function<void(int)> afterModeChanged;        // item index
+    std::function<void(const QString&)> loadSkin;     // skin name, empty: none
   };
 
   TdlgCanonEosSdkSettings();
@@ -61,6 +63,7 @@ class TdlgCanonEosSdkSettings : public QDialog {
 
   void ComboBoxSizeChange(QComboBox* sender);
   void btRotLeftClick(QToolButton* sender);
+  void cbSkinChange();
   void cbDelayChange();
   void cbAfterModeChange();
 
@@ -88,5 +91,13 @@ class TdlgCanonEosSdkSettings : public QDialog {
 TdlgCanonEosSdkSettings* dlgCanonEosSdkSettings();
 bool CreateSettingsDialog();
 bool FreeSettingsDialog();
+
+// Fills the unit's file list with the names, without extension, of the files
+// in folder that match masks (separated by ";"; empty: "*.*"), mask by mask in
+// the order the file system gives them; folders, hidden and system files are
+// skipped. A name matching two masks is listed twice. Returns the count.
+int ListFileNames(const QString& folder, const QString& masks);
+// The file list of the last ListFileNames.
+const QStringList& FileNames();
 
 }  // namespace vx
