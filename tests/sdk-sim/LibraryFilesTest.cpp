@@ -119,15 +119,20 @@ TEST_P(LibraryExportTest, CameraLibraryExportsExactlyTheSdkAndControlNames) {
   EXPECT_EQ(exportedFunctions(folderOf(variant) + "/EDSDK.DLL"), expected);
 }
 
-TEST_P(LibraryExportTest, ImageLibraryExportsOnlyItsCodecTable) {
-  const std::string path = folderOf(GetParam()) + "/EdsImage.dll";
-  if (!QFile::exists(QString::fromStdString(path))) GTEST_SKIP() << "no image library here";
-  EXPECT_EQ(exportedFunctions(path), std::set<std::string>{"EdsImageGetApi"});
-}
-
 INSTANTIATE_TEST_SUITE_P(Files, LibraryExportTest,
                          ::testing::Values("redist", "edsdk-2.14.0.2", "edsimage-2.14.0.2",
                                            "missing-export", "no-version", "no-edsimage"));
+
+class ImageLibraryExportTest : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(ImageLibraryExportTest, ImageLibraryExportsOnlyItsCodecTable) {
+  EXPECT_EQ(exportedFunctions(folderOf(GetParam()) + "/EdsImage.dll"),
+            std::set<std::string>{"EdsImageGetApi"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, ImageLibraryExportTest,
+                         ::testing::Values("redist", "edsdk-2.14.0.2", "edsimage-2.14.0.2",
+                                           "missing-export", "no-version"));
 
 TEST(LibraryFiles, DecoratedStreamExportHasItsUndecoratedName) {
   const auto names = exportedFunctions(redistDir() + "/EDSDK.DLL");
