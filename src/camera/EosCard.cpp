@@ -60,6 +60,26 @@ QByteArray thumbnailOf(EdsBaseRef item, EdsBaseRef stream) {
   return bytes;
 }
 
+// Walks one child of a folder or of the card; afterwards the child's
+// information is read again and a folder is released, also when walking it
+// failed (then the walk's own failure is the one reported).
+template <typename Walk>
+void walkThenRelease(EdsBaseRef child, Walk&& walk) {
+  const auto releaseFolder = [&] {
+    if (itemInfo(child).isFolder) EDSDKCheck(eds().EdsRelease(child), QStringLiteral("EdsRelease"));
+  };
+  try {
+    walk();
+  } catch (...) {
+    try {
+      releaseFolder();
+    } catch (...) {
+    }
+    throw;
+  }
+  releaseFolder();
+}
+
 QString positionMessage(const char* what, int nr, int last) {
   return QStringLiteral("Requested %1 of picture %2 but max is only %3")
       .arg(QLatin1String(what))
@@ -76,7 +96,12 @@ ImageListType TEDSDK::OpenCameraCollection(const QString& /*TempDir*/, bool GetT
   mVolumeRef = childAt(mCameraDevice, 0);
   ImageListType list;
   const EdsInt32 children = childCount(mVolumeRef);
-  for (EdsInt32 i = 0; i < children; ++i) walk(childAt(mVolumeRef, i), list, GetThumbnails);
+  // The card's folders are released like the folders below them: they are
+  // this operation's own references.
+  for (EdsInt32 i = 0; i < children; ++i) {
+    EdsBaseRef child = childAt(mVolumeRef, i);
+    walkThenRelease(child, [&] { walk(child, list, GetThumbnails); });
+  }
   return list;
 }
 
@@ -85,22 +110,7 @@ void TEDSDK::walk(EdsBaseRef item, ImageListType& list, bool thumbnails) {
     const EdsInt32 children = childCount(item);
     for (EdsInt32 i = 0; i < children; ++i) {
       EdsBaseRef child = childAt(item, i);
-      const auto releaseFolder = [&] {
-        if (itemInfo(child).isFolder) {
-          EDSDKCheck(eds().EdsRelease(child), QStringLiteral("EdsRelease"));
-        }
-      };
-      try {
-        walk(child, list, thumbnails);
-      } catch (...) {
-        try {
-          releaseFolder();
-        } catch (...) {
-          // The walk's own failure is the one reported.
-        }
-        throw;
-      }
-      releaseFolder();
+      walkThenRelease(child, [&] { walk(child, list, thumbnails); });
     }
     return;
   }

@@ -37,13 +37,14 @@ constexpr int kRetryPauseMs = 100;
 constexpr int kProbeSteps = 17;
 
 // Sets a property; while it fails and less than the budget has been spent
-// waiting, pauses and tries again. A final failure is ignored.
+// waiting, pauses and tries again (at most 51 calls). A final failure is
+// ignored. The budget counts the pauses, not the time the calls take.
 void setWithRetry(EdsBaseRef camera, EdsUInt32 propertyID, const void* data, EdsUInt32 size) {
-  Clock& c = clock();
-  const qint64 start = c.monotonicMs();
+  qint64 waited = 0;
   while (eds().EdsSetPropertyData(camera, propertyID, 0, size, data) != EDS_ERR_OK) {
-    if (c.monotonicMs() - start >= kRetryBudgetMs) return;
-    c.sleepMs(kRetryPauseMs);
+    if (waited >= kRetryBudgetMs) return;
+    clock().sleepMs(kRetryPauseMs);
+    waited += kRetryPauseMs;
   }
 }
 
