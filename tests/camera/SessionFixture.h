@@ -9,7 +9,12 @@
 #include <string>
 #include <vector>
 
+#include <QThread>
+#include <memory>
+#include <mutex>
+
 #include "camera/CamException.h"
+#include "camera/CamRemote.h"
 #include "camera/EDSDK.h"
 #include "camera/EosSession.h"
 #include "fixtures/TestPaths.h"
@@ -89,6 +94,71 @@ class SdkSessionTest : public sdktest::SdkTest {
     session.Connect(nullptr, camera, 0);
     s.EdsSimClearJournal();
   }
+};
+
+// Exceptions handed to the application's exception handler, with the thread
+// each arrived on; installed for the lifetime of the object.
+class ExceptionRecorder {
+ public:
+  ExceptionRecorder() {
+    vx::setApplicationExceptionHandler([this](std::exception_ptr error) {
+      std::lock_guard lock(mLock);
+      mMessages.push_back(vx::exceptionMessage(error).toStdString());
+      mThreads.push_back(QThread::currentThread());
+    });
+  }
+  ~ExceptionRecorder() { vx::setApplicationExceptionHandler(nullptr); }
+  std::vector<std::string> messages() const {
+    std::lock_guard lock(mLock);
+    return mMessages;
+  }
+  std::vector<QThread*> threads() const {
+    std::lock_guard lock(mLock);
+    return mThreads;
+  }
+
+ private:
+  mutable std::mutex mLock;
+  std::vector<std::string> mMessages;
+  std::vector<QThread*> mThreads;
+};
+
+// A camera component on the stand-in; TearDown ends what the test left open.
+class ComponentTest : public SdkSessionTest {
+ protected:
+  std::unique_ptr<vx::TCamRemote> cam;
+
+  void SetUp() override {
+    SdkSessionTest::SetUp();
+    ASSERT_EQ(vx::TCamRemote::InstanceListSize(), -1) << "a component of another test lives on";
+    cam = std::make_unique<vx::TCamRemote>();
+    cam->SetEOSViewfinderRefreshInterval(0);  // live-view frames only when a test asks
+  }
+
+  void TearDown() override {
+    if (cam) {
+      cam->Disconnect();
+      cam->CloseCameraEnumeration();
+      cam.reset();
+    }
+    SdkSessionTest::TearDown();
+  }
+
+  // Enumerates and connects camera 0; the journal is emptied.
+  void connectCamera() {
+    cam->OpenCameraEnumeration();
+    ASSERT_EQ(cam->Connect(vx::CamModEOS, 0).CameraModel, vx::CamModEOS);
+    s.EdsSimClearJournal();
+  }
+
+  void startRemote(vx::ReleaseModeType mode = vx::ReleaseModeOnlyToPC) {
+    cam->RemoteStart(mode, vx::ReleaseDataKindTakeOnlyPicture, false, QString());
+  }
+
+  // Waits until the stand-in has run every handler it had to call.
+  void waitForHandlers() { ASSERT_EQ(s.EdsSimWaitIdle(10000), 0u); }
+
+  std::vector<vx::NotifyQueueElement> queued() const { return cam->NotifyQueueData(); }
 };
 
 }  // namespace camtest
