@@ -574,8 +574,14 @@ TEST_F(LayoutDataApply, SelfGrowingValuesAndFormatsEnd) {
   TgaRotateLabel* loop = FixedText(QStringLiteral("!!special:kd\"Loop\"!"));
   // A replacement that holds the searched text again.
   TgaRotateLabel* replace = FixedText(QStringLiteral("!!special:kd1,0&a,aa\"Fruit\"!"));
+  // A replacement that never holds the searched text, yet brings it back
+  // without end (ab -> bbaa on aab), on a barcode picture's format.
+  vx::SetLayoutData(QStringLiteral("Rewrite"), QStringLiteral("aab"));
+  auto* rewrite = Add<LayoutImage>(
+      Record({"typbam", "datRewrite[DB]1,0&ab,bbaa", "lft0", "top0", "wid100", "hei30"}));
   TgaRotateLabel* data = DataText("Loop[DB]");
   ASSERT_TRUE(vx::RefreshLayoutData(&front, nullptr));
+  EXPECT_FALSE(rewrite->picture().isEmpty());
   EXPECT_TRUE(loop->Caption().startsWith(QStringLiteral("<<")));
   EXPECT_EQ(replace->Caption(), QStringLiteral("baanaanaa"));
   EXPECT_EQ(data->Caption(), QStringLiteral("<{Loop}{Loop}>"));  // the raw value
