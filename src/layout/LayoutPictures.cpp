@@ -44,6 +44,12 @@ int integerOr(const QString& text, int fallback) {
   return TryLayoutInt(text, value) ? value : fallback;
 }
 
+// A path of this machine's own form ("/folder/file"), kept as it is; host
+// paths relative to the host folder start with a backslash.
+bool isLocalAbsolute(const QString& path) {
+  return path.startsWith(QLatin1Char('/')) && !path.startsWith(QStringLiteral("//"));
+}
+
 }  // namespace
 
 QString LayoutHostFolder() {
@@ -56,6 +62,7 @@ void SetLayoutHostFolder(const QString& folder) {
 }
 
 QString ResolveImagePath(const QString& path) {
+  if (isLocalAbsolute(path)) return path;
   const QString p = windowsForm(path);
   if (p.startsWith(QStringLiteral("\\\\"))) return localForm(p);
   if (p.startsWith(kBackslash)) return LayoutHostFolder() + localForm(p.mid(1));
@@ -64,6 +71,7 @@ QString ResolveImagePath(const QString& path) {
 }
 
 QString ResolveLayoutPath(const QString& path) {
+  if (isLocalAbsolute(path)) return path;
   QString p = windowsForm(path);
   if (p.startsWith(QStringLiteral("..\\"))) {
     QString folder = LayoutHostFolder();

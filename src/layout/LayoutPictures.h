@@ -3,7 +3,8 @@
 // Pictures of layouts: loading embedded and file pictures into image
 // controls, and the search of picture paths relative to the host folder.
 // Layout paths use backslashes (Windows hosts write them); forward slashes
-// are accepted alike, and the results are local paths.
+// are accepted alike, and the results are local paths. A path that starts
+// with one "/" is this machine's absolute path and is kept.
 
 #include <QString>
 
