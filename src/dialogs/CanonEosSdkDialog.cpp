@@ -108,10 +108,11 @@ void TdlgCanonEosSDK::BuildForm() {
   beButtons->setObjectName(QStringLiteral("beButtons"));
   beButtons->setFrameStyle(QFrame::HLine | QFrame::Sunken);
   BuildButtonRow();
-  paSkin = new QFrame(this);
+  paSkin = new LayoutPanel(this);
   paSkin->setObjectName(QStringLiteral("paSkin"));
   paSkin->hide();
   paBord->onResize = [this] { paBordResize(); };
+  BuildSkinControls();
 }
 
 void TdlgCanonEosSDK::BuildButtonRow() {
@@ -173,7 +174,7 @@ void TdlgCanonEosSDK::BindCamera() {
 void TdlgCanonEosSDK::LayoutForm() {
   const QRect all = rect();
   paNoSkin->setGeometry(all);
-  paSkin->setGeometry(all);
+  // paSkin keeps the size of its skin (ShowLayout sets it).
   int bottom = all.height();
   if (paButtons->isVisibleTo(this) || !FButtonRowHidden) {
     paButtons->setGeometry(0, bottom - 35, all.width(), 35);

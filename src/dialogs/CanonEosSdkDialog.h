@@ -4,12 +4,15 @@
 #include <QImage>
 #include <QList>
 #include <QMap>
+#include <QPointer>
+#include <QRegion>
 #include <QTimer>
 #include <memory>
 
 #include "camera/CamRemote.h"
 #include "camera/MessageThread.h"
 #include "dialogs/CaptureEnvironment.h"
+#include "layout/LayoutPanel.h"
 
 class QBuffer;
 class QComboBox;
@@ -21,6 +24,8 @@ class QToolButton;
 namespace vx {
 
 class TRotateImage;
+class SkinClickLabel;
+class SkinDragFilter;
 class TdlgCanonEosSdkSettings;
 class ResizeFrame;
 
@@ -55,7 +60,10 @@ class TdlgCanonEosSDK : public QDialog {
   QToolButton* btAF = nullptr;
   QWidget* ToolBar2 = nullptr;
   QToolButton* btSettings = nullptr;
-  QFrame* paSkin = nullptr;
+  LayoutPanel* paSkin = nullptr;  // the skin's surface (Skin*.cpp)
+  SkinClickLabel* lumlabTakePicture = nullptr;
+  SkinClickLabel* lumlabSettings = nullptr;
+  SkinClickLabel* lumlabCancel = nullptr;
   std::unique_ptr<TCamRemote> CamRemote;
   QTimer timSettings, timAutoFocusDone, timFocusRepeat, timAuto;
   int timFocusRepeatTag = 0;  // the current step code
@@ -135,6 +143,25 @@ class TdlgCanonEosSDK : public QDialog {
   void btSettingsXClick();
   void timSettingsTimer();
 
+  // --- Skin (SkinDialog.cpp) ---
+  QPointer<QWidget> conMask, conVF;
+  QPointer<QWidget> conTakePicture, conTakePictureDown, conTakePictureOver;
+  QPointer<QWidget> conSettings, conSettingsDown, conSettingsOver;
+  QPointer<QWidget> conCancel, conCancelDown, conCancelOver;
+  int FSkinAng = 0;  // clockwise angle the skin's controls are turned to
+  int FSkinW = 0, FSkinH = 0;
+  bool FDown = false;
+  int Fx = 0, Fy = 0;
+  void LoadSkin(const QString& skin);
+  void ShapeSkinWindow(int angle);
+  void RotateSkinControl(int delta, QWidget* control);
+  void SetSkinTexts();
+  void FormMouseDown(int x, int y);
+  void FormMouseMove(int x, int y);
+  void FormMouseUp();
+  bool SkinShown() const;  // paSkin is shown (not hidden), the form shown or not
+  QRegion SkinRegion() const { return FSkinRegion; }  // the window region cut from the mask
+
   // Wires the settings dialog's handlers to this dialog (after CreateSettingsDialog).
   void ConnectSettingsDialog();
 
@@ -163,12 +190,18 @@ class TdlgCanonEosSDK : public QDialog {
   void BindCamera();
   void LayoutForm();
   TdlgCanonEosSdkSettings* Settings() const;
+  void BuildSkinControls();
+  void ShowNormalWindow();
+  void ForgetSkinElements();
+  void SetSkinWindowFrame(bool framed);
 
   CaptureSharedState& state_;
   CaptureServices services_;
   bool FReleaseInProgress = false;
   bool FBadFrameShown = false;
   bool FButtonRowHidden = false;
+  QRegion FSkinRegion;
+  SkinDragFilter* FSkinDrag = nullptr;
 };
 
 // "nn:ss:zzz" of the current time (minutes, seconds, milliseconds).

@@ -100,7 +100,7 @@ void TdlgCanonEosSDK::DoSetRotate(int ang) {
     Image1->hide();
     ImageR->show();
   }
-  // A shown skin takes the same angle (the skinned window is not built here).
+  if (SkinShown()) ShapeSkinWindow(ang);
 }
 
 }  // namespace vx

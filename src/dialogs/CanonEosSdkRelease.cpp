@@ -9,6 +9,7 @@
 #include "dialogs/DelayWindow.h"
 #include "dialogs/PictureFile.h"
 #include "dialogs/TextFormat.h"
+#include "layout/LayoutData.h"
 #include "util/lumutils.h"
 
 namespace vx {
@@ -33,9 +34,13 @@ void TdlgCanonEosSDK::btRelClick() {
 
 void TdlgCanonEosSDK::UpdateValueDelay(int del) {
   const QString text = del == -1 ? QStringLiteral(" ") : QString::number(del);
-  // The skinned window shows the count through its layout data (not built here).
-  laDelay->setText(text);
-  laDelay->raise();
+  if (SkinShown()) {
+    // The skin shows the count through its layout data value "Delay".
+    SetLayoutDataAndRefresh(QStringLiteral("Delay"), text, paSkin, nullptr);
+  } else {
+    laDelay->setText(text);
+    laDelay->raise();
+  }
   QCoreApplication::processEvents();
 }
 

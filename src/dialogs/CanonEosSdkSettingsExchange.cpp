@@ -1,5 +1,4 @@
-// The camera settings string and the settings dialog's combos. The skin keys
-// are carried through but no skin is loaded here.
+// The camera settings string and the settings dialog's combos.
 #include <QApplication>
 #include <QComboBox>
 #include <QCheckBox>
@@ -73,6 +72,10 @@ void TdlgCanonEosSDK::ApplySettingsString(const QString& Settings) {
   Log(QStringLiteral("Set Camera Settings: done - ") + LogTime());
   if (state_.viewfinderSupported) {
     state_.afterMode = 0;
+    try {
+      LoadSkin(GetValue(QStringLiteral("Skin"), Settings));
+    } catch (...) {
+    }
     if (HasKey(QStringLiteral("Angle"), Settings))
       DoSetRotate(GetIntValue(QStringLiteral("Angle"), Settings, -1));
     if (TdlgCanonEosSdkSettings* settings = dlgCanonEosSdkSettings())
