@@ -184,12 +184,15 @@ enum TypeOfPictureType : quint8 {
 struct EventCallbackType {
   EventSeverityType Severity = EventSeverityNotUsed;
   EventEnumType Event = EventNotUsed;
+  friend bool operator==(const EventCallbackType&, const EventCallbackType&) = default;
 };
 
 struct AdditionNotifyRemoteEventType {
   NotifyRemoteEventValidType EventValid = NoNotifyRemoteEventValid;
   TypeOfPictureType TypeOfPicture = TypeOfPictureNo;
   int NumOfEvents = 0;
+  friend bool operator==(const AdditionNotifyRemoteEventType&,
+                         const AdditionNotifyRemoteEventType&) = default;
 };
 
 struct CameraConnectedType {
