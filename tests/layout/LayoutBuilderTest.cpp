@@ -3,8 +3,10 @@
 #include <QBuffer>
 #include <QDateTime>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 
+#include "fixtures/TestPaths.h"
 #include "imaging/JpegCodec.h"
 #include "imaging/MetafileWriter.h"
 #include "layout/ExShape.h"
@@ -177,7 +179,7 @@ TEST_F(LayoutBuild, FailingRecordsKeepWhatWasMadeSoFar) {
       "typftx\tfst1.5\tdatnot an integer",
       QString::fromUtf8("typdtx\tfst0\tdatfältx[DB]"),
       "typshp\tknd2\tpcl255\tlft2\twid5\thei5",  // no bcl
-      "typbar\ttic1\tdat12",                       // no dig
+      "typbar\ttic1\tdat12",                     // no dig
       "typftx\tlftabc\tfst0\tdatbad length",
       "typftx\tfst0\tdatshown",
   });
@@ -281,10 +283,10 @@ TEST_F(LayoutBuild, EmbeddedAndFilePictures) {
   };
   const QByteArray wmf = vxtest::makeWmf(400, 100, QRect(0, 0, 100, 100), 0x0000FF);
   const QString path = write(
-      "pictures.vxb", vxtest::makeContainer(layoutText(records),
-                                            {vx::encodeJpeg(solid(30, 20, Qt::red)),
-                                             bmpBytes(solid(30, 20, Qt::green)), wmf, wmf,
-                                             "PNG?", "BM broken", "not a jpeg", ""}));
+      "pictures.vxb",
+      vxtest::makeContainer(layoutText(records), {vx::encodeJpeg(solid(30, 20, Qt::red)),
+                                                  bmpBytes(solid(30, 20, Qt::green)), wmf, wmf,
+                                                  "PNG?", "BM broken", "not a jpeg", ""}));
   vx::ShowLayout(path, &front, nullptr, 100);
   EXPECT_EQ(front.size(), QSize(200, 200));
   ASSERT_EQ(front.ownedControls().size(), 11);
@@ -307,12 +309,12 @@ TEST_F(LayoutBuild, EmbeddedAndFilePictures) {
   EXPECT_EQ(image(8)->picture().bitmap.size(), QSize(12, 8));
   EXPECT_TRUE(image(9)->picture().isEmpty());
   EXPECT_TRUE(image(10)->picture().isEmpty());
-  EXPECT_EQ(boxes.texts,
-            QStringList({"Failed to open broken.bmp", "Failed to open empty.jpg"}));
+  EXPECT_EQ(boxes.texts, QStringList({"Failed to open broken.bmp", "Failed to open empty.jpg"}));
 }
 
 TEST_F(LayoutBuild, SameFileIsReadOnceUntilItsTimeChanges) {
-  const QString path = write("card.vxb", layoutText({"typcsz\twid10\thei10", "typftx\tfst0\tdatA"}));
+  const QString path =
+      write("card.vxb", layoutText({"typcsz\twid10\thei10", "typftx\tfst0\tdatA"}));
   QFile file(path);
   ASSERT_TRUE(file.open(QIODevice::ReadWrite));
   const QDateTime stamp = QDateTime::currentDateTime().addSecs(-60);
@@ -381,10 +383,10 @@ TEST_F(LayoutBuild, ReadFailuresEndTheBuildAndMissingFilesDoNothing) {
 
   const QByteArray records = layoutText({"typcsz\twid10\thei10", "typfim\tdatx.jpg"});
   const QByteArray broken[] = {
-      vxtest::makeContainer(records, {"abc"}).chopped(2),       // truncated
-      "-5\t\xFE" + records,                                     // signed size
-      "99999999999999999999\xFE" + records,                     // huge size
-      vxtest::makeContainer(records, {"abc", "def"}),           // more files than fim records
+      vxtest::makeContainer(records, {"abc"}).chopped(2),  // truncated
+      "-5\t\xFE" + records,                                // signed size
+      "99999999999999999999\xFE" + records,                // huge size
+      vxtest::makeContainer(records, {"abc", "def"}),      // more files than fim records
   };
   for (const QByteArray& bytes : broken) {
     const QString path = write("broken.vxb", bytes);
@@ -448,9 +450,70 @@ TEST(LayoutPicturePaths, ResolveAndSearchFromTheHostFolder) {
   vxtest::writeFile(host + "dblogo/b.emf", "x");
   EXPECT_EQ(vx::FindLayoutImage("b.emf"), host + "dblogo/b.emf");
   vxtest::writeFile(host + "c", "x");
-  EXPECT_EQ(vx::FindLayoutImage("c"), QString());  // no extension matches
+  EXPECT_EQ(vx::FindLayoutImage("c"), QString());          // no extension matches
   EXPECT_EQ(vx::FindLayoutImage(host + "c"), host + "c");  // exists as written
   vx::SetLayoutHostFolder(QString());
+}
+
+// vxlayout FILE OUT.png [DATA], run as authors run it.
+class LayoutTool : public ::testing::Test {
+ protected:
+  int run(const QStringList& args) {
+    QProcess tool;
+    tool.setProgram(vxtest::moduleDir() + "/vxlayout");
+    tool.setArguments(args);
+    tool.start();
+    if (!tool.waitForFinished(60000)) return -1;
+    errors = QString::fromLocal8Bit(tool.readAllStandardError());
+    return tool.exitStatus() == QProcess::NormalExit ? tool.exitCode() : -1;
+  }
+  QTemporaryDir dir;
+  QString errors;
+};
+
+TEST_F(LayoutTool, DrawsTheLayoutWithItsDataAsPng) {
+  const QString layout = vxtest::writeFile(
+      dir.filePath("card.vxb"),
+      layoutText({"typcsz	wid20	hei10",
+                  "typshp	knd0	lft0	top0	wid10	hei10	bcl255	pcl255	psz0",
+                  "typdtx	lft10	top0	wid10	hei10	fsz8	fst1	datName[DB]"}));
+  const QString png = dir.filePath("card.png");
+  ASSERT_EQ(run({layout, png}), 0) << errors.toStdString();
+  QImage plain(png);
+  ASSERT_EQ(plain.size(), QSize(80, 40));
+  EXPECT_EQ(plain.pixel(20, 20), qRgb(255, 0, 0));
+  EXPECT_EQ(plain.pixel(79, 39), qRgb(255, 255, 255));
+  const auto inkRight = [](const QImage& image) {
+    int ink = 0;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 40; x < image.width(); ++x) ink += qGray(image.pixel(x, y)) < 128;
+    return ink;
+  };
+  EXPECT_EQ(inkRight(plain), 0);  // a data text shows nothing without its value
+
+  // The data list with the escapes of vxhost: TAB between entries.
+  ASSERT_EQ(run({layout, png, "Other=x\tName=WW"}), 0) << errors.toStdString();
+  EXPECT_GT(inkRight(QImage(png)), 20);
+
+  // The sample of the documentation.
+  const QString sample = vxtest::fixtureDir() + "/../../tools/vxlayout/sample/card.vxb";
+  ASSERT_EQ(run({sample, png, "Name=Anna Andersson"}), 0) << errors.toStdString();
+  EXPECT_EQ(QImage(png).size(), QSize(344, 216));
+}
+
+TEST_F(LayoutTool, FailuresExitWithAMessage) {
+  const QString png = dir.filePath("out.png");
+  EXPECT_EQ(run({}), 2);
+  EXPECT_EQ(run({dir.filePath("none.vxb"), png}), 1);
+  EXPECT_TRUE(errors.contains("cannot open")) << errors.toStdString();
+  const QString broken =
+      vxtest::writeFile(dir.filePath("broken.vxb"), QByteArray("99\t\xFE", 4) + "typcsz");
+  EXPECT_EQ(run({broken, png}), 1);
+  EXPECT_TRUE(errors.contains("broken.vxb")) << errors.toStdString();
+  const QString empty = vxtest::writeFile(dir.filePath("empty.vxb"), "typcsz\r\n");
+  EXPECT_EQ(run({empty, png}), 1);
+  EXPECT_TRUE(errors.contains("no size")) << errors.toStdString();
+  EXPECT_FALSE(QFile::exists(png));
 }
 
 }  // namespace

@@ -1,0 +1,56 @@
+#include "LayoutRender.h"
+
+#include <QFileInfo>
+#include <QPainter>
+#include <exception>
+
+#include "imaging/Bitmaps.h"
+#include "layout/LayoutBuilder.h"
+#include "layout/LayoutData.h"
+#include "layout/LayoutPanel.h"
+#include "util/lumutils.h"
+
+namespace vxlayout {
+
+RenderResult RenderLayout(const QString& path, const QString& data) {
+  RenderResult result;
+  const QFileInfo info(path);
+  if (!info.isFile()) {
+    result.error = QStringLiteral("cannot open ") + path;
+    return result;
+  }
+  vx::LayoutPanel panel;
+  try {
+    vx::ShowLayout(info.absoluteFilePath(), &panel, nullptr, 100);
+    if (!data.isEmpty()) {
+      vx::ClearLayoutData();
+      const int count = ::CountItems(data);
+      for (int i = 0; i < count; ++i) {
+        const QString entry = ::GetItem(i, data);
+        const qsizetype equals = entry.indexOf(QLatin1Char('='));
+        if (equals <= 0) continue;
+        vx::SetLayoutData(entry.left(equals), entry.mid(equals + 1));
+      }
+      vx::RefreshLayoutData(&panel, nullptr);
+    }
+  } catch (const std::exception& e) {
+    result.error = path + QStringLiteral(": ") + QString::fromUtf8(e.what());
+    return result;
+  }
+  const QSize size = panel.size();
+  if (size.isEmpty()) {
+    result.error = path + QStringLiteral(": the layout has no size");
+    return result;
+  }
+  if (!vx::FitsBitmapLimit(size)) {
+    result.error = path + QStringLiteral(": the layout is too large to draw");
+    return result;
+  }
+  QImage picture(size, QImage::Format_RGB32);
+  picture.fill(Qt::white);
+  panel.render(&picture, QPoint(), QRegion(), QWidget::DrawChildren);
+  result.picture = picture;
+  return result;
+}
+
+}  // namespace vxlayout

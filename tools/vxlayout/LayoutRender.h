@@ -1,0 +1,21 @@
+#pragma once
+
+// The work of vxlayout: a layout file built on a panel, data applied, the
+// panel drawn into a picture.
+
+#include <QImage>
+#include <QString>
+
+namespace vxlayout {
+
+struct RenderResult {
+  QImage picture;  // null on failure
+  QString error;   // why, on failure
+};
+
+// Builds the layout at path on an unshown panel (zoom 100), applies the data
+// list (Name=Value entries separated by TAB; empty for none) and draws the
+// panel over white.
+RenderResult RenderLayout(const QString& path, const QString& data);
+
+}  // namespace vxlayout
