@@ -19,8 +19,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const QString text =
-      QString::fromUtf8(reinterpret_cast<const char*>(data), qsizetype(size));
+  const QString text = QString::fromUtf8(reinterpret_cast<const char*>(data), qsizetype(size));
   for (const QString& input : {text, QStringLiteral("{\\rtf1 ") + text}) {
     QTextDocument document;
     const bool read = vx::ReadRtf(input, document);
