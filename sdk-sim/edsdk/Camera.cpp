@@ -120,14 +120,14 @@ std::vector<uint8_t> SimCamera::focusInfo() const {
   w[1] = 0;
   w[2] = kSensorWidth;
   w[3] = kSensorHeight;
-  w[4] = 9;
-  for (int i = 0; i < 9; ++i) {
+  w[4] = config_.focusPoints;
+  for (int i = 0; i < std::min(config_.focusPoints, 128); ++i) {
     int32_t* p = &w[5 + i * 8];
     p[0] = 1;
     p[1] = i == 4 ? 1 : 0;
     p[2] = (i == 4 && justFocus_) ? 1 : 0;
     p[3] = kSensorWidth / 4 * (1 + i % 3) - 120;
-    p[4] = kSensorHeight / 4 * (1 + i / 3) - 120;
+    p[4] = kSensorHeight / 4 * (1 + i / 3 % 3) - 120;
     p[5] = 240;
     p[6] = 240;
   }

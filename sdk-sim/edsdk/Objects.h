@@ -51,6 +51,8 @@ class Handles {
   // "kind#id", "null" or "invalid".
   std::string label(const void* handle) const;
   void clear();
+  // Numbers the next handle 1 again (kind#1 in the journal).
+  void restartIds() { nextId_ = 1; }
 
  private:
   void add(std::shared_ptr<Object> obj);

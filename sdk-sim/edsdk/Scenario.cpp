@@ -145,10 +145,12 @@ CameraConfig parseCamera(const json& j, int index, Scenario& scenario) {
   readInt(j, "rawHeight", c.rawHeight);
   readInt(j, "shutterDelayMs", c.shutterDelayMs);
   readInt(j, "evfNotReadyFrames", c.evfNotReadyFrames);
+  readInt(j, "focusPoints", c.focusPoints);
   if (c.pictureWidth < 16 || c.pictureHeight < 16 || c.pictureWidth > 10000 ||
       c.pictureHeight > 10000 || c.rawWidth < 16 || c.rawHeight < 16 || c.rawWidth > 4000 ||
       c.rawHeight > 4000)
     throw std::runtime_error("picture size out of range");
+  if (c.focusPoints < 0 || c.focusPoints > 100000) throw std::runtime_error("bad focusPoints");
   if (c.shutterDelayMs < 0 || c.shutterDelayMs > 60000) throw std::runtime_error("bad shutterDelayMs");
   if (c.model.size() > 255 || c.port.size() > 255) throw std::runtime_error("text too long");
   if (j.contains("card")) c.card = parseCard(j.at("card"));

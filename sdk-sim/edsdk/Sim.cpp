@@ -75,6 +75,7 @@ void Sim::loadScenario(const std::string& jsonText) {
 
 void Sim::reset() {
   handles.clear();
+  handles.restartIds();
   journal.clear();
   faults.clear();
   cameraAdded = nullptr;
