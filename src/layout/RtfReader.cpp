@@ -8,6 +8,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
+#include <algorithm>
 #include <optional>
 
 #include "platform/CodePage.h"
@@ -80,11 +81,11 @@ bool isSkippedDestination(const QString& word) {
 
 class RtfParser {
  public:
-  RtfParser(const QString& text, QTextDocument& document)
-      : text_(text), cursor_(&document) {}
+  RtfParser(const QString& text, QTextDocument& document) : text_(text), cursor_(&document) {}
 
   bool run() {
-    qsizetype at = 0;
+    // Blanks before the outer group are not text.
+    qsizetype at = std::max<qsizetype>(0, text_.indexOf(QLatin1Char('{')));
     while (at < text_.size()) {
       const QChar c = text_[at];
       if (c == QLatin1Char('{')) {

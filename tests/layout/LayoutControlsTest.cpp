@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QPainter>
 #include <QTextBlock>
 
@@ -218,6 +219,133 @@ TEST(LayoutRichText, RenderedObjectIsFramedAndShifted) {
   vx::LayoutImage empty;
   empty.resize(0, 10);
   EXPECT_FALSE(vx::RenderRichTextObject(empty));
+}
+
+// A label with a 16-pixel font, box and text as given.
+void setUpLabel(vx::TgaRotateLabel& label, QSize size, const QString& text) {
+  QFont font = label.font();
+  font.setPixelSize(16);
+  label.SetLabelFont(font);
+  label.resize(size);
+  label.SetCaption(text);
+}
+
+TEST(LayoutLabel, SeveralLinesStepByTheirDirection) {
+  const QString twoLines = "IIII\r\nIIII";
+  vx::TgaRotateLabel label;
+  setUpLabel(label, QSize(200, 60), twoLines);
+  const int step = QFontMetrics(label.font()).height();
+
+  // 270: the text runs downwards from the top right; the next line is to the left.
+  label.SetAngle(vx::ang270);
+  QList<int> columns = inkRuns(renderOnWhite(label), true);
+  ASSERT_EQ(columns.size(), 2);
+  EXPECT_EQ(columns[1] - columns[0], step);
+  EXPECT_GT(columns[1], label.width() - step - 4);
+  EXPECT_LT(inkRuns(renderOnWhite(label), false).first(), 20);
+
+  // 180: upside down from the bottom right; the next line is above.
+  label.SetAngle(vx::ang180);
+  const QList<int> rows = inkRuns(renderOnWhite(label), false);
+  ASSERT_EQ(rows.size(), 2);
+  EXPECT_EQ(rows[1] - rows[0], step);
+  EXPECT_GT(inkRuns(renderOnWhite(label), true).first(), 100);
+
+  // Level text: a line step of the height of "123", laid out from the bottom.
+  label.SetAngle(vx::ang0);
+  label.SetLayout(vx::LabelLayout::Bottom);
+  const QList<int> level = inkRuns(renderOnWhite(label), false);
+  ASSERT_EQ(level.size(), 2);
+  EXPECT_EQ(level[1] - level[0], QFontMetrics(label.font()).boundingRect("123").height());
+  EXPECT_GT(level[0], 60 - 2 * step - 4);
+}
+
+TEST(LayoutLabel, TurnedLinesAtOpacityZeroFiftyAndHundred) {
+  vx::TgaRotateLabel label;
+  setUpLabel(label, QSize(60, 200), "MMMM\r\nMMMM");
+  label.SetAngle(vx::ang90);
+  ASSERT_EQ(label.size(), QSize(200, 60));
+  label.resize(60, 200);
+  const QImage full = renderOnWhite(label);
+  ASSERT_EQ(inkRuns(full, true).size(), 2);
+  label.SetOpacity(0);
+  QImage white(label.size(), QImage::Format_RGB888);
+  white.fill(Qt::white);
+  EXPECT_EQ(renderOnWhite(label), white);
+  label.SetOpacity(50);
+  const QImage half = renderOnWhite(label);
+  // Each line is still there, at half strength where the full text is black.
+  int darkest = 255;
+  for (int y = 0; y < half.height(); ++y)
+    for (int x = 0; x < half.width(); ++x) {
+      darkest = std::min(darkest, qGray(half.pixel(x, y)));
+      if (qGray(full.pixel(x, y)) == 255) EXPECT_EQ(half.pixel(x, y), qRgb(255, 255, 255));
+    }
+  EXPECT_NEAR(darkest, vx::OpacityBlendAlpha(50), 3);
+}
+
+TEST(LayoutLabel, OpaqueLabelAtOpacityZeroLeavesTheBackground) {
+  vx::TgaRotateLabel label;
+  setUpLabel(label, QSize(80, 30), "MM");
+  label.SetTransparent(false);
+  label.SetColor(QColor(0, 0, 255));
+  EXPECT_EQ(renderOnWhite(label).pixel(70, 25), qRgb(0, 0, 255));
+  label.SetOpacity(0);
+  QImage white(label.size(), QImage::Format_RGB888);
+  white.fill(Qt::white);
+  EXPECT_EQ(renderOnWhite(label), white);
+}
+
+TEST(LayoutLabel, BlendingProcessesNoPendingEvents) {
+  // Painting must not run queued work: that would paint again inside paint.
+  vx::TgaRotateLabel label;
+  setUpLabel(label, QSize(80, 30), "MM");
+  label.SetOpacity(50);
+  bool ran = false;
+  QMetaObject::invokeMethod(
+      &label, [&ran] { ran = true; }, Qt::QueuedConnection);
+  const QImage drawn = renderOnWhite(label);
+  EXPECT_FALSE(ran);
+  QImage layer(80, 30, QImage::Format_ARGB32_Premultiplied);
+  layer.fill(Qt::black);
+  QImage canvas(80, 30, QImage::Format_RGB888);
+  canvas.fill(Qt::white);
+  {
+    QPainter painter(&canvas);
+    EXPECT_TRUE(vx::DrawWithOpacity(0, canvas.rect(), painter, layer));
+  }
+  EXPECT_FALSE(ran);
+  EXPECT_EQ(canvas.pixel(10, 10), qRgb(255, 255, 255));
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(ran);
+  QPainter inactive;
+  EXPECT_FALSE(vx::DrawWithOpacity(50, canvas.rect(), inactive, layer));
+}
+
+TEST(LayoutLabel, AssignCopiesAllButWordWrapAndOpacity) {
+  vx::TgaRotateLabel source;
+  source.setGeometry(5, 6, 70, 20);
+  setUpLabel(source, QSize(70, 20), "text");
+  source.SetAngle(vx::ang90);
+  source.SetClipText(true);
+  source.SetExtraSpace(30);
+  source.SetWordWrap(true);
+  source.SetOpacity(20);
+  source.SetAlignment(vx::LabelAlignment::Center);
+  source.SetTransparent(false);
+  vx::TgaRotateLabel copy;
+  copy.Assign(source);
+  EXPECT_EQ(copy.geometry(), source.geometry());
+  EXPECT_EQ(copy.Caption(), "text");
+  EXPECT_EQ(copy.font(), source.font());
+  EXPECT_EQ(copy.Angle(), vx::ang90);
+  EXPECT_TRUE(copy.ClipText());
+  EXPECT_EQ(copy.ExtraSpace(), 30);
+  EXPECT_EQ(copy.Alignment(), vx::LabelAlignment::Center);
+  EXPECT_FALSE(copy.Transparent());
+  EXPECT_FALSE(copy.WordWrap());
+  EXPECT_EQ(copy.Opacity(), 100);
+  EXPECT_DOUBLE_EQ(copy.DegToRad(), 0.017453292519943295);
 }
 
 }  // namespace
