@@ -138,7 +138,10 @@ class MetafileParser {
     const qint32 bl = bytes_.i32(8), bt = bytes_.i32(12), br = bytes_.i32(16), bb = bytes_.i32(20);
     file_->origin_ = QPointF(bl, bt);
     file_->extent_ = QPointF(double(br) - bl + 1, double(bb) - bt + 1);
+    // The whole header must be there (80 bytes at least).
     qsizetype at = qsizetype(bytes_.u32(4));
+    if (at < 80) throw BadMetafile("bad metafile header");
+    bytes_.need(0, at);
     while (at + 8 <= bytes_.size()) {
       const quint32 type = bytes_.u32(at);
       const quint32 length = bytes_.u32(at + 4);
@@ -260,6 +263,7 @@ class MetafileParser {
     const qsizetype headerAt = 22;
     const qsizetype headerWords = bytes_.u16(headerAt + 2);
     if (headerWords < 9) throw BadMetafile("bad metafile header");
+    bytes_.need(headerAt, headerWords * 2);
     qsizetype at = headerAt + headerWords * 2;
     while (at + 6 <= bytes_.size()) {
       const qint64 words = bytes_.u32(at);
