@@ -21,6 +21,7 @@ void TdlgCanonEosSDK::ConnectSettingsDialog() {
       [this](int angle) { DoSetRotate(angle); },
       [this](int seconds) { state_.delaySeconds = seconds; },
       [this](int mode) { state_.afterMode = mode; },
+      [this](const QString& skin) { LoadSkin(skin); },
   });
   settings->SetAfModeLookup([](const QString& text) { return LookupAFModeCode(text); });
 }
@@ -87,9 +88,12 @@ void TdlgCanonEosSDK::ApplySettingsString(const QString& Settings) {
     const QRect outer = frameGeometry();
     const int frameW = outer.width() - width();
     const int frameH = outer.height() - height();
-    const int w = GetIntValue(QStringLiteral("Width"), Settings, outer.width());
-    const int h = GetIntValue(QStringLiteral("Height"), Settings, outer.height());
-    resize(qMax(0, w - frameW), qMax(0, h - frameH));
+    int w = GetIntValue(QStringLiteral("Width"), Settings, outer.width());
+    int h = GetIntValue(QStringLiteral("Height"), Settings, outer.height());
+    // A size of 0 or less keeps the current one.
+    if (w <= 0) w = outer.width();
+    if (h <= 0) h = outer.height();
+    resize(qMax(1, w - frameW), qMax(1, h - frameH));
   }
   Log(QStringLiteral("Set Camera Settings: done2 - ") + LogTime());
 }
@@ -155,47 +159,59 @@ void TdlgCanonEosSDK::SetCameraValues(QComboBox* co) {
 }
 
 bool TdlgCanonEosSDK::ShowSettings() {
-  TdlgCanonEosSdkSettings* settings = dlgCanonEosSdkSettings();
-  if (!settings) return false;
-  if (isVisible()) {
-    if (!btSettings->isEnabled() && !state_.settingsOnly) return false;
-    settings->move(frameGeometry().right() + 1 + 5, frameGeometry().top() + 5);
-    QCoreApplication::processEvents();
-  }
-  if (!FCameraProbeDone) {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    bool opened = false;
-    try {
-      opened = OpenCamera(true);
-    } catch (const std::exception& e) {
+  const auto show = [this]() -> bool {
+    TdlgCanonEosSdkSettings* settings = dlgCanonEosSdkSettings();
+    if (!settings) return false;
+    if (isVisible()) {
+      if (!btSettings->isEnabled() && !state_.settingsOnly) return false;
+      const QRect outer = frameGeometry();
+      settings->move(outer.left() + outer.width() + 5, outer.top() + 5);
+      QCoreApplication::processEvents();
+    }
+    if (!FCameraProbeDone) {
+      QApplication::setOverrideCursor(Qt::WaitCursor);
+      bool opened = false;
+      try {
+        opened = OpenCamera(true);
+      } catch (...) {
+        QApplication::restoreOverrideCursor();
+        throw;
+      }
       QApplication::restoreOverrideCursor();
-      ShowExceptionMessage(QString::fromUtf8(e.what()));
-      if (state_.settingsOnly) done(2);
-      return false;
+      if (!opened) {
+        // The reason is in the last-error text (command 2 returns it).
+        if (state_.settingsOnly) done(2);
+        return false;
+      }
+      UpdateComboValues(nullptr);
+      ListFileNames(ModuleFolder() + QStringLiteral("Canon_EOS_SDK_Skin"), QStringLiteral("*.vxb"));
+      settings->cbSkin->addItems(FileNames());
+      settings->cbAfterMode->setCurrentIndex(state_.afterMode);
+      SelectComboItem(*settings->cbSkin, FCurrentSkin, 0);
+      settings->cbDelay->setCurrentIndex(state_.delaySeconds);
     }
-    QApplication::restoreOverrideCursor();
-    if (!opened) {
-      if (state_.settingsOnly) done(2);
-      return false;
+    if (settings->isVisible()) return true;
+    const QString snapshot = BuildSettingsString();
+    const bool accepted = settings->exec() == 1;
+    if (accepted) {
+      state_.settingsChanged = true;
+    } else if (settings->Changed()) {
+      state_.settingsSent = false;
+      ApplySettingsString(snapshot);
+      UpdateComboValues(nullptr);
     }
-    UpdateComboValues(nullptr);
-    settings->cbAfterMode->setCurrentIndex(state_.afterMode);
-    SelectComboItem(*settings->cbSkin, FCurrentSkin, 0);
-    settings->cbDelay->setCurrentIndex(state_.delaySeconds);
+    if (state_.settingsOnly) done(accepted ? 1 : 2);
+    UpdateButtons();
+    return accepted;
+  };
+  // A failure (the probe, the snapshot, the rollback) reaches the caller's
+  // default display; in settings-only mode the capture dialog closes with 2.
+  try {
+    return show();
+  } catch (...) {
+    if (state_.settingsOnly) done(2);
+    throw;
   }
-  if (settings->isVisible()) return true;
-  const QString snapshot = BuildSettingsString();
-  bool accepted = settings->exec() == 1;
-  if (accepted) {
-    state_.settingsChanged = true;
-  } else if (settings->Changed()) {
-    state_.settingsSent = false;
-    ApplySettingsString(snapshot);
-    UpdateComboValues(nullptr);
-  }
-  if (state_.settingsOnly) done(accepted ? 1 : 2);
-  UpdateButtons();
-  return accepted;
 }
 
 }  // namespace vx
