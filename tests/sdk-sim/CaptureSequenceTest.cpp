@@ -16,7 +16,6 @@ using ::testing::ElementsAre;
 class CaptureSequenceTest : public SdkTest {};
 
 TEST_F(CaptureSequenceTest, EnumerateConnectLiveViewShootDownloadAndClose) {
-  EventRecorder rec;
   const std::string target = (vxtest::testBinaryDir() + "/capture-sequence.jpg").toStdString();
   QFile::remove(QString::fromStdString(target));
 
@@ -128,7 +127,6 @@ TEST_F(CaptureSequenceTest, EnumerateConnectLiveViewShootDownloadAndClose) {
 }
 
 TEST_F(CaptureSequenceTest, PictureOnCameraOnlyIsWrittenToTheCardAndAnnouncedAsCreated) {
-  EventRecorder rec;
   EdsBaseRef camera = openCamera();
   ASSERT_EQ(s.EdsSetObjectEventHandler(camera, 0x200, &EventRecorder::onObject, &rec), 0u);
   ASSERT_EQ(setU32(camera, 0x0B, 1), 0u);
@@ -147,7 +145,6 @@ TEST_F(CaptureSequenceTest, PictureOnCameraOnlyIsWrittenToTheCardAndAnnouncedAsC
 }
 
 TEST_F(CaptureSequenceTest, RawPlusJpegOffersTwoPicturesJpegFirst) {
-  EventRecorder rec;
   EdsBaseRef camera = openCamera();
   ASSERT_EQ(s.EdsSetObjectEventHandler(camera, 0x200, &EventRecorder::onObject, &rec), 0u);
   ASSERT_EQ(setU32(camera, 0x0B, 2), 0u);
@@ -167,7 +164,6 @@ TEST_F(CaptureSequenceTest, RawPlusJpegOffersTwoPicturesJpegFirst) {
 }
 
 TEST_F(CaptureSequenceTest, NewerCameraWithoutCapacityReportsACaptureError) {
-  EventRecorder rec;
   EdsBaseRef camera = openCamera();
   ASSERT_EQ(s.EdsSetObjectEventHandler(camera, 0x200, &EventRecorder::onObject, &rec), 0u);
   ASSERT_EQ(s.EdsSetCameraStateEventHandler(camera, 0x300, &EventRecorder::onState, &rec), 0u);
@@ -179,7 +175,6 @@ TEST_F(CaptureSequenceTest, NewerCameraWithoutCapacityReportsACaptureError) {
 }
 
 TEST_F(CaptureSequenceTest, PictureShowsTheSettingsItWasTakenWith) {
-  EventRecorder rec;
   load(R"({"cameras": [{"pictureWidth": 800, "pictureHeight": 600, "shutterDelayMs": 0}]})");
   EdsBaseRef camera = openCamera();
   ASSERT_EQ(s.EdsSetObjectEventHandler(camera, 0x200, &EventRecorder::onObject, &rec), 0u);
@@ -188,7 +183,7 @@ TEST_F(CaptureSequenceTest, PictureShowsTheSettingsItWasTakenWith) {
   std::vector<QImage> shots;
   for (uint32_t iso : {0x48u, 0x70u}) {
     ASSERT_EQ(setU32(camera, 0x402, iso), 0u);
-    rec.events.clear();
+    rec.clear();
     ASSERT_EQ(s.EdsSendCommand(camera, 0, 0), 0u);
     const auto offered = rec.waitFor('o', 0x208);
     ASSERT_NE(offered.item, nullptr);

@@ -123,7 +123,6 @@ struct ProgressCase {
 class DownloadProgressTest : public CardTest, public ::testing::WithParamInterface<ProgressCase> {};
 
 TEST_P(DownloadProgressTest, DownloadReportsProgressAsAsked) {
-  EventRecorder rec;
   EdsBaseRef camera = openCamera();
   EdsBaseRef file = fileNamed(camera, "DCIM/100CANON/IMG_0002.JPG");
   EdsDirectoryItemInfo info{};
@@ -167,7 +166,6 @@ TEST_F(CardTest, DownloadNeedsTheItemsSizeAndAFile) {
 TEST_F(CardTest, DeletionRemovesTheFileUnlessItIsReadOnly) {
   load(R"({"cameras": [{"card": {"folders": [{"name": "DCIM", "folders": [{"name": "100CANON",
        "files": [{"name": "IMG_0001.JPG"}, {"name": "IMG_0002.JPG", "attributes": 1}]}]}]}}]})");
-  EventRecorder rec;
   EdsBaseRef camera = openCamera();
   listen(camera, rec);
   EdsBaseRef first = fileNamed(camera, "DCIM/100CANON/IMG_0001.JPG");
@@ -190,7 +188,6 @@ TEST_F(CardTest, DeletionRemovesTheFileUnlessItIsReadOnly) {
 }
 
 TEST_F(CardTest, FormattingEmptiesTheCard) {
-  EventRecorder rec;
   EdsBaseRef camera = openCamera();
   listen(camera, rec);
   EdsBaseRef file = fileNamed(camera, "DCIM/100CANON/IMG_0001.JPG");
@@ -208,7 +205,6 @@ TEST_F(CardTest, FormattingEmptiesTheCard) {
 }
 
 TEST_F(CardTest, FileAddedByATestIsAnnouncedAsCreated) {
-  EventRecorder rec;
   EdsBaseRef camera = openCamera();
   listen(camera, rec);
   ASSERT_EQ(s.EdsSimAddCardFile(0, "MVI_0200.MOV", 3000), 0u);
@@ -226,7 +222,6 @@ TEST_F(CardTest, FileAddedByATestIsAnnouncedAsCreated) {
 }
 
 TEST_F(CardTest, MovieRecordingLeavesAMovieOnTheCard) {
-  EventRecorder rec;
   EdsBaseRef camera = openCamera();
   listen(camera, rec);
   ASSERT_EQ(setU32(camera, 0x510, 4), 0u);

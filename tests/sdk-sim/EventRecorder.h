@@ -38,6 +38,14 @@ struct EventRecorder {
     });
     return found;
   }
+  void clear() {
+    std::lock_guard lock(mutex);
+    events.clear();
+  }
+  bool empty() {
+    std::lock_guard lock(mutex);
+    return events.empty();
+  }
   std::vector<Event> of(char kind) {
     std::lock_guard lock(mutex);
     std::vector<Event> out;

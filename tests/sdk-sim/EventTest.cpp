@@ -13,7 +13,6 @@ namespace {
 class EventTest : public SdkTest {};
 
 TEST_F(EventTest, HandlersRunOnTheLibrarysThreadNeverInsideTheCall) {
-  EventRecorder rec;
   load(R"({"cameras": [{"shutterDelayMs": 0}]})");
   EdsBaseRef camera = openCamera();
   listen(camera, rec);
@@ -40,13 +39,14 @@ struct StateCase {
 class StateEventTest : public EventTest, public ::testing::WithParamInterface<StateCase> {};
 
 TEST_P(StateEventTest, StateEventsOnRequest) {
-  EventRecorder rec;
   EdsBaseRef camera = openCamera();
   listen(camera, rec);
   EXPECT_EQ(s.EdsSimFireStateEvent(0, GetParam().event), GetParam().result);
   ASSERT_EQ(s.EdsSimWaitIdle(2000), 0u);
   EXPECT_EQ(rec.of('s').size(), GetParam().result ? 0u : 1u);
-  if (!rec.of('s').empty()) EXPECT_EQ(rec.of('s')[0].code, GetParam().event);
+  if (!rec.of('s').empty()) {
+    EXPECT_EQ(rec.of('s')[0].code, GetParam().event);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(States, StateEventTest,
@@ -55,7 +55,6 @@ INSTANTIATE_TEST_SUITE_P(States, StateEventTest,
                                            StateCase{0x208, 0x60}));
 
 TEST_F(EventTest, RegistrationOfOneEventOrOfTheWrongClass) {
-  EventRecorder rec;
   EdsBaseRef camera = openCamera();
   EXPECT_EQ(s.EdsSetPropertyEventHandler(camera, 0x200, &EventRecorder::onProperty, &rec), 0x60u);
   EXPECT_EQ(s.EdsSetObjectEventHandler(camera, 0x100, &EventRecorder::onObject, &rec), 0x60u);
@@ -69,7 +68,6 @@ TEST_F(EventTest, RegistrationOfOneEventOrOfTheWrongClass) {
 }
 
 TEST_F(EventTest, NullHandlerEndsTheRegistration) {
-  EventRecorder rec;
   EdsBaseRef camera = openCamera();
   listen(camera, rec);
   ASSERT_EQ(s.EdsSetCameraStateEventHandler(camera, 0x300, nullptr, nullptr), 0u);
@@ -77,11 +75,10 @@ TEST_F(EventTest, NullHandlerEndsTheRegistration) {
   ASSERT_EQ(s.EdsSimFireStateEvent(0, 0x301), 0u);
   ASSERT_EQ(setU32(camera, 0x402, 0x50), 0u);
   ASSERT_EQ(s.EdsSimWaitIdle(2000), 0u);
-  EXPECT_TRUE(rec.events.empty());
+  EXPECT_TRUE(rec.empty());
 }
 
 TEST_F(EventTest, UnpluggedCameraShutsDownAndPluggedBackIsAnnounced) {
-  EventRecorder rec;
   std::atomic<int> added{0};
   EdsBaseRef camera = openCamera();
   listen(camera, rec);
@@ -140,7 +137,6 @@ TEST_F(EventTest, HandlerMayCallBackIntoTheLibrary) {
 }
 
 TEST_F(EventTest, CallsFromSeveralThreadsWhileTheCameraRaisesEvents) {
-  EventRecorder rec;
   load(R"({"cameras": [{"shutterDelayMs": 1, "pictureWidth": 64, "pictureHeight": 48}]})");
   EdsBaseRef camera = openCamera();
   listen(camera, rec);
@@ -173,7 +169,6 @@ TEST_F(EventTest, CallsFromSeveralThreadsWhileTheCameraRaisesEvents) {
 }
 
 TEST_F(EventTest, TerminateEndsTheEventsOfTheSession) {
-  EventRecorder rec;
   load(R"({"cameras": [{"shutterDelayMs": 300}]})");
   EdsBaseRef camera = openCamera();
   listen(camera, rec);

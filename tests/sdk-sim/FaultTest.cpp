@@ -15,7 +15,9 @@ class FaultTest : public SdkTest {
     EdsBaseRef stream = memoryStream(), image = nullptr;
     EXPECT_EQ(s.EdsCreateEvfImageRef(stream, &image), 0u);
     const EdsError r = s.EdsDownloadEvfImage(camera, image);
-    if (r) EXPECT_TRUE(streamBytes(stream).empty()) << "a failed download delivers nothing";
+    if (r) {
+      EXPECT_TRUE(streamBytes(stream).empty()) << "a failed download delivers nothing";
+    }
     EXPECT_EQ(s.EdsRelease(image), 0u);
     EXPECT_EQ(s.EdsRelease(stream), 0u);
     return r;

@@ -117,7 +117,9 @@ TEST_P(ImagePropertyTest, RawImageTakesOnlyKnownWhiteBalances) {
   EdsBaseRef image = rawImage();
   ASSERT_NE(image, nullptr);
   EXPECT_EQ(setImage(image, GetParam().id, GetParam().value), GetParam().result);
-  if (GetParam().result == 0) EXPECT_EQ(getU32(image, GetParam().id), uint32_t(GetParam().value));
+  if (GetParam().result == 0) {
+    EXPECT_EQ(getU32(image, GetParam().id), uint32_t(GetParam().value));
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Raw, ImagePropertyTest,

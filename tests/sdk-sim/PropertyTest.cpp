@@ -33,8 +33,9 @@ TEST_P(PropertySizeTest, ReportsTypeAndSizeAndReadsThatMuch) {
   std::vector<uint8_t> buffer(size + 8, 0xEE);
   EXPECT_EQ(s.EdsGetPropertyData(camera, c.id, 0, size, buffer.data()), 0u);
   EXPECT_EQ(buffer[size], 0xEE) << "nothing written past the size";
-  if (size > 1)
+  if (size > 1) {
     EXPECT_EQ(s.EdsGetPropertyData(camera, c.id, 0, size - 1, buffer.data()), 0x64u) << "too small";
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -154,7 +155,6 @@ TEST_F(PropertyTest, CallsWithoutSessionParamOrPropertyFail) {
 }
 
 TEST_F(PropertyTest, ChangedValuesRaisePropertyEventsAndUnchangedOnesDoNot) {
-  EventRecorder rec;
   EdsBaseRef camera = openCamera();
   listen(camera, rec);
   ASSERT_EQ(setU32(camera, 0x402, 0x48), 0u);  // the value it has
@@ -170,7 +170,7 @@ TEST_F(PropertyTest, ChangedValuesRaisePropertyEventsAndUnchangedOnesDoNot) {
   std::vector<uint32_t> codes;
   for (const auto& e : rec.of('p')) codes.push_back(e.code);
   EXPECT_EQ(codes, (std::vector<uint32_t>{0x101, 0x102, 0x101}));
-  rec.events.clear();
+  rec.clear();
   EXPECT_EQ(setU32(camera, 0x402, 0x71), 0x201Cu);
   ASSERT_EQ(s.EdsSimWaitIdle(2000), 0u);
   EXPECT_TRUE(rec.of('p').empty()) << "a refused write changes nothing";

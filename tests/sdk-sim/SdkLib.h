@@ -110,6 +110,8 @@ inline uint32_t live(const char* kind = nullptr) {
 class SdkTest : public ::testing::Test {
  protected:
   Sdk& s = sdk();
+  // Outlives TearDown, which ends the library's thread: no handler can reach a dead recorder.
+  EventRecorder rec;
   void SetUp() override {
     ASSERT_TRUE(s.missing.empty()) << s.missing;
     ASSERT_EQ(s.EdsSimReset(), 0u);

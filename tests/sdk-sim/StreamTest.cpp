@@ -168,7 +168,9 @@ TEST_P(FileStreamTest, OpensAsDispositionAndAccessSay) {
   EXPECT_EQ(s.EdsCreateFileStream(name.toUtf8().constData(), c.disposition, c.access, &stream),
             c.result)
       << c.what;
-  if (stream) EXPECT_EQ(s.EdsRelease(stream), 0u);
+  if (stream) {
+    EXPECT_EQ(s.EdsRelease(stream), 0u);
+  }
   EXPECT_EQ(QFileInfo::exists(name) ? QFileInfo(name).size() : -1, c.lengthAfter) << c.what;
   EXPECT_EQ(live("stream"), 0u);
 }
@@ -269,7 +271,6 @@ TEST_F(StreamTest, CallerStreamGoesThroughItsCallbacks) {
 }
 
 TEST_F(StreamTest, CopyDataMovesBytesWithProgress) {
-  EventRecorder rec;
   std::string text(1000, '\0');
   for (size_t i = 0; i < text.size(); ++i) text[i] = static_cast<char>('a' + i % 26);
   EdsBaseRef in = filled(text);
