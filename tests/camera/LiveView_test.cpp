@@ -221,7 +221,7 @@ TEST_F(LiveView, WithoutAHandlerTheTimerMakesNoCalls) {
   startLiveView();
   cam->SetOnViewfinderEvent(nullptr);
   cam->TimerEOSViewfinderTimer();
-  EXPECT_TRUE(sdktest::journalLines().empty());
+  EXPECT_TRUE(sdktest::callNames().empty());
   EXPECT_TRUE(cam->ViewfinderTimerActive());
 }
 
@@ -239,7 +239,7 @@ TEST_F(LiveView, FrameRequestsWithoutAutomaticRefresh) {
   EXPECT_TRUE(cam->ViewfinderTimerActive());
   EXPECT_EQ(cam->ViewfinderTimerInterval(), 50);
   EXPECT_FALSE(cam->RemoteGetViewfinderImage());  // still pending: nothing changes
-  EXPECT_TRUE(sdktest::journalLines().empty());
+  EXPECT_TRUE(sdktest::callNames().empty());
   cam->TimerEOSViewfinderTimer();
   EXPECT_EQ(frames, 1);
   EXPECT_FALSE(cam->ViewfinderTimerActive());

@@ -207,7 +207,7 @@ TEST_F(RemoteCapture, FileNameOf254CharactersIsAcceptedAnd255Raise) {
   s.EdsSimClearJournal();
   EXPECT_EQ(camError([&] { cam->RemoteGetPicture(name255, PictureTypeFull); }),
             "Filename " + name255 + " too long");
-  EXPECT_TRUE(sdktest::journalLines().empty());
+  EXPECT_TRUE(sdktest::callNames().empty());
   EXPECT_EQ(cam->EDSDK().PicturesToDownload(), 1);
   cam->RemoteGetPicture(name254, PictureTypeFull);
   EXPECT_TRUE(QFileInfo(name254).size() > 0);
@@ -390,7 +390,7 @@ TEST_F(RemoteCapture, ZoomAndAutofocusLockAreNotSupported) {
   const RemoteZoomCapabilityType zoom = cam->RemoteGetZoomPos();
   EXPECT_EQ(zoom.CurrentZoomPos + zoom.MaxOpticalZoomPos + zoom.MaxZoomPos, 0);
   cam->RemoteSetZoomPos(2);
-  EXPECT_TRUE(sdktest::journalLines().empty());
+  EXPECT_TRUE(sdktest::callNames().empty());
   EXPECT_EQ(camError([&] { cam->RemoteAFLock(false); }),
             "RemoteAFLock is not supported for your EOS camera.");
 }
