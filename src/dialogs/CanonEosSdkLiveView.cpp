@@ -80,7 +80,7 @@ void TdlgCanonEosSDK::paBordResize() {
   paIm->setGeometry(paImx->rect().adjusted(4, 4, -4, -4));
   for (QWidget* w : {static_cast<QWidget*>(ImageR), static_cast<QWidget*>(Image1),
                      static_cast<QWidget*>(laDelay)})
-    w->setGeometry(paIm->rect());
+    if (w->parentWidget() == paIm) w->setGeometry(paIm->rect());  // a skin places its own
 }
 
 void TdlgCanonEosSDK::DoSetRotate(int ang) {

@@ -104,18 +104,41 @@ SkinMaskClassType SkinMaskClass(QRgb pixel) {
 QRegion SkinRegionFromMask(const QImage& mask) {
   if (mask.isNull()) return QRegion();
   const QImage pixels = mask.convertToFormat(QImage::Format_RGB32);
-  QList<QRect> rects;
+  // Rows of equal spans are joined into one band, and runs that touch are
+  // joined into one span, as a region's rectangles must be; the area is the
+  // union of the runs all the same.
+  struct Band {
+    int top = 0, height = 0;
+    QList<QPair<int, int>> spans;  // first and last pixel
+  };
+  QList<Band> bands;
   for (int y = 0; y < pixels.height(); ++y) {
     const auto* line = reinterpret_cast<const QRgb*>(pixels.constScanLine(y));
+    QList<QPair<int, int>> spans;
     int x = 0;
     while (x < pixels.width()) {
       const SkinMaskClassType kind = SkinMaskClass(line[x]);
       int end = x;  // last pixel of the run, never past the row's end
       while (end + 1 < pixels.width() && SkinMaskClass(line[end + 1]) == kind) ++end;
-      if (kind != SkinMaskClassType::White) rects << QRect(x, y, end - x + 1, 1);
+      if (kind != SkinMaskClassType::White) {
+        if (!spans.isEmpty() && spans.last().second + 1 == x)
+          spans.last().second = end;
+        else
+          spans.append({x, end});
+      }
       x = end + 1;
     }
+    if (spans.isEmpty()) continue;
+    if (!bands.isEmpty() && bands.last().top + bands.last().height == y &&
+        bands.last().spans == spans)
+      ++bands.last().height;
+    else
+      bands.append({y, 1, spans});
   }
+  QList<QRect> rects;
+  for (const Band& band : bands)
+    for (const auto& [first, last] : band.spans)
+      rects << QRect(first, band.top, last - first + 1, band.height);
   QRegion region;
   region.setRects(rects.constData(), int(rects.size()));
   return region;

@@ -1,0 +1,254 @@
+#include <QTimer>
+
+#include "SkinTestSupport.h"
+#include "layout/LayoutData.h"
+
+namespace vxtest {
+namespace {
+
+using SkinLoadTest = SkinFixture;
+
+TEST_F(SkinLoadTest, SampleSkinsPlaceTheLiveViewClickAreasAndTexts) {
+  dialog->FSDKVersion = QStringLiteral("2.14.0.3");
+  for (const char* name : {"Slate", "Pebble"}) {
+    SCOPED_TRACE(name);
+    dialog->LoadSkin(QLatin1String(name));
+    ASSERT_EQ(dialog->FCurrentSkin, QLatin1String(name));
+    EXPECT_TRUE(boxes.shown.isEmpty());
+    EXPECT_FALSE(dialog->paSkin->isHidden());
+    EXPECT_TRUE(dialog->paNoSkin->isHidden());
+    ASSERT_TRUE(dialog->conMask && dialog->conVF);
+    for (QWidget* image : {static_cast<QWidget*>(dialog->Image1), static_cast<QWidget*>(dialog->ImageR)}) {
+      EXPECT_EQ(image->parentWidget(), dialog->paSkin);
+      EXPECT_EQ(image->geometry(), dialog->conVF->geometry());
+    }
+    // Each click label lies over its normal picture; the other forms stay hidden.
+    const struct {
+      QWidget* label;
+      QWidget* normal;
+      QWidget* down;
+      QWidget* over;
+    } areas[] = {
+        {dialog->lumlabTakePicture, dialog->conTakePicture, dialog->conTakePictureDown,
+         dialog->conTakePictureOver},
+        {dialog->lumlabSettings, dialog->conSettings, dialog->conSettingsDown,
+         dialog->conSettingsOver},
+        {dialog->lumlabCancel, dialog->conCancel, dialog->conCancelDown, dialog->conCancelOver},
+    };
+    for (const auto& a : areas) {
+      ASSERT_TRUE(a.normal && a.down && a.over);
+      EXPECT_EQ(a.label->geometry(), a.normal->geometry());
+      EXPECT_FALSE(a.normal->isHidden());
+      EXPECT_TRUE(a.down->isHidden());
+      EXPECT_TRUE(a.over->isHidden());
+      // The label is above every skin control.
+      const QObjectList order = dialog->paSkin->children();
+      for (QWidget* c : dialog->paSkin->ownedControls())
+        EXPECT_LT(order.indexOf(c), order.indexOf(a.label));
+    }
+    // The texts bound to skin values show them.
+    ASSERT_TRUE(Label(QStringLiteral("datTitle[DB]")));
+    EXPECT_EQ(Label(QStringLiteral("datTitle[DB]"))->Caption(), QStringLiteral("Dodaz ovovuz IRU"));
+    EXPECT_EQ(Label(QStringLiteral("datInfo[DB]"))->Caption(),
+              QStringLiteral("Dodaz ovovuz IRU 2.04 (2.14.0.3)"));
+    EXPECT_EQ(Label(QStringLiteral("datTakePicture[DB]"))->Caption(), QStringLiteral("Ta bild"));
+    EXPECT_EQ(Label(QStringLiteral("datCancel[DB]"))->Caption(), QStringLiteral("Avbryt"));
+    // The window is the skin's size, without frame, cut to the mask.
+    EXPECT_EQ(dialog->size(), dialog->paSkin->size());
+    EXPECT_TRUE(dialog->windowFlags() & Qt::FramelessWindowHint);
+    EXPECT_FALSE(dialog->mask().isEmpty());
+  }
+}
+
+TEST_F(SkinLoadTest, LiveViewLiesAbovePlaceholderAndBelowWhatWasBuiltAfterIt) {
+  dialog->LoadSkin(QStringLiteral("Slate"));
+  const QObjectList order = dialog->paSkin->children();
+  const QList<QWidget*> owned = dialog->paSkin->ownedControls();
+  const qsizetype vf = owned.indexOf(dialog->conVF.data());
+  ASSERT_GE(vf, 0);
+  for (qsizetype i = 0; i < owned.size(); ++i) {
+    const bool below = order.indexOf(owned[i]) < order.indexOf(dialog->Image1);
+    EXPECT_EQ(below, i <= vf) << vx::controlRecord(owned[i]).toStdString();
+  }
+}
+
+TEST_F(SkinLoadTest, OnlyTheHoverPictureGivesTheClickAreaAndStaysHidden) {
+  TestSkin s;
+  s.buttons = {"takepicture_over", "settings", "cancel"};
+  Write(QStringLiteral("hover"), s);
+  dialog->LoadSkin(QStringLiteral("hover"));
+  ASSERT_EQ(dialog->FCurrentSkin, QStringLiteral("hover"));
+  EXPECT_FALSE(dialog->conTakePicture);
+  ASSERT_TRUE(dialog->conTakePictureOver);
+  EXPECT_EQ(dialog->lumlabTakePicture->geometry(), TestButtonBox(0));
+  EXPECT_TRUE(dialog->conTakePictureOver->isHidden());
+  EXPECT_TRUE(boxes.shown.isEmpty());
+}
+
+TEST_F(SkinLoadTest, MissingElementsShowTheirMessageAndFallBack) {
+  struct Case {
+    const char* name;
+    TestSkin skin;
+    QString message;  // empty: silent fallback
+  };
+  TestSkin noCancel;
+  noCancel.buttons = {"takepicture", "settings"};
+  TestSkin noView;
+  noView.viewFinder = false;
+  TestSkin noMask;
+  noMask.mask = false;
+  TestSkin noSettings;
+  noSettings.buttons = {"takepicture_down", "cancel"};
+  const Case cases[] = {
+      {"nocancel", noCancel, QStringLiteral("Kontroll saknas. (Cancel)")},
+      {"noview", noView, QStringLiteral("Kontroll saknas. (VF)")},
+      {"nosettings", noSettings, QStringLiteral("Kontroll saknas. (Settings)")},
+      {"nomask", noMask, QString()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    boxes.shown.clear();
+    dialog->LoadSkin(QStringLiteral("Slate"));  // from a shown skin
+    ASSERT_FALSE(dialog->paSkin->isHidden());
+    Write(QLatin1String(c.name), c.skin);
+    dialog->LoadSkin(QLatin1String(c.name));
+    EXPECT_TRUE(NormalWindow());
+    EXPECT_FALSE(dialog->windowFlags() & Qt::FramelessWindowHint);
+    if (c.message.isEmpty()) {
+      EXPECT_TRUE(boxes.shown.isEmpty());
+    } else {
+      ASSERT_EQ(boxes.shown.size(), 1);
+      EXPECT_EQ(boxes.shown[0].text, c.message);
+      EXPECT_TRUE(boxes.shown[0].flags & vx::MbIconInformation);
+    }
+  }
+}
+
+TEST_F(SkinLoadTest, EnglishTextsFollowTheBilingualRule) {
+  dialog.reset();
+  dialog = std::make_unique<vx::TdlgCanonEosSDK>(
+      state, vx::CaptureServices{[](const QString& en, const QString&) { return en; },
+                                 [](const QString&) {}});
+  TestSkin s;
+  s.buttons = {"takepicture", "settings"};
+  Write(QStringLiteral("nocancel"), s);
+  dialog->LoadSkin(QStringLiteral("Slate"));
+  EXPECT_EQ(Label(QStringLiteral("datTakePicture[DB]"))->Caption(), QStringLiteral("Take picture"));
+  EXPECT_EQ(Label(QStringLiteral("datSettings[DB]"))->Caption(), QStringLiteral("Settings"));
+  dialog->LoadSkin(QStringLiteral("nocancel"));
+  ASSERT_EQ(boxes.shown.size(), 1);
+  EXPECT_EQ(boxes.shown[0].text, QStringLiteral("Control missing. (Cancel)"));
+}
+
+TEST_F(SkinLoadTest, AFileThatCannotBeReadFailsStageFive) {
+  QFile bad(skinDir() + QStringLiteral("broken.vxb"));
+  ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+  bad.write("12\tx7\xFE" "typcsz");  // a size that is not a number
+  bad.close();
+  dialog->LoadSkin(QStringLiteral("broken"));
+  EXPECT_TRUE(NormalWindow());
+  ASSERT_EQ(boxes.shown.size(), 1);
+  EXPECT_EQ(boxes.shown[0].text, QStringLiteral("Fel: Ladda skal 5"));
+}
+
+TEST_F(SkinLoadTest, SecondFolderIsUsedWhenTheFirstHasNoSuchSkin) {
+  Write(QStringLiteral("spare"), TestSkin(), root() + QStringLiteral("skin/"));
+  dialog->LoadSkin(QStringLiteral("spare"));
+  EXPECT_EQ(dialog->FCurrentSkin, QStringLiteral("spare"));
+  EXPECT_FALSE(dialog->paSkin->isHidden());
+  dialog->LoadSkin(QStringLiteral("nowhere"));
+  EXPECT_TRUE(NormalWindow());
+  EXPECT_TRUE(boxes.shown.isEmpty());
+}
+
+// A skin is a name: anything that would make the name a path is a skin that
+// exists in neither folder, even when the file it points at exists.
+TEST_F(SkinLoadTest, NamesThatAreNotPlainFileNamesFallBackSilently) {
+  Write(QStringLiteral("outside"), TestSkin(), root());
+  QDir().mkpath(root() + QStringLiteral("sub"));
+  Write(QStringLiteral("inner"), TestSkin(), root() + QStringLiteral("sub/"));
+  const QString names[] = {
+      QStringLiteral("../outside"),
+      QStringLiteral("..\\outside"),
+      root() + QStringLiteral("outside"),
+      QStringLiteral("C:\\outside"),
+      QStringLiteral("C:outside"),
+      QStringLiteral("../sub/inner"),
+      QStringLiteral("."),
+      QStringLiteral(".."),
+      QStringLiteral("   "),
+      QStringLiteral("Slate") + QChar(u'\0') + QStringLiteral("x"),
+  };
+  for (const QString& name : names) {
+    SCOPED_TRACE(name.toStdString());
+    EXPECT_FALSE(vx::IsPlainSkinName(name));
+    EXPECT_TRUE(vx::FindSkinFile(name).isEmpty());
+    dialog->LoadSkin(QStringLiteral("Slate"));
+    dialog->LoadSkin(name);
+    EXPECT_TRUE(NormalWindow());
+  }
+  EXPECT_TRUE(boxes.shown.isEmpty());
+  // Ordinary names, dots inside included, stay names.
+  for (const char* ok : {"Slate", "my.skin", "a b", "..x"}) EXPECT_TRUE(vx::IsPlainSkinName(ok));
+}
+
+TEST_F(SkinLoadTest, RebuildingKeepsTheFormsControlsOnThePanel) {
+  const QPointer<QWidget> image1 = dialog->Image1;
+  const QPointer<QWidget> label = dialog->lumlabCancel;
+  dialog->LoadSkin(QStringLiteral("Slate"));
+  const QPointer<QWidget> oldMask = dialog->conMask.data();
+  dialog->LoadSkin(QStringLiteral("Pebble"));
+  EXPECT_TRUE(oldMask.isNull());  // the previous skin's controls are freed
+  EXPECT_TRUE(image1 && label);
+  EXPECT_EQ(label->parentWidget(), dialog->paSkin);
+  dialog->LoadSkin(QString());
+  ASSERT_TRUE(image1);
+  EXPECT_TRUE(NormalWindow());
+  EXPECT_FALSE(dialog->Image1->isHidden());  // angle 0
+  EXPECT_TRUE(dialog->ImageR->isHidden());
+  EXPECT_EQ(dialog->Image1->geometry(), dialog->paIm->rect());
+}
+
+TEST_F(SkinLoadTest, NormalWindowRestoresTheRotationOfTheLiveView) {
+  dialog->DoSetRotate(90);
+  dialog->LoadSkin(QStringLiteral("Slate"));
+  dialog->LoadSkin(QString());
+  EXPECT_TRUE(dialog->Image1->isHidden());
+  EXPECT_FALSE(dialog->ImageR->isHidden());
+  EXPECT_EQ(dialog->ImageR->Angle(), 270);
+}
+
+// Changing the frame of a dialog in its modal loop must not end the loop.
+TEST_F(SkinLoadTest, ChangingSkinsWhileModalKeepsTheDialogOpen) {
+  bool stillShown = false;
+  QTimer::singleShot(0, dialog.get(), [&] {
+    dialog->LoadSkin(QStringLiteral("Pebble"));
+    dialog->LoadSkin(QString());
+    dialog->LoadSkin(QStringLiteral("Slate"));
+    QCoreApplication::processEvents();
+    stillShown = dialog->isVisible();
+    dialog->done(7);
+  });
+  EXPECT_EQ(dialog->exec(), 7);
+  EXPECT_TRUE(stillShown);
+  EXPECT_EQ(dialog->FCurrentSkin, QStringLiteral("Slate"));
+}
+
+TEST_F(SkinLoadTest, ClickLabelsRunTheButtonHandlers) {
+  dialog->LoadSkin(QStringLiteral("Slate"));
+  int result = -1;
+  QTimer::singleShot(0, dialog.get(), [&] {
+    const QPoint at = dialog->lumlabCancel->rect().center();
+    QMouseEvent press(QEvent::MouseButtonPress, at, dialog->lumlabCancel->mapToGlobal(at),
+                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, dialog->lumlabCancel->mapToGlobal(at),
+                        Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(dialog->lumlabCancel, &press);
+    QCoreApplication::sendEvent(dialog->lumlabCancel, &release);
+  });
+  result = dialog->exec();
+  EXPECT_EQ(result, 2);
+}
+
+}  // namespace
+}  // namespace vxtest
