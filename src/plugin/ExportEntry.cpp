@@ -3,6 +3,7 @@
 #include <exception>
 #include <mutex>
 
+#include "camera/CamException.h"
 #include "platform/Bstr.h"
 #include "platform/MessageBoxService.h"
 #include "plugin/DispatchCommand.h"
@@ -14,8 +15,10 @@ namespace {
 
 void initialiseOnce() {
   static std::once_flag once;
-  std::call_once(once,
-                 [] { vx::setMessageBoxLogSink([](const QString& line) { WriteLog(line); }); });
+  std::call_once(once, [] {
+    vx::setMessageBoxLogSink([](const QString& line) { WriteLog(line); });
+    vx::setExceptionLogSink([](const QString& line) { WriteLog(line); });
+  });
 }
 
 QString failureText(const char* message) {
