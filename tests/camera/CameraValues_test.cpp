@@ -78,6 +78,9 @@ TEST(CameraValuesTables, ImageQualityAndSize) {
                                     {RemoteFormatSizeMedium1, 0x5, "Medium1"},
                                     {RemoteFormatSizeMedium2, 0x6, "Medium2"},
                                     {RemoteFormatSizeMedium3, none, "Medium3"}});
+  // The lookup compares whole texts: without its space the text is unknown.
+  EXPECT_EQ(LookupQuality(QStringLiteral("Superfine")), RemoteFormatQualityNotUsed);
+  EXPECT_EQ(LookupQuality(QStringLiteral(" Fine")), RemoteFormatQualityNotUsed);
   checkUnknownCodes(DecodeQuality, {0x0, 0x1, 0x6, 0xF, 0x102});
   checkUnknownCodes(DecodeSize, {0x3, 0x4, 0x7, 0xF, 0x100});
 }
