@@ -81,17 +81,28 @@ void Frame(SkinFile& skin, const QRect& box, int thickness, QColor colour) {
   skin.record(Bar(QRect(o.right() - thickness + 1, o.top(), thickness, o.height()), colour));
 }
 
-// A button's three pictures (normal, pressed, hovered) in the same box, and
-// its caption bound to the skin value of that name.
-void Button(SkinFile& skin, const QString& stem, const QRect& box, Glyph glyph, QColor face,
-            const QString& caption, const QRect& captionBox, const TextStyle& style) {
-  skin.picture(stem + QStringLiteral(".bmp"), box,
-               ButtonPicture(box.size(), glyph, face, ButtonForm::Normal), true);
-  skin.picture(stem + QStringLiteral("_down.bmp"), box,
-               ButtonPicture(box.size(), glyph, face, ButtonForm::Down), true);
-  skin.picture(stem + QStringLiteral("_over.bmp"), box,
-               ButtonPicture(box.size(), glyph, face, ButtonForm::Over), true);
-  if (!caption.isEmpty()) skin.record(DataText(captionBox, caption, style));
+// One button: its three pictures (normal, pressed, hovered) share a box; the
+// caption, when there is one, is bound to the skin value of that name.
+struct ButtonSpec {
+  const char* stem;
+  QRect box;
+  Glyph glyph;
+  QColor face;
+  const char* caption;
+  QRect captionBox;
+};
+
+void Buttons(SkinFile& skin, std::initializer_list<ButtonSpec> buttons, const TextStyle& style) {
+  for (const ButtonSpec& b : buttons) {
+    const QString stem = QLatin1String(b.stem);
+    skin.picture(stem + QStringLiteral(".bmp"), b.box,
+                 ButtonPicture(b.box.size(), b.glyph, b.face, ButtonForm::Normal), true);
+    skin.picture(stem + QStringLiteral("_down.bmp"), b.box,
+                 ButtonPicture(b.box.size(), b.glyph, b.face, ButtonForm::Down), true);
+    skin.picture(stem + QStringLiteral("_over.bmp"), b.box,
+                 ButtonPicture(b.box.size(), b.glyph, b.face, ButtonForm::Over), true);
+    if (b.caption) skin.record(DataText(b.captionBox, QLatin1String(b.caption), style));
+  }
 }
 
 // "Slate": a plain rectangular window, 600 x 480 pixels.
@@ -118,13 +129,14 @@ SkinFile Slate() {
   skin.record(CountdownText(QRect(400, 64, 132, 96),
                             TextStyle{80, QColor(255, 204, 0), 1, QStringLiteral("right")}));
 
-  TextStyle caption{14, Qt::white, 1, QStringLiteral("center")};
-  Button(skin, QStringLiteral("settings"), QRect(60, 396, 132, 56), Glyph::Gear,
-         QColor(70, 84, 104), QStringLiteral("Settings"), QRect(104, 415, 84, 18), caption);
-  Button(skin, QStringLiteral("cancel"), QRect(204, 396, 132, 56), Glyph::Cross,
-         QColor(112, 58, 58), QStringLiteral("Cancel"), QRect(248, 415, 84, 18), caption);
-  Button(skin, QStringLiteral("takepicture"), QRect(384, 392, 156, 64), Glyph::Camera,
-         QColor(40, 120, 72), QStringLiteral("TakePicture"), QRect(436, 415, 100, 18), caption);
+  Buttons(skin,
+          {{"settings", QRect(60, 396, 150, 56), Glyph::Gear, QColor(70, 84, 104), "Settings",
+            QRect(102, 415, 104, 18)},
+           {"cancel", QRect(222, 396, 140, 56), Glyph::Cross, QColor(112, 58, 58), "Cancel",
+            QRect(266, 415, 90, 18)},
+           {"takepicture", QRect(384, 392, 156, 64), Glyph::Camera, QColor(40, 120, 72),
+            "TakePicture", QRect(436, 415, 100, 18)}},
+          TextStyle{14, Qt::white, 1, QStringLiteral("center")});
 
   TextStyle info{10, QColor(128, 140, 160), 0, QStringLiteral("center")};
   skin.record(DataText(QRect(20, 460, 560, 14), QStringLiteral("Info"), info));
@@ -168,15 +180,16 @@ SkinFile Pebble() {
   skin.record(CountdownText(QRect(248, 188, 144, 120),
                             TextStyle{96, QColor(255, 210, 60), 1, QStringLiteral("center")}));
 
-  TextStyle caption{13, Qt::white, 1, QStringLiteral("center")};
-  Button(skin, QStringLiteral("settings"), QRect(104, 412, 128, 48), Glyph::Gear,
-         QColor(96, 80, 64), QStringLiteral("Settings"), QRect(144, 427, 84, 18), caption);
-  Button(skin, QStringLiteral("cancel"), QRect(244, 412, 128, 48), Glyph::Cross,
-         QColor(96, 80, 64), QStringLiteral("Cancel"), QRect(284, 427, 84, 18), caption);
-  Button(skin, QStringLiteral("takepicture"), QRect(464, 404, 72, 72), Glyph::Camera,
-         QColor(176, 40, 32), QString(), QRect(), caption);
+  Buttons(skin,
+          {{"settings", QRect(104, 412, 144, 48), Glyph::Gear, QColor(96, 80, 64), "Settings",
+            QRect(140, 427, 104, 18)},
+           {"cancel", QRect(260, 412, 116, 48), Glyph::Cross, QColor(96, 80, 64), "Cancel",
+            QRect(292, 427, 80, 18)},
+           {"takepicture", QRect(464, 404, 72, 72), Glyph::Camera, QColor(176, 40, 32), nullptr,
+            QRect()}},
+          TextStyle{13, Qt::white, 1, QStringLiteral("center")});
   TextStyle under{11, QColor(246, 232, 210), 1, QStringLiteral("center")};
-  skin.record(DataText(QRect(384, 426, 76, 16), QStringLiteral("TakePicture"), under));
+  skin.record(DataText(QRect(388, 426, 72, 16), QStringLiteral("TakePicture"), under));
 
   TextStyle info{10, QColor(150, 130, 110), 0, QStringLiteral("center")};
   skin.record(DataText(QRect(80, 486, 480, 14), QStringLiteral("Info"), info));
