@@ -364,6 +364,12 @@ EdsError SimCamera::evfFrame(const ImageLib& images, std::vector<uint8_t>& jpeg,
   s.zoomY = props.word(kPropEvfZoomPosition, 1);
   s.depthOfField = props.intValue(kPropEvfDepthOfFieldPreview) == 1;
   s.label = config_.model;
+  const std::vector<int32_t> key{s.defocus, s.zoom, s.zoomX, s.zoomY, s.depthOfField};
+  if (config_.evfStillFrame && !stillJpeg_.empty() && key == stillKey_) {
+    jpeg = stillJpeg_;
+    meta = stillMeta_;
+    return kOk;
+  }
   const Raster frame = renderEvfFrame(s);
   if (!images.jpeg(frame, 75, {}, jpeg)) return kErrInternal;
   meta.zoomPosition[0] = s.zoomX;
@@ -376,6 +382,11 @@ EdsError SimCamera::evfFrame(const ImageLib& images, std::vector<uint8_t>& jpeg,
   meta.imagePosition[0] = meta.zoomRect[0];
   meta.imagePosition[1] = meta.zoomRect[1];
   meta.histogram = histogramOf(frame);
+  if (config_.evfStillFrame) {
+    stillJpeg_ = jpeg;
+    stillMeta_ = meta;
+    stillKey_ = key;
+  }
   return kOk;
 }
 

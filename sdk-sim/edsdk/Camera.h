@@ -90,6 +90,10 @@ class SimCamera : public std::enable_shared_from_this<SimCamera> {
   bool justFocus_ = false;
   bool recording_ = false;
   int evfNotReady_ = 0;
+  // The last frame of a still scene and what it was rendered for.
+  std::vector<uint8_t> stillJpeg_;
+  EvfMeta stillMeta_;
+  std::vector<int32_t> stillKey_;
   int memoryNumber_ = 0;
   static constexpr int kFocusTarget = 0;
 };

@@ -146,6 +146,7 @@ CameraConfig parseCamera(const json& j, int index, Scenario& scenario) {
   readInt(j, "shutterDelayMs", c.shutterDelayMs);
   readInt(j, "evfNotReadyFrames", c.evfNotReadyFrames);
   readInt(j, "focusPoints", c.focusPoints);
+  if (j.contains("evfStillFrame")) c.evfStillFrame = j.at("evfStillFrame").get<bool>();
   if (c.pictureWidth < 16 || c.pictureHeight < 16 || c.pictureWidth > 10000 ||
       c.pictureHeight > 10000 || c.rawWidth < 16 || c.rawHeight < 16 || c.rawWidth > 4000 ||
       c.rawHeight > 4000)

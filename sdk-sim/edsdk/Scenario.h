@@ -61,6 +61,7 @@ struct CameraConfig {
   int rawHeight = 426;
   int shutterDelayMs = 150;
   int evfNotReadyFrames = 0;
+  bool evfStillFrame = false;  // live view repeats its frame while lens, zoom and preview stay
   int focusPoints = 9;  // as property 0x104 reports them; at most 128 are filled
   std::vector<PropertyOverride> properties;
   CardConfig card;
