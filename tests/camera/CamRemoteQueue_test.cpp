@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <thread>
 
+#include "ExceptionFixture.h"
 #include "SessionFixture.h"
 
 namespace vx {
@@ -301,12 +302,25 @@ TEST_F(CamRemoteQueue, TheRealTimerDeliversAndKeepsExceptionsOutOfTheEventLoop) 
   fireState(0x305);
   fireState(0x306);
   waitForHandlers();
-  const QDeadlineTimer bound(10000);
-  while (events.size() < 2 && !bound.hasExpired()) {
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-  }
+  pumpUntil([&] { return events.size() >= 2; });
   EXPECT_EQ(events, (std::vector<EventCallbackType>{kCaptureError, kInternalError}));
   EXPECT_EQ(recorder.messages(), (std::vector<std::string>{"owner failed", "owner failed"}));
+}
+
+TEST_F(CamRemoteQueue, AnEventMayEndTheEnumerationInsideTheTimersTick) {
+  connectCamera();
+  cam->SetOnEvent([&](const EventCallbackType& e) {
+    events.push_back(e);
+    cam->Disconnect();
+    cam->CloseCameraEnumeration();  // frees the timer whose tick runs now
+  });
+  fireState(0x305);
+  fireState(0x306);
+  waitForHandlers();
+  ASSERT_TRUE(pumpUntil([&] { return !events.empty(); }));
+  pumpAWhile();
+  EXPECT_EQ(events, std::vector<EventCallbackType>{kCaptureError});
+  EXPECT_FALSE(cam->NotifyTimerActive());
 }
 
 TEST_F(CamRemoteQueue, HandlersOnTheSdkThreadWhileTheMainThreadDelivers) {
