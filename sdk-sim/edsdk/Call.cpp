@@ -23,13 +23,13 @@ Call& Call::ref(const void* handle) {
 }
 Call& Call::hex(uint32_t v) { return raw(hex32(v)); }
 Call& Call::dec(int64_t v) { return raw(std::to_string(v)); }
-Call& Call::text(const char* s) { return raw(s ? "\"" + std::string(s) + "\"" : "null"); }
+Call& Call::text(const char* s) { return raw(s ? concat({"\"", s, "\""}) : "null"); }
 
 std::string Call::describe(const void* bytes, uint32_t size, bool isText) {
   if (!bytes) return "null";
   if (isText) {
     const char* s = static_cast<const char*>(bytes);
-    return "\"" + std::string(s, strnlen(s, size)) + "\"";
+    return concat({"\"", std::string_view(s, strnlen(s, size)), "\""});
   }
   auto word = [&](uint32_t i) {
     int32_t v;
@@ -39,10 +39,13 @@ std::string Call::describe(const void* bytes, uint32_t size, bool isText) {
   if (size == 4) return word(0);
   if (size % 4 == 0 && size <= 32) {
     std::string s = "{";
-    for (uint32_t i = 0; i < size / 4; ++i) s += (i ? ", " : "") + word(i);
+    for (uint32_t i = 0; i < size / 4; ++i) {
+      if (i) s += ", ";
+      s += word(i);
+    }
     return s + "}";
   }
-  return "<" + std::to_string(size) + " bytes>";
+  return concat({"<", std::to_string(size), " bytes>"});
 }
 
 Call& Call::data(const void* bytes, uint32_t size, bool isText) {

@@ -210,8 +210,8 @@ EDS_EXPORT EdsError EdsGetDeviceInfo(EdsBaseRef camera, EdsDeviceInfo* outInfo) 
     if (const EdsError r = c.camera(camera, cam, false)) return r;
     if (!outInfo) return kErrInvalidPointer;
     cam->deviceInfo(*outInfo);
-    c.out = "\"" + std::string(outInfo->szDeviceDescription) + "\", " +
-            std::to_string(outInfo->deviceSubType);
+    c.out = concat({"\"", outInfo->szDeviceDescription, "\", ",
+                    std::to_string(outInfo->deviceSubType)});
     return kOk;
   });
 }
@@ -262,9 +262,9 @@ EDS_EXPORT EdsError EdsSendStatusCommand(EdsBaseRef camera, uint32_t statusComma
 
 EDS_EXPORT EdsError EdsSetCapacity(EdsBaseRef camera, EdsCapacity capacity) {
   return guarded("EdsSetCapacity", [&](Call& c) -> EdsError {
-    c.ref(camera).raw("{" + hex32(static_cast<uint32_t>(capacity.numberOfFreeClusters)) + ", " +
-                      std::to_string(capacity.bytesPerSector) + ", " +
-                      std::to_string(capacity.reset) + "}");
+    c.ref(camera).raw(concat({"{", hex32(static_cast<uint32_t>(capacity.numberOfFreeClusters)),
+                              ", ", std::to_string(capacity.bytesPerSector), ", ",
+                              std::to_string(capacity.reset), "}"}));
     if (auto b = c.blocked()) return *b;
     std::shared_ptr<SimCamera> cam;
     if (const EdsError r = c.camera(camera, cam, true)) return r;

@@ -123,9 +123,9 @@ EDS_EXPORT EdsError EdsGetImage(EdsBaseRef image, uint32_t imageSource, uint32_t
 EDS_EXPORT EdsError EdsSaveImage(EdsBaseRef image, uint32_t imageType, EdsSaveImageSetting settings,
                                  EdsBaseRef destStream) {
   return guarded("EdsSaveImage", [&](Call& c) -> EdsError {
-    c.ref(image).dec(imageType).raw("{" + std::to_string(settings.JPEGQuality) + ", " +
-                                    c.sim.handles.label(settings.iCCProfileStream) + ", " +
-                                    std::to_string(settings.reserved) + "}");
+    c.ref(image).dec(imageType).raw(concat({"{", std::to_string(settings.JPEGQuality), ", ",
+                                            c.sim.handles.label(settings.iCCProfileStream), ", ",
+                                            std::to_string(settings.reserved), "}"}));
     c.ref(destStream);
     if (auto b = c.blocked()) return *b;
     const auto img = c.get<ImageObject>(image);

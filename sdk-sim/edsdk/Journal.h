@@ -3,7 +3,9 @@
 
 #include <cstdint>
 #include <mutex>
+#include <initializer_list>
 #include <string>
+#include <string_view>
 
 namespace edssim {
 
@@ -22,5 +24,7 @@ class Journal {
 };
 
 std::string hex32(uint32_t v);
+// The parts joined (one allocation; no chains of temporaries).
+std::string concat(std::initializer_list<std::string_view> parts);
 
 }  // namespace edssim

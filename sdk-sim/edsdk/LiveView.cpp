@@ -20,6 +20,15 @@ double stripe(double u, double period, double edge) {
 
 }  // namespace
 
+// Colour levels of one stripe pattern over a period, in 1/16 pixel steps.
+struct StripeTable {
+  StripeTable(int period, double edge) : period16(period * 16), level(period * 16) {
+    for (int i = 0; i < period16; ++i) level[i] = stripe(i / 16.0, period, edge);
+  }
+  int period16;
+  std::vector<double> level;
+};
+
 Raster renderEvfFrame(const EvfState& s) {
   Raster r(kEvfWidth, kEvfHeight);
   const double edge = 0.6 + std::abs(s.defocus) * 1.5;
@@ -27,16 +36,29 @@ Raster renderEvfFrame(const EvfState& s) {
   const double zoom = std::max(1, s.zoom);
   const double ox = s.zoom > 1 ? s.zoomX * kEvfWidth / double(kSensorWidth) : 0;
   const double oy = s.zoom > 1 ? s.zoomY * kEvfHeight / double(kSensorHeight) : 0;
+  const StripeTable first(64, edge * (s.depthOfField ? 0.5 : 1.0)), second(96, edge);
+  // Colours of the two patterns by phase.
+  std::vector<uint8_t> red(first.period16), blue(first.period16), green(second.period16);
+  for (int i = 0; i < first.period16; ++i) {
+    red[i] = static_cast<uint8_t>(40 + 180 * first.level[i]);
+    blue[i] = static_cast<uint8_t>(60 + 120 * (1 - first.level[i]));
+  }
+  for (int i = 0; i < second.period16; ++i) green[i] = static_cast<uint8_t>(40 + 150 * second.level[i]);
+  auto phase = [](int64_t u16, int period16) {
+    int64_t p = u16 % period16;
+    return static_cast<size_t>(p < 0 ? p + period16 : p);
+  };
+  std::vector<int64_t> sx16(kEvfWidth);
+  for (int x = 0; x < kEvfWidth; ++x) sx16[x] = std::llround((ox + x / zoom) * 16);
+  const int64_t shift16 = std::llround(shift * 16);
   for (int y = 0; y < kEvfHeight; ++y) {
-    const double sy = oy + y / zoom;
-    for (int x = 0; x < kEvfWidth; ++x) {
-      const double sx = ox + x / zoom;
-      const double a = stripe(sx + sy + shift, 64, edge * (s.depthOfField ? 0.5 : 1.0));
-      const double b = stripe(sx - sy, 96, edge);
-      uint8_t* p = r.pixel(x, y);
-      p[0] = static_cast<uint8_t>(40 + 180 * a);
-      p[1] = static_cast<uint8_t>(40 + 150 * b);
-      p[2] = static_cast<uint8_t>(60 + 120 * (1 - a));
+    const int64_t sy16 = std::llround((oy + y / zoom) * 16);
+    uint8_t* p = r.pixel(0, y);
+    for (int x = 0; x < kEvfWidth; ++x, p += 3) {
+      const size_t a = phase(sx16[x] + sy16 + shift16, first.period16);
+      p[0] = red[a];
+      p[1] = green[phase(sx16[x] - sy16, second.period16)];
+      p[2] = blue[a];
     }
   }
   // A ball that bounces across the picture.
