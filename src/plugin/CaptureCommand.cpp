@@ -200,7 +200,7 @@ bool CaptureCommand(QString& text, bool autoRelease) {
   ok = OpenCameraRoad();
   SetCaption(ok);
   if (ok) {
-    if ((gDialog->FAuto || gShared.settingsOnly) && !gDialog->paSkin->isVisible())
+    if ((gDialog->FAuto || gShared.settingsOnly) && !gDialog->SkinShown())
       gDialog->HideButtonRow();
     if (!gShared.viewfinderSupported && gDialog->FAuto) gDialog->timAuto.start();
     taken = gDialog->exec() == 1;
