@@ -1,5 +1,4 @@
 #include <QFileInfo>
-#include <QProcess>
 
 #include "SkinTestSupport.h"
 #include "dialogs/DialogSupport.h"
@@ -108,31 +107,6 @@ TEST_F(SkinCountdownTest, ReleaseWithDelayCountsInTheSkinThenTakesThePicture) {
   EXPECT_EQ(seenAtBeeps, QStringList({"2", "1"}));
   EXPECT_EQ(count->Caption(), QStringLiteral(" "));
   EXPECT_GT(QFileInfo(state.picturePath).size(), 0);
-}
-
-// The host program takes a picture through each sample skin, unattended.
-TEST(SkinHost, VxHostTakesAPictureThroughEachSampleSkin) {
-  const QString host = moduleDir() + QStringLiteral("/vxhost");
-  ASSERT_TRUE(QFileInfo::exists(host));
-  for (const char* skin : {"Slate", "Pebble"}) {
-    SCOPED_TRACE(skin);
-    QTemporaryDir out;
-    const QString file = out.filePath(QStringLiteral("shot.jpg"));
-    QProcess run;
-    run.start(host, {QStringLiteral("4"), QStringLiteral("Skin=") + QLatin1String(skin),
-                     QStringLiteral("1"), QStringLiteral("File=") + file + QStringLiteral("\\tAuto=1"),
-                     QStringLiteral("3"), QString()});
-    ASSERT_TRUE(run.waitForFinished(60000));
-    const QString output = QString::fromUtf8(run.readAllStandardOutput());
-    EXPECT_EQ(run.exitCode(), 0) << run.readAllStandardError().toStdString();
-    EXPECT_TRUE(output.contains(QStringLiteral("0\tFil=") + file)) << output.toStdString();
-    EXPECT_GT(QFileInfo(file).size(), 0);
-    // The capture ran with the skin shown: the settings string keeps it and
-    // carries no window size.
-    const QString settings = output.section(QLatin1Char('\n'), 2, 2);
-    EXPECT_TRUE(settings.contains(QStringLiteral("Skin=") + QLatin1String(skin))) << output.toStdString();
-    EXPECT_FALSE(settings.contains(QStringLiteral("Width="))) << output.toStdString();
-  }
 }
 
 }  // namespace

@@ -1,0 +1,69 @@
+#include <QApplication>
+#include <QFileInfo>
+#include <QProcess>
+
+#include "SkinTestSupport.h"
+#include "plugin/DispatchCommand.h"
+
+namespace vxtest {
+namespace {
+
+// The host program takes a picture through each sample skin, unattended.
+TEST(SkinHost, VxHostTakesAPictureThroughEachSampleSkin) {
+  const QString host = moduleDir() + QStringLiteral("/vxhost");
+  ASSERT_TRUE(QFileInfo::exists(host));
+  for (const char* skin : {"Slate", "Pebble"}) {
+    SCOPED_TRACE(skin);
+    QTemporaryDir out;
+    const QString file = out.filePath(QStringLiteral("shot.jpg"));
+    QProcess run;
+    run.start(host, {QStringLiteral("4"), QStringLiteral("Skin=") + QLatin1String(skin),
+                     QStringLiteral("1"), QStringLiteral("File=") + file + QStringLiteral("\\tAuto=1"),
+                     QStringLiteral("3"), QString()});
+    ASSERT_TRUE(run.waitForFinished(60000));
+    const QString output = QString::fromUtf8(run.readAllStandardOutput());
+    EXPECT_EQ(run.exitCode(), 0) << run.readAllStandardError().toStdString();
+    EXPECT_TRUE(output.contains(QStringLiteral("0\tFil=") + file)) << output.toStdString();
+    EXPECT_GT(QFileInfo(file).size(), 0);
+    // The capture ran with the skin shown: the settings string keeps it and
+    // carries no window size.
+    const QString settings = output.section(QLatin1Char('\n'), 2, 2);
+    EXPECT_TRUE(settings.contains(QStringLiteral("Skin=") + QLatin1String(skin))) << output.toStdString();
+    EXPECT_FALSE(settings.contains(QStringLiteral("Width="))) << output.toStdString();
+  }
+}
+
+// An automatic capture through the plug-in's commands keeps the skinned
+// window at the skin's size: the button row is only taken away from the
+// normal window.
+TEST(SkinCapture, AutomaticCaptureShowsTheSkinAtItsSize) {
+  SimControl sim;
+  ASSERT_TRUE(sim.ok());
+  sim.Reset();
+  vx::ScopedModuleFolder folder(moduleDir() + QStringLiteral("/"));
+  QTemporaryDir out;
+  QString settings = QStringLiteral("Skin=Pebble");
+  ASSERT_EQ(::DispatchCommand(4, settings), 0);
+  QSize shownSize;
+  bool skinShown = false;
+  QTimer probe;
+  QObject::connect(&probe, &QTimer::timeout, [&] {
+    auto* dialog = qobject_cast<vx::TdlgCanonEosSDK*>(QApplication::activeModalWidget());
+    if (!dialog || !shownSize.isEmpty()) return;
+    shownSize = dialog->size();
+    skinShown = dialog->SkinShown();
+  });
+  probe.start(5);
+  QString text = QStringLiteral("File=") + out.filePath(QStringLiteral("a.jpg")) +
+                 QStringLiteral("\tAuto=1");
+  EXPECT_EQ(::DispatchCommand(1, text), 0) << text.toStdString();
+  probe.stop();
+  EXPECT_TRUE(skinShown);
+  EXPECT_EQ(shownSize, QSize(640, 520));
+  EXPECT_GT(QFileInfo(out.filePath(QStringLiteral("a.jpg"))).size(), 0);
+  QString none;
+  ::DispatchCommand(9, none);
+}
+
+}  // namespace
+}  // namespace vxtest
