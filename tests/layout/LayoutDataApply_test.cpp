@@ -334,10 +334,11 @@ class LayoutDataPictures : public LayoutDataApply {
   }
 
   // A data-bound picture in a box of 100 x 100 pixels at (40, 20).
-  LayoutImage* BoundPicture(const char* pos = "") {
+  LayoutImage* BoundPicture(const char* pos = "", const char* ang = "") {
     return Add<LayoutImage>(Record({"typpho", "kndDB", "datPhoto[DB]", "lft10", "top5", "wid25",
                                     "hei25"}) +
-                            QStringLiteral("pos") + QString::fromLatin1(pos) + u'\t');
+                            QStringLiteral("pos") + QString::fromLatin1(pos) + u'\t' +
+                            QStringLiteral("ang") + QString::fromLatin1(ang) + u'\t');
   }
 
   QTemporaryDir dir;
@@ -350,6 +351,7 @@ TEST_F(LayoutDataPictures, ApplyLoadsTheNamedFileAndFitsItInTheBox) {
     const char* pos;
     QString file;
     QRect expected;
+    const char* ang = "";
   } cases[] = {
       {"", wide, QRect(40, 20, 100, 50)},
       {"LowerRight", wide, QRect(40, 70, 100, 50)},
@@ -357,12 +359,15 @@ TEST_F(LayoutDataPictures, ApplyLoadsTheNamedFileAndFitsItInTheBox) {
       {"", tall, QRect(40, 20, 50, 100)},
       {"UpperRight", tall, QRect(90, 20, 50, 100)},
       {"CENTER", tall, QRect(65, 20, 50, 100)},
+      {"LowerLeft", wide, QRect(40, 20, 50, 100), "270"},  // turned: relatively taller
+      {"LowerLeft", tall, QRect(40, 70, 100, 50), "90"},
+      {"", wide, QRect(40, 20, 100, 50), "180"},
   };
   for (const Case& c : cases) {
-    LayoutImage* image = BoundPicture(c.pos);
+    LayoutImage* image = BoundPicture(c.pos, c.ang);
     vx::SetLayoutData(QStringLiteral("Photo"), c.file);
     ASSERT_TRUE(vx::ApplyLayoutData(&front, nullptr));
-    EXPECT_EQ(image->geometry(), c.expected) << c.pos << " " << c.file.toStdString();
+    EXPECT_EQ(image->geometry(), c.expected) << c.pos << " " << c.ang << " " << c.file.toStdString();
     EXPECT_FALSE(image->picture().isEmpty());
     EXPECT_EQ(RecordValue(image, "dsp"), c.file);
     EXPECT_TRUE(vx::controlRecord(image).endsWith(u'\t'));
