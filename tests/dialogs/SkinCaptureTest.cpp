@@ -1,9 +1,11 @@
 #include <QApplication>
+#include <QComboBox>
 #include <QFileInfo>
 #include <QProcess>
 
 #include "SkinTestSupport.h"
 #include "plugin/DispatchCommand.h"
+#include "util/lumutils.h"
 
 namespace vxtest {
 namespace {
@@ -63,6 +65,64 @@ TEST(SkinCapture, AutomaticCaptureShowsTheSkinAtItsSize) {
   EXPECT_GT(QFileInfo(out.filePath(QStringLiteral("a.jpg"))).size(), 0);
   QString none;
   ::DispatchCommand(9, none);
+}
+
+// Runs body once, as soon as widget is shown (inside its modal loop).
+void WhenShown(QWidget* widget, std::function<void()> body) {
+  auto* poll = new QTimer(widget);
+  QObject::connect(poll, &QTimer::timeout, widget, [widget, poll, body] {
+    if (!widget->isVisible()) return;
+    poll->stop();
+    poll->deleteLater();
+    body();
+  });
+  poll->start(5);
+}
+
+using SkinSettingsTest = SkinFixture;
+
+TEST_F(SkinSettingsTest, TheSkinComboListsTheSkinsAndAChoiceShowsAtOnce) {
+  OpenLiveView();
+  state.settingsSent = true;
+  Write(QStringLiteral("extra"), TestSkin());
+  dialog->DoSetRotate(90);
+  QStringList items;
+  QString chosen, removed;
+  int turned = -1;
+  WhenShown(&settings(), [&] {
+    QComboBox* combo = settings().cbSkin;
+    for (int i = 0; i < combo->count(); ++i) items << combo->itemText(i);
+    const int pebble = combo->findText(QStringLiteral("Pebble"));
+    combo->setCurrentIndex(pebble);
+    emit combo->activated(pebble);
+    chosen = dialog->FCurrentSkin;
+    turned = dialog->SkinShown() ? dialog->FSkinAng : -1;
+    settings().done(1);
+  });
+  EXPECT_TRUE(dialog->ShowSettings());
+  ASSERT_FALSE(items.isEmpty());
+  EXPECT_EQ(items.takeFirst(), QStringLiteral("(Ingenting)"));
+  items.sort();
+  EXPECT_EQ(items, QStringList({"Pebble", "Slate", "extra"}));
+  EXPECT_EQ(chosen, QStringLiteral("Pebble"));
+  EXPECT_EQ(turned, 90);  // the new skin took the current rotation
+  const QString string = dialog->BuildSettingsString();
+  EXPECT_EQ(::GetValue(QStringLiteral("Skin"), string), QStringLiteral("Pebble"));
+  EXPECT_FALSE(::HasKey(QStringLiteral("Width"), string));
+
+  // "(Ingenting)" takes the skin away; the string then keeps the window size.
+  WhenShown(&settings(), [&] {
+    QComboBox* combo = settings().cbSkin;
+    combo->setCurrentIndex(0);
+    emit combo->activated(0);
+    removed = dialog->FCurrentSkin;
+    settings().done(1);
+  });
+  EXPECT_TRUE(dialog->ShowSettings());
+  EXPECT_TRUE(NormalWindow());
+  const QString after = dialog->BuildSettingsString();
+  EXPECT_FALSE(::HasKey(QStringLiteral("Skin"), after));
+  EXPECT_TRUE(::HasKey(QStringLiteral("Width"), after));
 }
 
 }  // namespace
