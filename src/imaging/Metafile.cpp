@@ -19,7 +19,7 @@ constexpr quint32 kEmfSignature = 0x464D4520;  // " EMF"
 constexpr qsizetype kMaxMetafileBytes = qsizetype(64) << 20;
 constexpr size_t kMaxCommands = 200000;
 constexpr int kMaxRecords = 1000000;
-constexpr size_t kMaxPoints = size_t(4) << 20;
+constexpr size_t kMaxPoints = size_t(1) << 20;
 constexpr quint32 kMaxWmfObjects = 4096;
 constexpr int kMaxSide = 20000;
 
@@ -181,7 +181,7 @@ class MetafileParser {
         windowSet_ = true;
         break;  // SETWINDOWORGEX
       case 27:
-        position_ = emfPoint32(at);
+        moveTo(emfPoint32(at));
         break;  // MOVETOEX
       case 54:
         line(emfPoint32(at));
@@ -195,17 +195,67 @@ class MetafileParser {
       case 44:
         shape(Metafile::Op::RoundRect, at, emfPoint32(at + 16));
         break;
+      case 2:   // POLYBEZIER
+      case 85:  // POLYBEZIER16
+        bezier(emfPoints(at, size, type == 85), false);
+        break;
+      case 5:   // POLYBEZIERTO
+      case 88:  // POLYBEZIERTO16
+        bezier(emfPoints(at, size, type == 88), true);
+        break;
+      case 6:   // POLYLINETO
+      case 89:  // POLYLINETO16
+        for (const QPointF& point : emfPoints(at, size, type == 89)) line(point);
+        break;
+      case 7:   // POLYPOLYLINE
+      case 90:  // POLYPOLYLINE16
+        polyPolygon(emfPolyPolygon(at, size, type == 90), false);
+        break;
+      case 8:   // POLYPOLYGON
+      case 91:  // POLYPOLYGON16
+        polyPolygon(emfPolyPolygon(at, size, type == 91), true);
+        break;
+      case 19:  // SETPOLYFILLMODE
+        fillRule_ = bytes_.u32(at) == 2 ? Qt::WindingFill : Qt::OddEvenFill;
+        break;
+      case 59:  // BEGINPATH
+        path_ = QPainterPath();
+        path_->setFillRule(fillRule_);
+        path_->moveTo(position_);
+        break;
+      case 60:  // ENDPATH
+        if (path_) completed_ = *path_;
+        path_.reset();
+        break;
+      case 61:  // CLOSEFIGURE
+        if (path_) path_->closeSubpath();
+        break;
+      case 68:  // ABORTPATH
+        path_.reset();
+        completed_ = QPainterPath();
+        break;
+      case 62:  // FILLPATH
+      case 63:  // STROKEANDFILLPATH
+      case 64:  // STROKEPATH
+        drawCompletedPath(type == 62   ? Metafile::Op::FillPath
+                          : type == 64 ? Metafile::Op::StrokePath
+                                       : Metafile::Op::DrawPath);
+        break;
+      case 95:  // EXTCREATEPEN: the pen's style, width and colour follow five fields
+        emfObject(bytes_.u32(at),
+                  penCommand(bytes_.u32(at + 20), bytes_.i32(at + 24), bytes_.u32(at + 32)));
+        break;
       case 3:
-        add({Metafile::Op::Polygon, {}, 0, emfPoints(at, size, false)});
+        polygon(emfPoints(at, size, false), true);
         break;
       case 4:
-        add({Metafile::Op::Polyline, {}, 0, emfPoints(at, size, false)});
+        polygon(emfPoints(at, size, false), false);
         break;
       case 86:
-        add({Metafile::Op::Polygon, {}, 0, emfPoints(at, size, true)});
+        polygon(emfPoints(at, size, true), true);
         break;
       case 87:
-        add({Metafile::Op::Polyline, {}, 0, emfPoints(at, size, true)});
+        polygon(emfPoints(at, size, true), false);
         break;
       case 38:
         emfObject(bytes_.u32(at),
@@ -225,6 +275,30 @@ class MetafileParser {
     }
   }
 
+  // Point lists of a poly-polygon record: bounds, the number of lists, the
+  // number of points, the counts of each list, then the points.
+  std::vector<std::vector<QPointF>> emfPolyPolygon(qsizetype at, qsizetype size, bool small) {
+    const quint32 lists = bytes_.u32(at + 16);
+    const quint32 total = bytes_.u32(at + 20);
+    const qsizetype step = small ? 4 : 8;
+    if (qint64(lists) * 4 + qint64(total) * step > size - 24)
+      throw BadMetafile("point count runs past the record");
+    std::vector<std::vector<QPointF>> result;
+    qsizetype point = at + 24 + qsizetype(lists) * 4;
+    quint64 used = 0;
+    for (quint32 i = 0; i < lists; ++i) {
+      const quint32 count = bytes_.u32(at + 24 + qsizetype(i) * 4);
+      used += count;
+      if (used > total) throw BadMetafile("poly-polygon counts exceed its points");
+      std::vector<QPointF> points;
+      points.reserve(count);
+      for (quint32 k = 0; k < count; ++k, point += step)
+        points.push_back(small ? emfPoint16(point) : emfPoint32(point));
+      result.push_back(std::move(points));
+    }
+    return result;
+  }
+
   void emfObject(quint32 index, Metafile::Command command) {
     if (index < 0x10000) objects_[index] = std::move(command);
   }
@@ -239,14 +313,88 @@ class MetafileParser {
   }
 
   void line(QPointF to) {
-    add({Metafile::Op::Line, {}, 0, {position_, to}});
+    if (path_) {
+      path_->lineTo(to);
+      countPoints(1);
+    } else {
+      add({Metafile::Op::Line, {}, 0, {position_, to}});
+    }
     position_ = to;
+  }
+
+  void moveTo(QPointF to) {
+    if (path_) path_->moveTo(to);
+    position_ = to;
+  }
+
+  void countPoints(size_t count) {
+    points_ += count;
+    if (points_ > kMaxPoints) throw BadMetafile("too many records");
+  }
+
+  // Cubic Bezier segments (three points each), from the first point or, for
+  // the "to" records, from the current position.
+  void bezier(const std::vector<QPointF>& points, bool fromCurrent) {
+    if (points.empty()) return;
+    size_t next = 0;
+    QPainterPath curve;
+    if (path_) {
+      if (!fromCurrent) path_->moveTo(points[next++]);
+    } else {
+      curve.moveTo(fromCurrent ? position_ : points[next++]);
+    }
+    QPainterPath& target = path_ ? *path_ : curve;
+    for (; next + 3 <= points.size(); next += 3)
+      target.cubicTo(points[next], points[next + 1], points[next + 2]);
+    countPoints(points.size());
+    position_ = target.currentPosition();
+    if (!path_) addPath(Metafile::Op::StrokePath, std::move(curve));
+  }
+
+  void polyPolygon(const std::vector<std::vector<QPointF>>& lists, bool closed) {
+    QPainterPath shape;
+    shape.setFillRule(fillRule_);
+    for (const std::vector<QPointF>& points : lists) {
+      if (points.empty()) continue;
+      QPolygonF polygon(QList<QPointF>(points.begin(), points.end()));
+      if (closed) polygon.append(points.front());
+      shape.addPolygon(polygon);
+      countPoints(points.size());
+    }
+    if (path_) {
+      path_->addPath(shape);
+    } else {
+      addPath(closed ? Metafile::Op::DrawPath : Metafile::Op::StrokePath, std::move(shape));
+    }
+  }
+
+  void drawCompletedPath(Metafile::Op op) {
+    if (path_) completed_ = *path_;  // drawn without its closing record
+    path_.reset();
+    if (completed_.isEmpty()) return;
+    addPath(op, completed_);
+    completed_ = QPainterPath();
+  }
+
+  void addPath(Metafile::Op op, QPainterPath path) {
+    Metafile::Command command{op};
+    command.path = std::move(path);
+    add(std::move(command));
   }
 
   void shape(Metafile::Op op, qsizetype at, QPointF corner = {}) {
     Metafile::Command command{op, {}, 0, {emfPoint32(at), emfPoint32(at + 8)}};
     command.corner = corner;
     add(std::move(command));
+  }
+
+  // A polygon or polyline record; inside a path bracket it adds a figure.
+  void polygon(std::vector<QPointF> points, bool closed) {
+    if (!path_) {
+      add({closed ? Metafile::Op::Polygon : Metafile::Op::Polyline, {}, 0, std::move(points)});
+      return;
+    }
+    polyPolygon({std::move(points)}, closed);
   }
 
   // --- WMF (placeable) ---
@@ -289,6 +437,25 @@ class MetafileParser {
     return points;
   }
 
+  // The number of polygons, the count of each, then all their points.
+  std::vector<std::vector<QPointF>> wmfPolyPolygon(qsizetype at, qsizetype size) {
+    const quint16 lists = bytes_.u16(at);
+    qint64 total = 0;
+    for (quint16 i = 0; i < lists; ++i) total += bytes_.u16(at + 2 + i * 2);
+    if (2 + qint64(lists) * 2 + total * 4 > size)
+      throw BadMetafile("point count runs past the record");
+    std::vector<std::vector<QPointF>> result;
+    qsizetype point = at + 2 + qsizetype(lists) * 2;
+    for (quint16 i = 0; i < lists; ++i) {
+      const quint16 count = bytes_.u16(at + 2 + i * 2);
+      std::vector<QPointF> points;
+      for (quint16 k = 0; k < count; ++k, point += 4)
+        points.emplace_back(bytes_.i16(point), bytes_.i16(point + 2));
+      result.push_back(std::move(points));
+    }
+    return result;
+  }
+
   void wmfShape(Metafile::Op op, qsizetype at) {
     add({op,
          {},
@@ -306,7 +473,7 @@ class MetafileParser {
         if (!windowSet_) file_->extent_ = wmfPoint(at);
         break;  // SETWINDOWEXT
       case 0x0214:
-        position_ = wmfPoint(at);
+        moveTo(wmfPoint(at));
         break;  // MOVETO
       case 0x0213:
         line(wmfPoint(at));
@@ -318,11 +485,17 @@ class MetafileParser {
         wmfShape(Metafile::Op::Ellipse, at);
         break;
       case 0x0324:
-        add({Metafile::Op::Polygon, {}, 0, wmfPoints(at, size)});
+        polygon(wmfPoints(at, size), true);
         break;
       case 0x0325:
-        add({Metafile::Op::Polyline, {}, 0, wmfPoints(at, size)});
+        polygon(wmfPoints(at, size), false);
         break;
+      case 0x0538:
+        polyPolygon(wmfPolyPolygon(at, size), true);
+        break;  // POLYPOLYGON
+      case 0x0106:
+        fillRule_ = bytes_.u16(at) == 2 ? Qt::WindingFill : Qt::OddEvenFill;
+        break;  // SETPOLYFILLMODE
       case 0x02FA:
         wmfCreate(penCommand(bytes_.u16(at), bytes_.i16(at + 2), bytes_.u32(at + 6)));
         break;
@@ -368,6 +541,9 @@ class MetafileParser {
   Metafile* file_ = nullptr;
   std::map<quint32, Metafile::Command> objects_;
   QPointF position_;
+  Qt::FillRule fillRule_ = Qt::OddEvenFill;
+  std::optional<QPainterPath> path_;  // inside BEGINPATH .. ENDPATH
+  QPainterPath completed_;            // the last closed path bracket
   bool windowSet_ = false;
   size_t points_ = 0;
   int records_ = 0;
@@ -430,6 +606,15 @@ void Metafile::draw(QPainter& painter, const QRectF& target) const {
         break;
       case Op::Ellipse:
         painter.drawEllipse(QRectF(c.points[0], c.points[1]));
+        break;
+      case Op::FillPath:
+      case Op::StrokePath:
+      case Op::DrawPath:
+        painter.save();
+        if (c.op == Op::FillPath) painter.setPen(Qt::NoPen);
+        if (c.op == Op::StrokePath) painter.setBrush(Qt::NoBrush);
+        painter.drawPath(c.path);
+        painter.restore();
         break;
       case Op::RoundRect:
         painter.drawRoundedRect(QRectF(c.points[0], c.points[1]), c.corner.x() / 2,

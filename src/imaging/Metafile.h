@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QColor>
+#include <QPainterPath>
 #include <QPointF>
 #include <QSize>
 #include <QString>
@@ -15,8 +16,10 @@ class QRectF;
 namespace vx {
 
 // A Windows metafile (placeable WMF or EMF) reduced to the drawing records
-// layouts use: pens, brushes, lines, polylines, polygons, rectangles, rounded
-// rectangles and ellipses. Other records are skipped. Sizes are pixels at
+// layouts use: pens, brushes, lines, polylines, polygons and poly-polygons,
+// Bezier curves, paths (filled, stroked or both), rectangles, rounded
+// rectangles and ellipses. Other records (text, bitmaps, transforms) are
+// skipped. Sizes are pixels at
 // 96 dpi, taken from the placeable header or the EMF frame.
 class Metafile {
  public:
@@ -33,13 +36,28 @@ class Metafile {
   // Draws the picture stretched over target.
   void draw(QPainter& painter, const QRectF& target) const;
 
-  enum class Op { Pen, Brush, NoPen, NoBrush, Line, Polyline, Polygon, Rect, RoundRect, Ellipse };
+  enum class Op {
+    Pen,
+    Brush,
+    NoPen,
+    NoBrush,
+    Line,
+    Polyline,
+    Polygon,
+    Rect,
+    RoundRect,
+    Ellipse,
+    FillPath,    // path filled, no outline
+    StrokePath,  // path outlined, not filled
+    DrawPath,    // path filled and outlined
+  };
   struct Command {
     Op op;
     QColor colour{};                // Pen, Brush
     double width = 0;               // Pen (logical units; 0 is one pixel)
     std::vector<QPointF> points{};  // Line/Polyline/Polygon; two corners for shapes
     QPointF corner{};               // RoundRect corner ellipse size
+    QPainterPath path{};            // FillPath/StrokePath/DrawPath
   };
 
  private:

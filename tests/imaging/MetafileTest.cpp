@@ -27,7 +27,9 @@ TEST(ImagingMetafile, EveryTruncationFailsOrDrawsWhatIsLeft) {
     for (qsizetype size = 0; size < whole.size(); ++size) {
       QString error;
       const auto metafile = vx::Metafile::fromData(whole.first(size), &error);
-      if (size < header) EXPECT_EQ(metafile, nullptr) << size;
+      if (size < header) {
+        EXPECT_EQ(metafile, nullptr) << size;
+      }
       if (!metafile) {
         EXPECT_FALSE(error.isEmpty()) << size;
         continue;
@@ -106,6 +108,69 @@ TEST(ImagingMetafile, HugePictureHeadersAreRefused) {
   long_.fill(Qt::black);
   vx::RotateBitmapAnyAngle(30, long_);
   EXPECT_EQ(long_.size(), QSize(40000, 1));
+}
+
+QImage drawn(const QByteArray& bytes) {
+  QImage bitmap;
+  const auto metafile = vx::Metafile::fromData(bytes);
+  if (!metafile || !vx::MetafileToBitmap(metafile.get(), bitmap)) return {};
+  return bitmap;
+}
+
+TEST(ImagingMetafile, PathsBeziersAndPolyPolygons) {
+  const QRgb red = qRgb(255, 0, 0), white = qRgb(255, 255, 255);
+  // A filled path: a square from lines, its top edge a Bezier bulging up.
+  vxtest::LittleEndianWriter path;
+  path.u32(59).u32(8);                                      // BEGINPATH
+  path.u32(27).u32(16).i32(10).i32(20);                     // MOVETOEX
+  path.u32(88).u32(40).i32(0).i32(0).i32(0).i32(0).u32(3);  // POLYBEZIERTO16
+  path.i16(10).i16(0).i16(30).i16(0).i16(30).i16(20);
+  path.u32(54).u32(16).i32(30).i32(36);  // LINETO
+  path.u32(54).u32(16).i32(10).i32(36);
+  path.u32(61).u32(8);                               // CLOSEFIGURE
+  path.u32(60).u32(8);                               // ENDPATH
+  path.u32(62).u32(24).i32(0).i32(0).i32(0).i32(0);  // FILLPATH
+  const QImage filled = drawn(vxtest::makeEmfOf(40, 40, vxtest::emfBrush(0x0000FF) + path.bytes));
+  ASSERT_EQ(filled.size(), QSize(40, 40));
+  EXPECT_EQ(filled.pixel(20, 30), red);
+  EXPECT_EQ(filled.pixel(20, 12), red);   // under the curve's bulge
+  EXPECT_EQ(filled.pixel(12, 8), white);  // outside the curve near its corner
+  EXPECT_EQ(filled.pixel(5, 30), white);
+
+  // A path that is only stroked leaves its inside unfilled.
+  QByteArray stroked = path.bytes;
+  stroked[stroked.size() - 24] = char(64);  // STROKEPATH
+  const QImage outline = drawn(vxtest::makeEmfOf(40, 40, vxtest::emfBrush(0x0000FF) + stroked));
+  EXPECT_EQ(outline.pixel(20, 30), white);
+  EXPECT_EQ(qGray(outline.pixel(30, 28)), 0);  // the black default pen
+
+  // A poly-polygon with a hole (alternate filling), 16-bit EMF and WMF.
+  vxtest::LittleEndianWriter emf;
+  emf.u32(91).u32(8 + 16 + 4 + 4 + 8 + 8 * 4).i32(0).i32(0).i32(0).i32(0).u32(2).u32(8);
+  emf.u32(4).u32(4);
+  for (auto [x, y] :
+       {std::pair{2, 2}, {38, 2}, {38, 38}, {2, 38}, {12, 12}, {28, 12}, {28, 28}, {12, 28}})
+    emf.i16(x).i16(y);
+  vxtest::LittleEndianWriter wmf;
+  wmf.u32(3 + 1 + 2 + 16).u16(0x0538).u16(2).u16(4).u16(4);
+  for (auto [x, y] :
+       {std::pair{2, 2}, {38, 2}, {38, 38}, {2, 38}, {12, 12}, {28, 12}, {28, 28}, {12, 28}})
+    wmf.i16(x).i16(y);
+  vxtest::LittleEndianWriter wmfBrush;
+  wmfBrush.u32(7).u16(0x02FC).u16(0).u32(0x0000FF).u16(0);
+  wmfBrush.u32(4).u16(0x012D).u16(0);
+  for (const QImage& image :
+       {drawn(vxtest::makeEmfOf(40, 40, vxtest::emfBrush(0x0000FF) + emf.bytes)),
+        drawn(vxtest::makeWmfOf(40, 40, wmfBrush.bytes + wmf.bytes))}) {
+    ASSERT_EQ(image.size(), QSize(40, 40));
+    EXPECT_EQ(image.pixel(6, 20), red);
+    EXPECT_EQ(image.pixel(20, 20), white);  // the hole
+    EXPECT_EQ(image.pixel(0, 0), white);
+  }
+  // Counts beyond the points of the record fail the read.
+  QByteArray broken = emf.bytes;
+  broken[8 + 16 + 4 + 4] = char(7);  // first list 7 + 4 > 8 points
+  EXPECT_EQ(vx::Metafile::fromData(vxtest::makeEmfOf(40, 40, broken)), nullptr);
 }
 
 }  // namespace

@@ -25,19 +25,11 @@ class LittleEndianWriter {
   }
 };
 
-// Placeable WMF, `width` x `height` pixels at 96 dpi, logical units = pixels;
-// fills `rect` with the colour 0x00BBGGRR `colour`.
-inline QByteArray makeWmf(int width, int height, QRect rect, quint32 colour) {
+// Placeable WMF, `width` x `height` pixels at 96 dpi, logical units = pixels,
+// of the given records (EOF appended).
+inline QByteArray makeWmfOf(int width, int height, const QByteArray& records) {
   LittleEndianWriter body;
-  // CREATEBRUSHINDIRECT (solid), SELECTOBJECT 0, RECTANGLE, EOF.
-  body.u32(7).u16(0x02FC).u16(0).u32(colour).u16(0);
-  body.u32(4).u16(0x012D).u16(0);
-  body.u32(7)
-      .u16(0x041B)
-      .i16(rect.bottom() + 1)
-      .i16(rect.right() + 1)
-      .i16(rect.top())
-      .i16(rect.left());
+  body.bytes = records;
   body.u32(3).u16(0);
   LittleEndianWriter file;
   file.u32(0x9AC6CDD7).u16(0).i16(0).i16(0).i16(width).i16(height).u16(96).u32(0).u16(0);
@@ -46,17 +38,26 @@ inline QByteArray makeWmf(int width, int height, QRect rect, quint32 colour) {
   return file.bytes + body.bytes;
 }
 
-// EMF whose frame is `width` x `height` pixels at 96 dpi, drawing like makeWmf.
-inline QByteArray makeEmf(int width, int height, QRect rect, quint32 colour) {
+// Placeable WMF filling `rect` with the colour 0x00BBGGRR `colour`.
+inline QByteArray makeWmf(int width, int height, QRect rect, quint32 colour) {
+  LittleEndianWriter body;
+  // CREATEBRUSHINDIRECT (solid), SELECTOBJECT 0, RECTANGLE.
+  body.u32(7).u16(0x02FC).u16(0).u32(colour).u16(0);
+  body.u32(4).u16(0x012D).u16(0);
+  body.u32(7)
+      .u16(0x041B)
+      .i16(rect.bottom() + 1)
+      .i16(rect.right() + 1)
+      .i16(rect.top())
+      .i16(rect.left());
+  return makeWmfOf(width, height, body.bytes);
+}
+
+// EMF whose frame is `width` x `height` pixels at 96 dpi (logical units =
+// pixels), of the given records (EOF appended).
+inline QByteArray makeEmfOf(int width, int height, const QByteArray& body) {
   LittleEndianWriter records;
-  records.u32(39).u32(24).u32(1).u32(0).u32(colour).u32(0);  // CREATEBRUSHINDIRECT
-  records.u32(37).u32(12).u32(1);                            // SELECTOBJECT
-  records.u32(43)
-      .u32(24)
-      .i32(rect.left())
-      .i32(rect.top())
-      .i32(rect.right() + 1)
-      .i32(rect.bottom() + 1);
+  records.bytes = body;
   records.u32(14).u32(20).u32(0).u32(16).u32(20);  // EOF
   LittleEndianWriter header;
   const quint32 total = quint32(88 + records.bytes.size());
@@ -66,6 +67,26 @@ inline QByteArray makeEmf(int width, int height, QRect rect, quint32 colour) {
   header.u32(0x464D4520).u32(0x10000).u32(total).u32(5).u16(2).u16(0);
   header.u32(0).u32(0).u32(0).i32(1920).i32(1080).i32(508).i32(286);
   return header.bytes + records.bytes;
+}
+
+// EMF selecting a solid brush of `colour` (object 1) before its records.
+inline QByteArray emfBrush(quint32 colour) {
+  LittleEndianWriter records;
+  records.u32(39).u32(24).u32(1).u32(0).u32(colour).u32(0);  // CREATEBRUSHINDIRECT
+  records.u32(37).u32(12).u32(1);                            // SELECTOBJECT
+  return records.bytes;
+}
+
+// EMF filling `rect` like makeWmf.
+inline QByteArray makeEmf(int width, int height, QRect rect, quint32 colour) {
+  LittleEndianWriter records;
+  records.u32(43)
+      .u32(24)
+      .i32(rect.left())
+      .i32(rect.top())
+      .i32(rect.right() + 1)
+      .i32(rect.bottom() + 1);
+  return makeEmfOf(width, height, emfBrush(colour) + records.bytes);
 }
 
 }  // namespace vxtest

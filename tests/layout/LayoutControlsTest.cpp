@@ -279,7 +279,9 @@ TEST(LayoutLabel, TurnedLinesAtOpacityZeroFiftyAndHundred) {
   for (int y = 0; y < half.height(); ++y)
     for (int x = 0; x < half.width(); ++x) {
       darkest = std::min(darkest, qGray(half.pixel(x, y)));
-      if (qGray(full.pixel(x, y)) == 255) EXPECT_EQ(half.pixel(x, y), qRgb(255, 255, 255));
+      if (qGray(full.pixel(x, y)) == 255) {
+        EXPECT_EQ(half.pixel(x, y), qRgb(255, 255, 255));
+      }
     }
   EXPECT_NEAR(darkest, vx::OpacityBlendAlpha(50), 3);
 }
