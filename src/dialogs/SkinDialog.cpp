@@ -26,8 +26,8 @@ namespace vx {
 namespace {
 
 constexpr Qt::WindowFlags kFramedFlags = Qt::Dialog | Qt::WindowTitleHint |
-                                         Qt::WindowSystemMenuHint |
-                                         Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint;
+                                         Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
+                                         Qt::WindowCloseButtonHint;
 constexpr Qt::WindowFlags kSkinFlags = Qt::Dialog | Qt::FramelessWindowHint;
 
 // A stage of LoadSkin failed.
@@ -86,15 +86,16 @@ void TdlgCanonEosSDK::BuildSkinControls() {
   // a button picture never reaches the form's drag handlers.
   paSkin->setAttribute(Qt::WA_NoMousePropagation);
   paNoSkin->setAttribute(Qt::WA_NoMousePropagation);
-  FSkinDrag = new SkinDragFilter({[this](int x, int y) { FormMouseDown(x, y); },
-                                  [this](int x, int y) { FormMouseMove(x, y); },
-                                  [this] { FormMouseUp(); }},
-                                 this);
+  FSkinDrag =
+      new SkinDragFilter({[this](int x, int y) { FormMouseDown(x, y); },
+                          [this](int x, int y) { FormMouseMove(x, y); }, [this] { FormMouseUp(); }},
+                         this);
   installEventFilter(FSkinDrag);
   const auto label = [this](const char* name, void (TdlgCanonEosSDK::*handler)()) {
     auto* l = new SkinClickLabel(paSkin);
     l->setObjectName(QLatin1String(name));
-    connect(l, &SkinClickLabel::clicked, this, [this, handler] { runGuarded([&] { (this->*handler)(); }); });
+    connect(l, &SkinClickLabel::clicked, this,
+            [this, handler] { runGuarded([&] { (this->*handler)(); }); });
     return l;
   };
   lumlabTakePicture = label("lumlabTakePicture", &TdlgCanonEosSDK::btRelClick);
@@ -171,8 +172,8 @@ void TdlgCanonEosSDK::LoadSkin(const QString& skin) {
     LoadSkin(QString());
     return;
   }
-  const QString missing = PickText(QStringLiteral("Control missing."),
-                                   QStringLiteral("Kontroll saknas."));
+  const QString missing =
+      PickText(QStringLiteral("Control missing."), QStringLiteral("Kontroll saknas."));
   try {
     Stage(4, [&] {
       paSkin->show();
@@ -182,18 +183,42 @@ void TdlgCanonEosSDK::LoadSkin(const QString& skin) {
     Stage(6, [&] {
       for (QWidget* control : paSkin->ownedControls()) {
         switch (ClassifySkinRecord(controlRecord(control))) {
-          case SkinElementKind::Mask: conMask = control; break;
-          case SkinElementKind::ViewFinder: conVF = control; break;
-          case SkinElementKind::TakePicture: conTakePicture = control; break;
-          case SkinElementKind::TakePictureDown: conTakePictureDown = control; break;
-          case SkinElementKind::TakePictureOver: conTakePictureOver = control; break;
-          case SkinElementKind::Settings: conSettings = control; break;
-          case SkinElementKind::SettingsDown: conSettingsDown = control; break;
-          case SkinElementKind::SettingsOver: conSettingsOver = control; break;
-          case SkinElementKind::Cancel: conCancel = control; break;
-          case SkinElementKind::CancelDown: conCancelDown = control; break;
-          case SkinElementKind::CancelOver: conCancelOver = control; break;
-          case SkinElementKind::Decoration: control->installEventFilter(FSkinDrag); break;
+          case SkinElementKind::Mask:
+            conMask = control;
+            break;
+          case SkinElementKind::ViewFinder:
+            conVF = control;
+            break;
+          case SkinElementKind::TakePicture:
+            conTakePicture = control;
+            break;
+          case SkinElementKind::TakePictureDown:
+            conTakePictureDown = control;
+            break;
+          case SkinElementKind::TakePictureOver:
+            conTakePictureOver = control;
+            break;
+          case SkinElementKind::Settings:
+            conSettings = control;
+            break;
+          case SkinElementKind::SettingsDown:
+            conSettingsDown = control;
+            break;
+          case SkinElementKind::SettingsOver:
+            conSettingsOver = control;
+            break;
+          case SkinElementKind::Cancel:
+            conCancel = control;
+            break;
+          case SkinElementKind::CancelDown:
+            conCancelDown = control;
+            break;
+          case SkinElementKind::CancelOver:
+            conCancelOver = control;
+            break;
+          case SkinElementKind::Decoration:
+            control->installEventFilter(FSkinDrag);
+            break;
         }
       }
     });
@@ -284,10 +309,10 @@ void TdlgCanonEosSDK::ShapeSkinWindow(int angle) {
         ShowDebugBox(QStringLiteral("rot cont"));
       }
     }
-    for (QWidget* control : {static_cast<QWidget*>(ImageR), static_cast<QWidget*>(Image1),
-                             static_cast<QWidget*>(lumlabTakePicture),
-                             static_cast<QWidget*>(lumlabSettings),
-                             static_cast<QWidget*>(lumlabCancel)})
+    for (QWidget* control :
+         {static_cast<QWidget*>(ImageR), static_cast<QWidget*>(Image1),
+          static_cast<QWidget*>(lumlabTakePicture), static_cast<QWidget*>(lumlabSettings),
+          static_cast<QWidget*>(lumlabCancel)})
       RotateSkinControl(delta, control);
   }
   QImage mask;

@@ -177,8 +177,10 @@ QList<QPair<QString, QString>> SkinTextValues(const QString& sdkVersion, const S
       {QStringLiteral("SDKVersion"), modules},
       {QStringLiteral("CamRemoteVersion"), QString::number(7.4, 'f', 1)},
       {QStringLiteral("Title"), title},
-      {QStringLiteral("TakePicture"), pick(QStringLiteral("Take picture"), QStringLiteral("Ta bild"))},
-      {QStringLiteral("Settings"), pick(QStringLiteral("Settings"), QStringLiteral("Inställningar"))},
+      {QStringLiteral("TakePicture"),
+       pick(QStringLiteral("Take picture"), QStringLiteral("Ta bild"))},
+      {QStringLiteral("Settings"),
+       pick(QStringLiteral("Settings"), QStringLiteral("Inställningar"))},
       {QStringLiteral("Cancel"), pick(QStringLiteral("Cancel"), QStringLiteral("Avbryt"))},
   };
 }

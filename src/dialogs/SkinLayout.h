@@ -4,12 +4,12 @@
 // file, recognising the skin's elements, the window region cut from the mask,
 // the turned bounds of a control, and the texts a skin can show.
 
+#include <QImage>
 #include <QList>
 #include <QPair>
 #include <QRect>
 #include <QRegion>
 #include <QString>
-#include <QImage>
 #include <functional>
 
 class QWidget;

@@ -19,9 +19,10 @@ TEST(SkinHost, VxHostTakesAPictureThroughEachSampleSkin) {
     QTemporaryDir out;
     const QString file = out.filePath(QStringLiteral("shot.jpg"));
     QProcess run;
-    run.start(host, {QStringLiteral("4"), QStringLiteral("Skin=") + QLatin1String(skin),
-                     QStringLiteral("1"), QStringLiteral("File=") + file + QStringLiteral("\\tAuto=1"),
-                     QStringLiteral("3"), QString()});
+    run.start(host,
+              {QStringLiteral("4"), QStringLiteral("Skin=") + QLatin1String(skin),
+               QStringLiteral("1"), QStringLiteral("File=") + file + QStringLiteral("\\tAuto=1"),
+               QStringLiteral("3"), QString()});
     ASSERT_TRUE(run.waitForFinished(60000));
     const QString output = QString::fromUtf8(run.readAllStandardOutput());
     EXPECT_EQ(run.exitCode(), 0) << run.readAllStandardError().toStdString();
@@ -30,7 +31,8 @@ TEST(SkinHost, VxHostTakesAPictureThroughEachSampleSkin) {
     // The capture ran with the skin shown: the settings string keeps it and
     // carries no window size.
     const QString settings = output.section(QLatin1Char('\n'), 2, 2);
-    EXPECT_TRUE(settings.contains(QStringLiteral("Skin=") + QLatin1String(skin))) << output.toStdString();
+    EXPECT_TRUE(settings.contains(QStringLiteral("Skin=") + QLatin1String(skin)))
+        << output.toStdString();
     EXPECT_FALSE(settings.contains(QStringLiteral("Width="))) << output.toStdString();
   }
 }
@@ -56,8 +58,8 @@ TEST(SkinCapture, AutomaticCaptureShowsTheSkinAtItsSize) {
     skinShown = dialog->SkinShown();
   });
   probe.start(5);
-  QString text = QStringLiteral("File=") + out.filePath(QStringLiteral("a.jpg")) +
-                 QStringLiteral("\tAuto=1");
+  QString text =
+      QStringLiteral("File=") + out.filePath(QStringLiteral("a.jpg")) + QStringLiteral("\tAuto=1");
   EXPECT_EQ(::DispatchCommand(1, text), 0) << text.toStdString();
   probe.stop();
   EXPECT_TRUE(skinShown);

@@ -18,7 +18,8 @@ TEST_F(SkinLoadTest, SampleSkinsPlaceTheLiveViewClickAreasAndTexts) {
     EXPECT_FALSE(dialog->paSkin->isHidden());
     EXPECT_TRUE(dialog->paNoSkin->isHidden());
     ASSERT_TRUE(dialog->conMask && dialog->conVF);
-    for (QWidget* image : {static_cast<QWidget*>(dialog->Image1), static_cast<QWidget*>(dialog->ImageR)}) {
+    for (QWidget* image :
+         {static_cast<QWidget*>(dialog->Image1), static_cast<QWidget*>(dialog->ImageR)}) {
       EXPECT_EQ(image->parentWidget(), dialog->paSkin);
       EXPECT_EQ(image->geometry(), dialog->conVF->geometry());
     }
@@ -143,7 +144,9 @@ TEST_F(SkinLoadTest, EnglishTextsFollowTheBilingualRule) {
 TEST_F(SkinLoadTest, AFileThatCannotBeReadFailsStageFive) {
   QFile bad(skinDir() + QStringLiteral("broken.vxb"));
   ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
-  bad.write("12\tx7\xFE" "typcsz");  // a size that is not a number
+  bad.write(
+      "12\tx7\xFE"
+      "typcsz");  // a size that is not a number
   bad.close();
   dialog->LoadSkin(QStringLiteral("broken"));
   EXPECT_TRUE(NormalWindow());

@@ -84,7 +84,7 @@ TEST_F(SkinShapeTest, AnAllWhiteMaskCutsTheWholeWindowAway) {
   dialog->LoadSkin(QStringLiteral("white"));
   ASSERT_EQ(dialog->FCurrentSkin, QStringLiteral("white"));
   EXPECT_TRUE(dialog->SkinRegion().isEmpty());
-  EXPECT_FALSE(dialog->mask().isEmpty());                        // a mask is set ...
+  EXPECT_FALSE(dialog->mask().isEmpty());                             // a mask is set ...
   EXPECT_TRUE(dialog->mask().intersected(dialog->rect()).isEmpty());  // ... and shows nothing
 }
 
@@ -99,7 +99,8 @@ TEST_F(SkinShapeTest, TurningToNinetyAndBackRestoresEveryBoundAndTheShape) {
     const QList<QRect> before = AllBounds();
     const QSize size = dialog->size();
     const QRegion shape = dialog->SkinRegion();
-    const QImage maskPicture = qobject_cast<vx::LayoutImage*>(dialog->conMask.data())->picture().bitmap;
+    const QImage maskPicture =
+        qobject_cast<vx::LayoutImage*>(dialog->conMask.data())->picture().bitmap;
 
     dialog->DoSetRotate(90);
     EXPECT_EQ(dialog->FSkinAng, 90);
@@ -121,7 +122,8 @@ TEST_F(SkinShapeTest, TurningToNinetyAndBackRestoresEveryBoundAndTheShape) {
     EXPECT_EQ(AllBounds(), before);
     EXPECT_TRUE(SameArea(dialog->SkinRegion(), shape));
     EXPECT_TRUE(SameArea(dialog->mask(), shape));
-    EXPECT_EQ(qobject_cast<vx::LayoutImage*>(dialog->conMask.data())->picture().bitmap, maskPicture);
+    EXPECT_EQ(qobject_cast<vx::LayoutImage*>(dialog->conMask.data())->picture().bitmap,
+              maskPicture);
   }
 }
 

@@ -8,9 +8,9 @@
 #include <QFile>
 #include <QFrame>
 #include <QMouseEvent>
-#include <QTimer>
 #include <QPainter>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include "DialogFixture.h"
 #include "SkinFile.h"
@@ -96,8 +96,7 @@ class SkinFixture : public DialogFixture {
                 root + QStringLiteral("Canon_EOS_SDK_redist"));
     for (const char* sample : {"Slate", "Pebble"}) {
       const QString name = QLatin1String(sample) + QStringLiteral(".vxb");
-      QFile::link(moduleDir() + QStringLiteral("/Canon_EOS_SDK_Skin/") + name,
-                  skinDir() + name);
+      QFile::link(moduleDir() + QStringLiteral("/Canon_EOS_SDK_Skin/") + name, skinDir() + name);
     }
     return root;
   }

@@ -43,8 +43,8 @@ QByteArray recordBytes(const QStringList& records) {
 QString Units(int pixels) { return QString::number(pixels / 4.0, 'g', 10); }
 
 QString LayoutColour(QColor colour) {
-  const quint32 value = quint32(colour.red()) | quint32(colour.green()) << 8 |
-                        quint32(colour.blue()) << 16;
+  const quint32 value =
+      quint32(colour.red()) | quint32(colour.green()) << 8 | quint32(colour.blue()) << 16;
   return QString::number(value);
 }
 

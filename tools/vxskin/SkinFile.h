@@ -45,7 +45,8 @@ class SkinFile {
   // A fixed picture embedded in the file; name carries the extension that
   // tells its format (.bmp or .jpg). trp makes its bottom-left colour
   // transparent.
-  void picture(const QString& name, const QRect& box, const QImage& image, bool transparent = false);
+  void picture(const QString& name, const QRect& box, const QImage& image,
+               bool transparent = false);
   void record(const Record& record) { records_ << record.text(); }
 
   // The whole container.

@@ -19,8 +19,7 @@ void drawCamera(QPainter& p, const QRectF& r, QColor ink) {
   QPainterPath body;
   body.addRoundedRect(QRectF(r.left(), r.top() + 2.2 * u, r.width(), r.height() - 2.2 * u), u, u);
   QPainterPath prism;
-  prism.addRoundedRect(QRectF(r.center().x() - 2.2 * u, r.top(), 4.4 * u, 3 * u), 0.6 * u,
-                       0.6 * u);
+  prism.addRoundedRect(QRectF(r.center().x() - 2.2 * u, r.top(), 4.4 * u, 3 * u), 0.6 * u, 0.6 * u);
   QPainterPath lens;
   const QPointF c(r.center().x(), r.top() + 6.1 * u);
   lens.addEllipse(c, 3.1 * u, 3.1 * u);
@@ -112,10 +111,9 @@ QImage ButtonPicture(QSize size, Glyph glyph, QColor face, ButtonForm form) {
   }
   const qreal g = size.height() * 0.56;
   const qreal shift = form == ButtonForm::Down ? 1.5 : 0.0;
-  const QRectF glyphBox = round ? QRectF((size.width() - g) / 2 + shift,
-                                         (size.height() - g) / 2 + shift, g, g)
-                                : QRectF(size.height() * 0.28 + shift,
-                                         (size.height() - g) / 2 + shift, g, g);
+  const QRectF glyphBox =
+      round ? QRectF((size.width() - g) / 2 + shift, (size.height() - g) / 2 + shift, g, g)
+            : QRectF(size.height() * 0.28 + shift, (size.height() - g) / 2 + shift, g, g);
   const QColor ink(250, 250, 250);
   switch (glyph) {
     case Glyph::Camera:

@@ -21,8 +21,7 @@ enum class Glyph { Camera, Gear, Cross };
 // shape itself filled from top to bottom with the two colours. The edge is
 // drawn without smoothing so that every pixel is either inside or outside;
 // every colour inside keeps at least one channel at 147 or below.
-QImage BodyPicture(QSize size, const QPainterPath& shape, QColor top, QColor bottom,
-                   QColor rim);
+QImage BodyPicture(QSize size, const QPainterPath& shape, QColor top, QColor bottom, QColor rim);
 
 // A rounded button on the key colour with its glyph at the left (or centred
 // when the button is round, i.e. as wide as high).

@@ -92,7 +92,8 @@ int main(int argc, char** argv) {
     dialog.FSDKVersion = QStringLiteral("2.14.0.3");
     dialog.LoadSkin(QStringLiteral("Slate"));
     dialog.UpdateValueDelay(3);
-    if (dialog.FCurrentSkin.isEmpty() || !Shoot(dialog, out.filePath(QStringLiteral("skin-slate.png"))))
+    if (dialog.FCurrentSkin.isEmpty() ||
+        !Shoot(dialog, out.filePath(QStringLiteral("skin-slate.png"))))
       ++failures;
     dialog.UpdateValueDelay(-1);
     dialog.LoadSkin(QStringLiteral("Pebble"));

@@ -111,9 +111,9 @@ SkinFile Slate() {
   SkinFile skin(size.width(), size.height());
   QPainterPath whole;
   whole.addRect(QRectF(QPointF(0, 0), QSizeF(size)));
-  skin.picture(QStringLiteral("bgb_slate.bmp"), QRect(QPoint(0, 0), size),
-               BodyPicture(size, whole, QColor(52, 58, 70), QColor(22, 24, 30),
-                           QColor(96, 110, 132)));
+  skin.picture(
+      QStringLiteral("bgb_slate.bmp"), QRect(QPoint(0, 0), size),
+      BodyPicture(size, whole, QColor(52, 58, 70), QColor(22, 24, 30), QColor(96, 110, 132)));
   skin.picture(QStringLiteral("titlebar.jpg"), QRect(3, 3, 594, 42),
                StripPicture(QSize(594, 42), QColor(34, 70, 120), QColor(20, 34, 60)));
   TextStyle title{18, QColor(240, 244, 250), 1};
@@ -149,8 +149,8 @@ QPainterPath PebbleOutline() {
   QPainterPath body;
   body.addRoundedRect(QRectF(0, 56, 640, 464), 56, 56);
   QPainterPath hump;
-  hump.addPolygon(QPolygonF({QPointF(232, 4), QPointF(408, 4), QPointF(452, 72),
-                             QPointF(188, 72), QPointF(232, 4)}));
+  hump.addPolygon(QPolygonF(
+      {QPointF(232, 4), QPointF(408, 4), QPointF(452, 72), QPointF(188, 72), QPointF(232, 4)}));
   QPainterPath humpRound;
   humpRound.addRoundedRect(QRectF(226, 0, 188, 40), 16, 16);
   QPainterPath dial;
