@@ -6,17 +6,13 @@
 
 #include "dialogs/SettingRows.h"
 #include "dialogs/CanonEosSdkDialog.h"
+#include "dialogs/DialogSupport.h"
 #include "dialogs/TextFormat.h"
 #include "dialogs/uCanonEosSdkSettings.h"
 #include "util/lumutils.h"
 
 namespace vx {
 namespace {
-
-QString ExceptionText(const std::exception& e) {
-  if (auto* cam = dynamic_cast<const CamError*>(&e)) return cam->message();
-  return QString::fromUtf8(e.what());
-}
 
 struct EventText {
   const char* english;
@@ -77,10 +73,10 @@ bool TdlgCanonEosSDK::ConnectToCamera() {
     Log(QStringLiteral("Camera is connected"));
     FCameraConnected = true;
     return true;
-  } catch (const std::exception& e) {
+  } catch (...) {
     state_.lastError = FillFormat(PickText(QStringLiteral("Connection to camera failed: %s"),
                                            QStringLiteral("Anslutning till kameran misslyckades: %s")),
-                                  ExceptionText(e));
+                                  CurrentExceptionText());
     Log(QStringLiteral("Connection to camera failed"));
     FCameraConnected = false;
     return false;
@@ -120,9 +116,9 @@ bool TdlgCanonEosSDK::SwitchViewfinder(bool On) {
     bool opened = false;
     try {
       opened = OpenCamera(false);
-    } catch (const std::exception& e) {
+    } catch (...) {
       // Remote mode could not be opened: a failure like any other here.
-      state_.lastError = ExceptionText(e);
+      state_.lastError = CurrentExceptionText();
     }
     if (!opened) {
       ShowDebugBox(QStringLiteral("fel"));
@@ -137,8 +133,8 @@ bool TdlgCanonEosSDK::SwitchViewfinder(bool On) {
       CamRemote->RemoteStopViewfinder();
       FCameraVF = false;
     }
-  } catch (const std::exception& e) {
-    state_.lastError = ExceptionText(e);
+  } catch (...) {
+    state_.lastError = CurrentExceptionText();
     return false;
   }
   return true;
@@ -161,8 +157,8 @@ void TdlgCanonEosSDK::DisconnectFromCamera() {
   state_.lastError.clear();
   try {
     if (FCameraActive && !CloseCamera()) return;
-  } catch (const std::exception& e) {
-    state_.lastError = ExceptionText(e);
+  } catch (...) {
+    state_.lastError = CurrentExceptionText();
     return;
   }
   LogLabel(QStringLiteral("DisconnectFromCamera: "));
@@ -176,8 +172,8 @@ void TdlgCanonEosSDK::DisconnectFromCamera() {
     CamRemote->CloseCameraEnumeration();
     FCameraEnumerated = false;
     Log(QStringLiteral("Camera is disconnected"));
-  } catch (const std::exception& e) {
-    const QString message = ExceptionText(e);
+  } catch (...) {
+    const QString message = CurrentExceptionText();
     state_.lastError = FillFormat(
         PickText(QStringLiteral("Camera communication error: %s"), QStringLiteral("Kommunikationsfel: %s")),
         message);

@@ -177,10 +177,10 @@ void TdlgCanonEosSDK::LayoutForm() {
   // paSkin keeps the size of its skin (ShowLayout sets it).
   int bottom = all.height();
   if (paButtons->isVisibleTo(this) || !FButtonRowHidden) {
-    paButtons->setGeometry(0, bottom - 35, all.width(), 35);
-    bottom -= 35;
-    beButtons->setGeometry(0, bottom - 8, all.width(), 8);
-    bottom -= 8;
+    paButtons->setGeometry(0, bottom - kButtonRowHeight, all.width(), kButtonRowHeight);
+    bottom -= kButtonRowHeight;
+    beButtons->setGeometry(0, bottom - kButtonBevelHeight, all.width(), kButtonBevelHeight);
+    bottom -= kButtonBevelHeight;
   }
   Panel3->setGeometry(0, 0, all.width(), bottom);
   paBord->setGeometry(8, 8, qMax(0, all.width() - 16), qMax(0, bottom - 16));
@@ -196,14 +196,39 @@ void TdlgCanonEosSDK::resizeEvent(QResizeEvent* event) {
 
 void TdlgCanonEosSDK::HideButtonRow() {
   if (FButtonRowHidden) return;
-  const int rowHeight = paButtons->height() + beButtons->height();
+  // The design heights: a hidden form has not laid out its children yet.
   FButtonRowHidden = true;
   paButtons->hide();
   beButtons->hide();
-  resize(width(), height() - rowHeight);
+  resize(width(), height() - kButtonRowHeight - kButtonBevelHeight);
 }
 
-int TdlgCanonEosSDK::HiddenButtonRowHeight() const { return FButtonRowHidden ? 35 + 8 : 0; }
+int TdlgCanonEosSDK::HiddenButtonRowHeight() const {
+  return FButtonRowHidden ? kButtonRowHeight + kButtonBevelHeight : 0;
+}
+
+void TdlgCanonEosSDK::SetOuterSize(int outerWidth, int outerHeight) {
+  const QRect outer = frameGeometry();
+  const int w = outerWidth > 0 ? qMax(1, outerWidth - (outer.width() - width())) : width();
+  const int h = outerHeight > 0 ? qMax(1, outerHeight - (outer.height() - height())) : height();
+  resize(w, h);
+  // A window that was never shown has no frame yet: take it off once known.
+  if (!isVisible()) {
+    FOuterWidthPending |= outerWidth > 0;
+    FOuterHeightPending |= outerHeight > 0;
+  }
+}
+
+void TdlgCanonEosSDK::TakeFrameFromSize() {
+  if (!FOuterWidthPending && !FOuterHeightPending) return;
+  const QRect outer = frameGeometry();
+  const int frameW = outer.width() - width();
+  const int frameH = outer.height() - height();
+  if (frameW <= 0 && frameH <= 0) return;  // not known yet
+  resize(FOuterWidthPending ? qMax(1, width() - frameW) : width(),
+         FOuterHeightPending ? qMax(1, height() - frameH) : height());
+  FOuterWidthPending = FOuterHeightPending = false;
+}
 
 QString TdlgCanonEosSDK::PickText(const QString& english, const QString& swedish) const {
   return services_.pickText ? services_.pickText(english, swedish) : swedish;
@@ -219,9 +244,11 @@ TdlgCanonEosSdkSettings* TdlgCanonEosSDK::Settings() const { return dlgCanonEosS
 
 void TdlgCanonEosSDK::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
+  TakeFrameFromSize();
   LogLabel(QStringLiteral("FormShow: "));
   if (state_.settingsOnly) timSettings.start();
   UpdateButtons();
+  if (FAutoReleasePending) QueueAutomaticRelease();
 }
 
 void TdlgCanonEosSDK::closeEvent(QCloseEvent* event) {

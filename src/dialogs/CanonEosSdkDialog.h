@@ -37,6 +37,8 @@ class TdlgCanonEosSDK : public QDialog {
  public:
   static constexpr int kClientWidth = 624;
   static constexpr int kClientHeight = 470;
+  static constexpr int kButtonRowHeight = 35;   // paButtons
+  static constexpr int kButtonBevelHeight = 8;  // beButtons
 
   TdlgCanonEosSDK(CaptureSharedState& state, CaptureServices services);
   ~TdlgCanonEosSDK() override;  // FormDestroy: never raises
@@ -127,7 +129,11 @@ class TdlgCanonEosSDK : public QDialog {
   void DownloadPicture();
   void UpdateValueDelay(int del);
   void timAutoTimer();
+  // The automatic release of the first frame: at once when shown, else on showing.
+  void QueueAutomaticRelease();
   bool ReleaseInProgress() const { return FReleaseInProgress; }
+  // How long a fired shutter blocks further releases while no picture arrives.
+  static constexpr qint64 kPictureWaitMs = 30000;
 
   // --- Settings exchange (CanonEosSdkSettingsExchange.cpp) ---
   QString BuildSettingsString();
@@ -169,6 +175,9 @@ class TdlgCanonEosSDK : public QDialog {
   void HideButtonRow();
   // The heights of paButtons and beButtons while hidden (0 when shown).
   int HiddenButtonRowHeight() const;
+  // Sets the window's outer size (frame included), as stored window sizes are;
+  // a value of 0 or less keeps that dimension.
+  void SetOuterSize(int outerWidth, int outerHeight);
 
   CaptureSharedState& State() { return state_; }
   QString PickText(const QString& english, const QString& swedish) const;
@@ -189,6 +198,7 @@ class TdlgCanonEosSDK : public QDialog {
   void BuildButtonRow();
   void BindCamera();
   void LayoutForm();
+  void TakeFrameFromSize();
   TdlgCanonEosSdkSettings* Settings() const;
   void BuildSkinControls();
   void ShowNormalWindow();
@@ -198,8 +208,12 @@ class TdlgCanonEosSDK : public QDialog {
   CaptureSharedState& state_;
   CaptureServices services_;
   bool FReleaseInProgress = false;
+  qint64 FPictureWaitStartMs = -1;  // when the shutter fired, on the clock; -1: not waiting
+  bool FAutoReleasePending = false;
   bool FBadFrameShown = false;
   bool FButtonRowHidden = false;
+  // SetOuterSize before the frame was known, by dimension.
+  bool FOuterWidthPending = false, FOuterHeightPending = false;
   QRegion FSkinRegion;
   SkinDragFilter* FSkinDrag = nullptr;
 };

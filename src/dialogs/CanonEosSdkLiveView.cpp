@@ -57,8 +57,9 @@ void TdlgCanonEosSDK::ShowFrame(const QImage& frame) {
       QPainter canvas(&mirrored);
       const bool drawn = DrawMirrored(frame, canvas, false);
       canvas.end();
-      // An unusable drawing surface keeps the previous picture.
-      if (drawn && mirrored.pixel(0, 0) != 0xFFFFFFFFu) Image1->SetPicture(mirrored);
+      // An unusable drawing surface keeps the previous picture. (A white
+      // pixel reads as all bits set here, so the painter's state is the test.)
+      if (drawn) Image1->SetPicture(mirrored);
     } else {
       Image1->SetPicture(frame);
     }
@@ -67,10 +68,7 @@ void TdlgCanonEosSDK::ShowFrame(const QImage& frame) {
   }
   if (!FVFFirstImageDone) {
     FVFFirstImageDone = true;
-    // Queued, so the live-view tick returns and frames keep flowing under a countdown.
-    if (FAuto)
-      QMetaObject::invokeMethod(
-          this, [this] { runGuarded([this] { btRelClick(); }); }, Qt::QueuedConnection);
+    if (FAuto) QueueAutomaticRelease();
   }
 }
 

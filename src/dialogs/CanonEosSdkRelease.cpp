@@ -3,33 +3,38 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QLabel>
+#include <QMetaObject>
 
 #include "camera/CamException.h"
 #include "dialogs/CanonEosSdkDialog.h"
+#include "dialogs/DialogSupport.h"
 #include "dialogs/DelayWindow.h"
 #include "dialogs/PictureFile.h"
 #include "dialogs/TextFormat.h"
 #include "layout/LayoutData.h"
+#include "platform/Clock.h"
 #include "util/lumutils.h"
 
 namespace vx {
-namespace {
-
-QString ExceptionText(const std::exception& e) {
-  if (auto* cam = dynamic_cast<const CamError*>(&e)) return cam->message();
-  return QString::fromUtf8(e.what());
-}
-
-}  // namespace
 
 void TdlgCanonEosSDK::btRelClick() {
-  // A trigger while a release is under way (counting, waiting, downloading)
-  // would fire the shutter again and leave an extra picture queued.
-  if (FReleaseInProgress) return;
+  // A trigger while a release is under way (counting, releasing, waiting for
+  // the picture, downloading) would fire the shutter again and leave an extra
+  // picture queued. A camera that never reports the picture must not lock the
+  // button for good: the wait for it counts as over after kPictureWaitMs.
+  if (FReleaseInProgress) {
+    if (FPictureWaitStartMs < 0 || clock().monotonicMs() - FPictureWaitStartMs < kPictureWaitMs)
+      return;
+    Log(QStringLiteral("TakePicture: no picture arrived, releasing again"));
+  }
   FReleaseInProgress = true;
+  FPictureWaitStartMs = -1;
   StopAutoFocus(false);
   if (state_.delaySeconds > 0) ShowCountdown(state_.delaySeconds, [this](int v) { UpdateValueDelay(v); });
-  if (!TakePicture()) FReleaseInProgress = false;
+  if (TakePicture())
+    FPictureWaitStartMs = clock().monotonicMs();
+  else
+    FReleaseInProgress = false;
 }
 
 void TdlgCanonEosSDK::UpdateValueDelay(int del) {
@@ -50,8 +55,9 @@ bool TdlgCanonEosSDK::TakePicture() {
     bool opened = false;
     try {
       opened = OpenCamera(false);
-    } catch (const std::exception&) {
-      opened = false;
+    } catch (...) {
+      // Remote mode could not be opened: the same failure as a false result.
+      Log(QStringLiteral("TakePicture: ") + CurrentExceptionText());
     }
     if (!opened) {
       ShowDebugBox(QStringLiteral("fel"));
@@ -68,11 +74,12 @@ bool TdlgCanonEosSDK::TakePicture() {
     SwitchViewfinder(false);
     CamRemote->RemoteTakePicture();
     return true;
-  } catch (const std::exception& e) {
-    const QString message = ExceptionText(e);
+  } catch (...) {
+    const QString message = CurrentExceptionText();
     try {
       CloseCamera();
     } catch (...) {
+      Log(QStringLiteral("CloseCamera: ") + CurrentExceptionText());
     }
     state_.lastError = FillFormat(
         PickText(QStringLiteral("Remote process stopped: %s"), QStringLiteral("Fjärrstyrning upphörde: %s")),
@@ -84,26 +91,41 @@ bool TdlgCanonEosSDK::TakePicture() {
 void TdlgCanonEosSDK::DownloadPicture() {
   if (!FCameraActive) {
     ShowDebugBox(QStringLiteral("Exception, nearly. mReleaseProcessActive"));
+    FReleaseInProgress = false;
     return;
   }
+  // The host's file is replaced only by a complete picture: the download goes
+  // into a new file beside it, which then takes the host's name in one step.
+  // Until then an existing file stays as it was.
   const QString target = state_.picturePath;
   QString temporary;
   try {
-    // The host's file is replaced only by a complete picture: download next to
-    // it and move the result over it.
-    if (target.size() > kMaxPictureNameLength)
-      throw ECamException(QStringLiteral("Filename ") + target + QStringLiteral(" too long"));
-    temporary = TemporarySiblingName(target);
+    CheckPictureName(target);
+    temporary = CreateTemporarySibling(target);
     CamRemote->RemoteGetPicture(temporary, PictureTypeFull);
     ReplaceFile(temporary, target);
-  } catch (const std::exception& e) {
+  } catch (...) {
     if (!temporary.isEmpty()) QFile::remove(temporary);
-    state_.lastError = ExceptionText(e);
+    state_.lastError = CurrentExceptionText();
+    Log(QStringLiteral("DownloadPicture: ") + state_.lastError);
     FReleaseInProgress = false;
     return;
   }
   FReleaseInProgress = false;
   done(1);
+}
+
+void TdlgCanonEosSDK::QueueAutomaticRelease() {
+  // Frames may arrive while the capture command still prepares the dialog; the
+  // release waits until it is shown, so its outcome can close it.
+  if (!isVisible()) {
+    FAutoReleasePending = true;
+    return;
+  }
+  FAutoReleasePending = false;
+  // Queued, so the live-view tick returns and frames keep flowing under a countdown.
+  QMetaObject::invokeMethod(
+      this, [this] { runGuarded([this] { btRelClick(); }); }, Qt::QueuedConnection);
 }
 
 void TdlgCanonEosSDK::timAutoTimer() {

@@ -85,15 +85,9 @@ void TdlgCanonEosSDK::ApplySettingsString(const QString& Settings) {
   state_.delaySeconds = GetIntValue(QStringLiteral("Delay"), Settings, 0);
   if (FCurrentSkin.isEmpty()) {
     // Stored sizes are outer sizes, frame included.
-    const QRect outer = frameGeometry();
-    const int frameW = outer.width() - width();
-    const int frameH = outer.height() - height();
-    int w = GetIntValue(QStringLiteral("Width"), Settings, outer.width());
-    int h = GetIntValue(QStringLiteral("Height"), Settings, outer.height());
-    // A size of 0 or less keeps the current one.
-    if (w <= 0) w = outer.width();
-    if (h <= 0) h = outer.height();
-    resize(qMax(1, w - frameW), qMax(1, h - frameH));
+    // A size that is absent, not a number, or 0 or less keeps the current one.
+    SetOuterSize(GetIntValue(QStringLiteral("Width"), Settings, 0),
+                 GetIntValue(QStringLiteral("Height"), Settings, 0));
   }
   Log(QStringLiteral("Set Camera Settings: done2 - ") + LogTime());
 }

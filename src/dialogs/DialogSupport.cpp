@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 
+#include "camera/CamException.h"
 #include "platform/Beep.h"
 #include "platform/MessageBoxService.h"
 
@@ -40,6 +41,8 @@ void ShowExceptionMessage(const QString& message) {
   }
   gExceptionBoxOpen = false;
 }
+
+QString CurrentExceptionText() { return exceptionMessage(std::current_exception()); }
 
 void RunGuarded(const std::function<void()>& body) {
   try {

@@ -17,6 +17,9 @@ void ShowDeveloperBox(const QString& text);
 // one box at a time (a box raised while one is open is dropped).
 void ShowExceptionMessage(const QString& message);
 
+// The message of the exception being handled (call inside a catch block).
+QString CurrentExceptionText();
+
 // Runs a handler body so that no exception leaves it: whatever it raises is
 // shown through the default display.
 void RunGuarded(const std::function<void()>& body);

@@ -5,16 +5,16 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <sys/stat.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include "camera/CamException.h"
 
 namespace vx {
 namespace {
 
-bool NameTaken(const QString& name) {
-  struct stat info;
-  return ::lstat(QFile::encodeName(name).constData(), &info) == 0;
+bool Fits(const QString& name) {
+  return name.size() <= kMaxPictureNameLength && name.toUtf8().size() <= kMaxPictureNameBytes;
 }
 
 QString RandomLetters(int count) {
@@ -25,21 +25,38 @@ QString RandomLetters(int count) {
   return out;
 }
 
+[[noreturn]] void TooLong(const QString& name) {
+  throw ECamException(QStringLiteral("Filename ") + name + QStringLiteral(" too long"));
+}
+
 }  // namespace
 
-QString TemporarySiblingName(const QString& target) {
-  const qsizetype slash = target.lastIndexOf(u'/');
-  const QString folder = target.left(slash + 1);
-  // ".~" + letters; as long as the room under the limit allows, at most 8 letters.
-  const int room = kMaxPictureNameLength - int(folder.size()) - 2;
+void CheckPictureName(const QString& name) {
+  if (!Fits(name)) TooLong(name);
+}
+
+QString CreateTemporarySibling(const QString& target) {
+  const QString folder = target.left(target.lastIndexOf(u'/') + 1);
+  // ".~" and up to 8 letters, as many as the limits leave room for.
+  const int room = qMin(kMaxPictureNameLength - int(folder.size()),
+                        kMaxPictureNameBytes - int(folder.toUtf8().size())) - 2;
   const int letters = qMin(8, room);
-  if (letters >= 1) {
-    for (int attempt = 0; attempt < 100; ++attempt) {
-      const QString name = folder + QStringLiteral(".~") + RandomLetters(letters);
-      if (!NameTaken(name)) return name;
+  if (letters < 1) TooLong(target);
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    const QString name = folder + QStringLiteral(".~") + RandomLetters(letters);
+    // O_EXCL: the name is ours alone; O_NOFOLLOW: a planted link is refused.
+    const int fd = ::open(QFile::encodeName(name).constData(),
+                          O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd >= 0) {
+      ::close(fd);
+      return name;
+    }
+    if (errno != EEXIST && errno != ELOOP) {
+      throw ECamException(QStringLiteral("Could not create a file beside ") + target +
+                          QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(errno)));
     }
   }
-  throw ECamException(QStringLiteral("Filename ") + target + QStringLiteral(" too long"));
+  throw ECamException(QStringLiteral("Could not create a file beside ") + target);
 }
 
 void ReplaceFile(const QString& source, const QString& target) {

@@ -8,6 +8,7 @@
 
 #include "camera/CamException.h"
 #include "dialogs/CanonEosSdkDialog.h"
+#include "dialogs/DialogSupport.h"
 #include "dialogs/uCanonEosSdkSettings.h"
 #include "dialogs/uDStat.h"
 #include "platform/AppObject.h"
@@ -52,11 +53,6 @@ void TakeBackState() {
   p.picturePath = gShared.picturePath;
 }
 
-QString MessageOf(const std::exception& e) {
-  if (auto* cam = dynamic_cast<const vx::CamError*>(&e)) return cam->message();
-  return QString::fromUtf8(e.what());
-}
-
 vx::CaptureServices Services() {
   return {[](const QString& en, const QString& sv) { return PickText(en, sv); },
           [](const QString& line) { WriteLog(line); }};
@@ -75,8 +71,8 @@ bool CreateCaptureDialog() {
     gDialog->ConnectSettingsDialog();
     gDialog->FMessageThread = std::make_unique<vx::TMessageThread>();
     return true;
-  } catch (const std::exception& e) {
-    pluginState().lastError = MessageOf(e);
+  } catch (...) {
+    pluginState().lastError = vx::CurrentExceptionText();
     FreeCaptureDialog();
     return false;
   }
@@ -112,9 +108,10 @@ bool OpenCameraRoad() {
                         {gDialog->FCameraInfo.CameraModelName}, true);
     try {
       ok = gDialog->OpenCamera(false);
-    } catch (const std::exception& e) {
+    } catch (...) {
+      // Remote mode raised: a failed step like the others (-1 with its message).
       ok = false;
-      gShared.lastError = MessageOf(e);
+      gShared.lastError = vx::CurrentExceptionText();
     }
   }
   if (ok && !pluginState().hostSettings) {
@@ -161,8 +158,8 @@ void HandBack(bool taken, QString& text) {
   try {
     s = gDialog->BuildSettingsString();
     built = true;
-  } catch (const std::exception& e) {
-    WriteLog(QStringLiteral("BuildSettingsString failed: ") + MessageOf(e));
+  } catch (...) {
+    WriteLog(QStringLiteral("BuildSettingsString failed: ") + vx::CurrentExceptionText());
   }
   if (built) {
     if (!gShared.settingsChanged) gShared.settingsChanged = (s != p.cameraSettings);
@@ -195,9 +192,18 @@ bool CaptureCommand(QString& text, bool autoRelease) {
   }
   gDialog->FVFFirstImageDone = false;
   ReadCaptureText(text, autoRelease);
-  gShared.picturePath = text.isEmpty() ? TempFolder() + QStringLiteral("temp.jpg") : text;
+  gShared.picturePath = text;
+  if (text.isEmpty()) {
+    try {
+      gShared.picturePath = TempFolder() + QStringLiteral("temp.jpg");
+    } catch (...) {
+      // No private temporary folder: nowhere safe for the picture.
+      ok = false;
+      gShared.lastError = vx::CurrentExceptionText();
+    }
+  }
   gDialog->FAuto = autoRelease;
-  ok = OpenCameraRoad();
+  if (ok) ok = OpenCameraRoad();
   SetCaption(ok);
   if (ok) {
     if ((gDialog->FAuto || gShared.settingsOnly) && !gDialog->SkinShown())

@@ -121,9 +121,14 @@ TEST_F(CaptureDialogTest, The1000DIsNeverOfferedAutofocus) {
   EXPECT_FALSE(dialog->btAF->isEnabled());
 }
 
-TEST_F(NoCameraTest, AutomaticReleaseHappensOnceOnTheFirstFrame) {
+TEST_F(NoCameraTest, AutomaticReleaseHappensOnceOnTheFirstFrameOnceShown) {
   dialog->FAuto = true;
   const QByteArray jpeg = vx::encodeJpeg(BlockFrame(), 95);
+  // A frame while the command still prepares the dialog: the release waits.
+  Feed(*dialog, jpeg);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(boxes.Count(QStringLiteral("fel")), 0);
+  dialog->show();
   for (int frame = 0; frame < 3; ++frame) {
     Feed(*dialog, jpeg);
     QCoreApplication::processEvents();

@@ -12,8 +12,10 @@
 #include "dialogs/CanonEosSdkDialog.h"
 #include "dialogs/DialogSupport.h"
 #include "dialogs/uCanonEosSdkSettings.h"
+#include "platform/Environment.h"
 #include "platform/Folders.h"
 #include "platform/MessageBoxService.h"
+#include "util/PrintQString.h"
 
 namespace vxtest {
 
@@ -48,11 +50,21 @@ bool WaitFor(F condition, int boundMs = 5000) {
   return true;
 }
 
+// The camera layer finds the vendor library through PATH, as after the
+// plug-in's preparation of its vendor folder.
+inline void UseVendorFolder() {
+  const QString folder = moduleDir() + QStringLiteral("/Canon_EOS_SDK_redist");
+  const QString path = vx::pathVariable();
+  if (!path.startsWith(folder + vx::pathListSeparator()))
+    vx::setPathVariable(folder + vx::pathListSeparator() + path);
+}
+
 // A capture dialog with its settings dialog and message thread, against the
 // stand-in camera (reset for each test), with boxes and log lines recorded.
 class DialogFixture : public ::testing::Test {
  protected:
   void SetUp() override {
+    UseVendorFolder();
     vx::setMessageBoxService(&boxes);
     ASSERT_TRUE(sim.ok()) << "stand-in library not built";
     sim.Reset();
