@@ -44,10 +44,13 @@ void setPermissions(const QString& text) {
   state.canFocus = GetValue(QStringLiteral("CanFocus"), text) != QLatin1String("0");
 }
 
-void release() {
+int release(QString& text) {
+  // A dialog that is still shown is freed by the command that shows it; until
+  // then the release is refused and nothing is freed.
+  if (pluginState().captureInProgress) return refuseWhileCapturing(text);
   FreeTranslations();
-  // A dialog that is still shown is freed by the command that shows it.
-  if (!pluginState().captureInProgress) FreeCaptureDialog();
+  FreeCaptureDialog();
+  return 0;
 }
 
 QString sdkVersion() {
@@ -90,8 +93,7 @@ int DispatchCommand(int command, QString& text) {
       setPermissions(text);
       return 0;
     case 9:
-      release();
-      return 0;
+      return release(text);
     case 98:
       versionInformation(text);
       return 0;

@@ -13,15 +13,21 @@ using plugintest::PluginStateTest;
 class PluginCaptureGuard : public PluginStateTest {};
 
 TEST_F(PluginCaptureGuard, CaptureCommandsAreRefusedWhileACaptureRuns) {
+  QString lines = "Other=Annan";
+  DispatchCommand(5, lines);
   pluginState().captureInProgress = true;
   pluginState().lastError = "earlier";
-  for (int command : {1, 11, 2}) {
+  pluginState().picturePath = "/tmp/shown.jpg";
+  for (int command : {1, 11, 2, 9}) {
     QString text = "File=/tmp/a.jpg";
     EXPECT_EQ(DispatchCommand(command, text), -1) << command;
     EXPECT_EQ(text, "En fotografering pågår redan.") << command;
     EXPECT_TRUE(pluginState().captureInProgress);
   }
-  QString lines = "A capture is already in progress.=Busy";
+  // Nothing was freed or changed: the translations and the shown capture's state stay.
+  EXPECT_TRUE(pluginState().translations);
+  EXPECT_EQ(pluginState().picturePath, "/tmp/shown.jpg");
+  lines = "A capture is already in progress.=Busy";
   DispatchCommand(5, lines);
   QString text;
   EXPECT_EQ(DispatchCommand(1, text), -1);
@@ -29,7 +35,7 @@ TEST_F(PluginCaptureGuard, CaptureCommandsAreRefusedWhileACaptureRuns) {
   EXPECT_EQ(pluginState().lastError, "earlier");
 }
 
-TEST_F(PluginCaptureGuard, OtherCommandsKeepWorkingAndReleaseOnlyDropsTranslations) {
+TEST_F(PluginCaptureGuard, OtherCommandsKeepWorkingAndReleaseWorksAfterwards) {
   pluginState().captureInProgress = true;
   QString text = "A=b";
   DispatchCommand(5, text);
@@ -38,10 +44,11 @@ TEST_F(PluginCaptureGuard, OtherCommandsKeepWorkingAndReleaseOnlyDropsTranslatio
   EXPECT_EQ(text, "abc hopp");
   text = "s=1";
   EXPECT_EQ(DispatchCommand(4, text), 0);
+  EXPECT_TRUE(pluginState().captureInProgress);
+  pluginState().captureInProgress = false;
   text.clear();
   EXPECT_EQ(DispatchCommand(9, text), 0);
   EXPECT_FALSE(pluginState().translations);
-  EXPECT_TRUE(pluginState().captureInProgress);
 }
 
 class PluginExport : public PluginStateTest {};
