@@ -81,6 +81,14 @@ void Frame(SkinFile& skin, const QRect& box, int thickness, QColor colour) {
   skin.record(Bar(QRect(o.right() - thickness + 1, o.top(), thickness, o.height()), colour));
 }
 
+// The live-view area, the frame laid over its edge and the countdown above it.
+void LiveView(SkinFile& skin, const QRect& view, int frame, QColor frameColour,
+              const QRect& countdown, const TextStyle& countdownStyle) {
+  skin.record(Record(QStringLiteral("pho")).box(view));
+  Frame(skin, view, frame, frameColour);
+  skin.record(CountdownText(countdown, countdownStyle));
+}
+
 // One button: its three pictures (normal, pressed, hovered) share a box; the
 // caption, when there is one, is bound to the skin value of that name.
 struct ButtonSpec {
@@ -121,13 +129,8 @@ SkinFile Slate() {
   TextStyle small{11, QColor(170, 186, 210), 0, QStringLiteral("right")};
   skin.record(DataText(QRect(360, 17, 220, 16), QStringLiteral("SDKVersion"), small));
 
-  const QRect view(60, 60, 480, 320);
-  Record live(QStringLiteral("pho"));
-  live.box(view);
-  skin.record(live);
-  Frame(skin, view, 6, QColor(150, 162, 182));
-  skin.record(CountdownText(QRect(400, 64, 132, 96),
-                            TextStyle{80, QColor(255, 204, 0), 1, QStringLiteral("right")}));
+  LiveView(skin, QRect(60, 60, 480, 320), 6, QColor(150, 162, 182), QRect(400, 64, 132, 96),
+           TextStyle{80, QColor(255, 204, 0), 1, QStringLiteral("right")});
 
   Buttons(skin,
           {{"settings", QRect(60, 396, 150, 56), Glyph::Gear, QColor(70, 84, 104), "Settings",
@@ -172,13 +175,8 @@ SkinFile Pebble() {
   TextStyle side{12, QColor(200, 176, 150), 0, QStringLiteral("center"), QStringLiteral("90")};
   skin.record(DataText(QRect(572, 104, 40, 288), QStringLiteral("Version"), side));
 
-  const QRect view(104, 104, 432, 288);
-  Record live(QStringLiteral("pho"));
-  live.box(view);
-  skin.record(live);
-  Frame(skin, view, 8, QColor(120, 96, 72));
-  skin.record(CountdownText(QRect(248, 188, 144, 120),
-                            TextStyle{96, QColor(255, 210, 60), 1, QStringLiteral("center")}));
+  LiveView(skin, QRect(104, 104, 432, 288), 8, QColor(120, 96, 72), QRect(248, 188, 144, 120),
+           TextStyle{96, QColor(255, 210, 60), 1, QStringLiteral("center")});
 
   Buttons(skin,
           {{"settings", QRect(104, 412, 144, 48), Glyph::Gear, QColor(96, 80, 64), "Settings",
