@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 #include <QToolButton>
 
+#include "CountdownDriver.h"
 #include "DialogFixture.h"
 #include "DialogTestFrames.h"
 #include "dialogs/ResizeFrame.h"
@@ -139,19 +140,37 @@ TEST_F(NoCameraTest, AutomaticReleaseHappensOnceOnTheFirstFrameOnceShown) {
             QStringLiteral("Misslyckades att öppna kameran när ta bild skulle utföras"));
 }
 
-TEST_F(NoCameraTest, CountdownShowsDigitsOverThePictureAndClearsThem) {
-  QStringList shown;
-  int beeps = 0;
-  vx::SetBeepHook([&] {
-    ++beeps;
-    shown << dialog->laDelay->text();
+TEST_F(CaptureDialogTest, CountdownShowsDigitsOverLiveViewBeepsAndThenReleases) {
+  QTemporaryDir dir;
+  state.picturePath = dir.filePath(QStringLiteral("c.jpg"));
+  OpenLiveView();
+  dialog->show();
+  sim.ClearJournal();
+  QStringList shown;  // the digits over the picture, at each beep and each tick
+  vx::SetBeepHook([&] { shown << QStringLiteral("beep ") + dialog->laDelay->text(); });
+  state.delaySeconds = 3;
+  TickNextCountdownByHand([&](vx::TdlgDelay&) {
+    // The shutter has not fired while digits are still counting.
+    EXPECT_TRUE(sim.Calls(QStringLiteral("EdsSendCommand")).filter(QStringLiteral("0x00000000, 0)")).isEmpty());
   });
-  state.delaySeconds = 2;
   dialog->btRelClick();
   vx::SetBeepHook({});
-  EXPECT_EQ(beeps, 2);
-  EXPECT_EQ(shown, (QStringList{"2", "1"}));
+  EXPECT_EQ(shown, (QStringList{"beep 3", "beep 2", "beep 1"}));
   EXPECT_EQ(dialog->laDelay->text(), QStringLiteral(" "));
+  EXPECT_EQ(sim.Calls(QStringLiteral("EdsSendCommand")).filter(QStringLiteral("0x00000000, 0)")).size(), 1);
+  EXPECT_TRUE(WaitFor([&] { return dialog->result() == 1; }, 15000)) << state.lastError.toStdString();
+}
+
+TEST_F(NoCameraTest, NoCountdownWithoutDelay) {
+  for (int delay : {0, -2}) {
+    int beeps = 0;
+    vx::SetBeepHook([&] { ++beeps; });
+    state.delaySeconds = delay;
+    dialog->btRelClick();  // no countdown window: returns without any tick
+    vx::SetBeepHook({});
+    EXPECT_EQ(beeps, 0) << delay;
+    EXPECT_EQ(dialog->laDelay->text(), QStringLiteral(" "));
+  }
 }
 
 TEST_F(NoCameraTest, UndecodableFrameChangesNothingAndIsReportedOnce) {

@@ -1,17 +1,19 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QTimer>
 #include <stdexcept>
 
+#include "CountdownDriver.h"
 #include "dialogs/DelayWindow.h"
 #include "dialogs/DialogSupport.h"
 
 namespace vx {
 namespace {
+
+using vxtest::TickNextCountdownByHand;
 
 // Records the countdown's digits and beeps in the order they happen.
 struct CountdownRecorder {
@@ -25,19 +27,28 @@ struct CountdownRecorder {
   }
 };
 
-TEST(CountdownTest, ThreeSecondsShowDigitsBeepThriceAndClear) {
-  CountdownRecorder rec;
-  QElapsedTimer elapsed;
-  elapsed.start();
-  ShowCountdown(3, rec.Display());
-  EXPECT_EQ(rec.events, (QStringList{"3", "beep", "2", "beep", "1", "beep", "0", "-1"}));
-  // One-second steps: three ticks of the real timer.
-  EXPECT_GE(elapsed.elapsed(), 2900);
+TEST(CountdownTest, DigitsAndBeepsInOrderThenCleared) {
+  struct Case {
+    int seconds;
+    QStringList events;
+  };
+  const Case cases[] = {
+      {3, {"3", "beep", "2", "beep", "1", "beep", "0", "-1"}},
+      {1, {"1", "beep", "0", "-1"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.seconds);
+    CountdownRecorder rec;
+    TickNextCountdownByHand();
+    ShowCountdown(c.seconds, rec.Display());
+    EXPECT_EQ(rec.events, c.events);
+  }
 }
 
 TEST(CountdownTest, ADisplayThatRaisesStillEndsTheWait) {
   CountdownRecorder rec;
   int calls = 0;
+  TickNextCountdownByHand();
   ShowCountdown(1, [&](int v) {
     ++calls;
     if (v == 0) throw std::runtime_error("layout data failed");
@@ -51,17 +62,18 @@ TEST(CountdownTest, CannotBeInterruptedByEscapeOrClose) {
   CountdownRecorder rec;
   TdlgDelay window(rec.Display());
   window.SetCount(2);
-  QTimer::singleShot(50, &window, [&] {
-    window.reject();
-    window.close();
+  window.timDelay()->start();
+  TickNextCountdownByHand([](TdlgDelay& shown) {
+    shown.reject();
+    shown.close();
     QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-    QCoreApplication::sendEvent(&window, &escape);
-    EXPECT_TRUE(window.isVisible());
+    QCoreApplication::sendEvent(&shown, &escape);
+    EXPECT_TRUE(shown.isVisible());
   });
-  QTimer::singleShot(0, &window, [&] { window.timDelay()->start(); });
   window.exec();
   EXPECT_EQ(window.Count(), 0);
   EXPECT_EQ(window.result(), 1);
+  EXPECT_FALSE(window.timDelay()->isActive());
   EXPECT_EQ(window.laDelay()->text(), QStringLiteral("0"));
 }
 
