@@ -59,7 +59,10 @@ void Dispatcher::loop(uint64_t generation) {
     }
     const auto first = queue_.begin();
     if (first->first.first > Clock::now()) {
-      wake_.wait_until(lock, first->first.first);
+      // A copy: the wait reads its deadline again after waking, when stop()
+      // may have emptied the queue.
+      const auto due = first->first.first;
+      wake_.wait_until(lock, due);
       continue;
     }
     auto task = std::move(first->second);
