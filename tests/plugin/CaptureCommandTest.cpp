@@ -1,0 +1,307 @@
+// Commands 1 and 11 through the dispatcher against the stand-in camera: what
+// the host gets back for a taken picture, a closed dialog and a failed
+// connection; where the picture goes; faults on the way; commands that arrive
+// while the dialog is shown.
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QSettings>
+#include <QTemporaryDir>
+
+#include "PluginTestSupport.h"
+#include "dialogs/CanonEosSdkDialog.h"
+#include "dialogs/SettingsDriver.h"
+#include "dialogs/SimControl.h"
+#include "dialogs/uCanonEosSdkSettings.h"
+#include "fixtures/FakeClock.h"
+#include "platform/Folders.h"
+#include "plugin/DispatchCommand.h"
+#include "util/PrintQString.h"
+#include "util/lumutils.h"
+
+namespace {
+
+using plugintest::PluginStateTest;
+using plugintest::RecordingBoxes;
+using vxtest::ModalDriver;
+
+vx::TdlgCanonEosSDK* ShownCaptureDialog() {
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* d = qobject_cast<vx::TdlgCanonEosSDK*>(w); d && d->isVisible()) return d;
+  return nullptr;
+}
+
+bool CaptureShown() { return ShownCaptureDialog() != nullptr; }
+
+bool AnyCaptureDialog() {
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (qobject_cast<vx::TdlgCanonEosSDK*>(w)) return true;
+  return false;
+}
+
+// The capture road with the stand-in camera reset for each test, the user's
+// settings in a fresh folder, the module folder at the build's bin/ (where
+// the vendor folder is) and boxes recorded.
+class CaptureRoad : public PluginStateTest {
+ protected:
+  void SetUp() override {
+    PluginStateTest::SetUp();
+    ASSERT_TRUE(settings_.isValid() && pictures_.isValid());
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings_.path());
+    vx::setMessageBoxService(&boxes_);
+    ASSERT_TRUE(sim_.ok());
+    sim_.Reset();
+  }
+  void TearDown() override {
+    sim_.ClearFaults();
+    vx::setMessageBoxService(nullptr);
+    EXPECT_FALSE(AnyCaptureDialog()) << "the command left its dialog behind";
+    PluginStateTest::TearDown();
+  }
+  int Run(int command, QString& text) { return DispatchCommand(command, text); }
+  QString picture(const QString& name = QStringLiteral("a.jpg")) const {
+    return pictures_.filePath(name);
+  }
+  // One automatic capture so that the stored settings match the camera; the
+  // captures after it report no settings change.
+  void StoreSettingsOnce() {
+    QString text = QStringLiteral("File=") + picture(QStringLiteral("first.jpg")) +
+                   QStringLiteral("\tAuto=1");
+    ASSERT_EQ(Run(1, text), 0) << text.toStdString();
+    QFile::remove(picture(QStringLiteral("first.jpg")));
+  }
+  bool IsJpeg(const QString& path) const {
+    const QByteArray bytes = plugintest::readAll(path);
+    return bytes.startsWith("\xFF\xD8") && bytes.endsWith("\xFF\xD9") && bytes.size() > 1000;
+  }
+
+  QTemporaryDir settings_, pictures_;
+  vx::ScopedModuleFolder moduleFolder_{vxtest::moduleDir() + QStringLiteral("/")};
+  vxtest::SimControl sim_;
+  RecordingBoxes boxes_;
+};
+
+TEST_F(CaptureRoad, TakenPictureIsHandedBackUnderFil) {
+  StoreSettingsOnce();
+  struct Case {
+    int command;
+    QString text;  // %1: the picture path
+  };
+  const Case cases[] = {
+      {1, "File=%1\tAuto=1"},
+      {11, "File=%1"},
+      {11, "%1"},                                   // plain file name
+      {1, "File=%1\tAuto=1\tHideTakePicture=1"},  // automatic release bypasses the hidden button
+  };
+  for (const Case& c : cases) {
+    const QString path = picture();
+    QFile::remove(path);
+    QString text = c.text.arg(path);
+    SCOPED_TRACE(text.toStdString());
+    EXPECT_EQ(Run(c.command, text), 0);
+    EXPECT_EQ(text, QStringLiteral("Fil=") + path + QStringLiteral("\t"));
+    EXPECT_TRUE(IsJpeg(path));
+  }
+}
+
+TEST_F(CaptureRoad, FirstCaptureStoresTheSettingsAndReportsTheChange) {
+  QString text = QStringLiteral("File=") + picture() + QStringLiteral("\tAuto=1");
+  ASSERT_EQ(Run(1, text), 0);
+  EXPECT_EQ(text, QStringLiteral("Fil=") + picture() + QStringLiteral("\tSettingsChanged=1\t"));
+  const QString stored = QSettings(settings_.filePath("Brenmark/RezodEvoRuzuvo.conf"),
+                                   QSettings::IniFormat)
+                             .value("CameraSettings")
+                             .toString();
+  EXPECT_TRUE(stored.startsWith(QStringLiteral("Quality="))) << stored.toStdString();
+  // The window size stored is the size the next capture finds again.
+  text = QStringLiteral("File=") + picture() + QStringLiteral("\tAuto=1");
+  ASSERT_EQ(Run(1, text), 0);
+  EXPECT_EQ(text, QStringLiteral("Fil=") + picture() + QStringLiteral("\t"));
+}
+
+TEST_F(CaptureRoad, AngleIsReportedBetweenFileAndSettingsChanged) {
+  QString text = QStringLiteral("Angle=90");
+  ASSERT_EQ(Run(4, text), 0);  // the host keeps the settings
+  text = QStringLiteral("File=") + picture() + QStringLiteral("\tAuto=1");
+  ASSERT_EQ(Run(1, text), 0);
+  EXPECT_EQ(text, QStringLiteral("Fil=") + picture() +
+                      QStringLiteral("\tAngle=90\tSettingsChanged=1\t"));
+  EXPECT_FALSE(QFile::exists(settings_.filePath("Brenmark/RezodEvoRuzuvo.conf")));
+}
+
+TEST_F(CaptureRoad, WithoutAFileThePictureGoesToThePrivateTemporaryFolder) {
+  StoreSettingsOnce();
+  const QString temp = vx::tempFolder() + QStringLiteral("temp.jpg");
+  for (const QString& given : {QString(), QStringLiteral("Auto=1"), QStringLiteral("a=b.jpg")}) {
+    SCOPED_TRACE(given.toStdString());
+    QFile::remove(temp);
+    // A plain name holding "=" reads as a list without "File".
+    QString text = given;
+    EXPECT_EQ(Run(11, text), 0);
+    EXPECT_EQ(text, QStringLiteral("Fil=") + temp + QStringLiteral("\t"));
+    EXPECT_TRUE(IsJpeg(temp));
+  }
+  EXPECT_EQ(QFile::permissions(vx::tempFolder()) & (QFile::ReadOther | QFile::WriteOther |
+                                                    QFile::ReadGroup | QFile::WriteGroup),
+            0);
+}
+
+TEST_F(CaptureRoad, ClosedDialogReturnsTheFileNameAsRead) {
+  struct Case {
+    int command;
+    QString text;
+    QString back;
+  };
+  const QString path = picture();
+  const Case cases[] = {
+      {1, "File=" + path, path},
+      {1, path, path},
+      {11, "File=" + path + "\tAuto=0", path},  // command 11 with Auto=0: no automatic release
+      {1, "Auto=0", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text.toStdString());
+    ModalDriver driver;
+    driver.Then(CaptureShown, [] { ShownCaptureDialog()->btCancel->click(); });
+    QString text = c.text;
+    EXPECT_EQ(Run(c.command, text), -1);
+    EXPECT_EQ(text, c.back);
+    EXPECT_TRUE(driver.Done());
+    EXPECT_FALSE(QFile::exists(path));
+  }
+  // No picture was taken in any of them.
+  EXPECT_TRUE(sim_.Calls("EdsSendCommand").filter("0x00000000, 0)").isEmpty());
+}
+
+TEST_F(CaptureRoad, NoCameraGivesTheTextInEitherLanguage) {
+  ASSERT_EQ(sim_.LoadScenario(R"({"cameras": []})"), 0u);
+  QString text = QStringLiteral("File=") + picture() + QStringLiteral("\tAuto=1");
+  EXPECT_EQ(Run(1, text), -1);
+  EXPECT_EQ(text, QStringLiteral("Hittar ingen EOS-kamera ansluten till datorn"));
+  QString lines = QStringLiteral(
+      "No EOS-camera is connected to the computer=No EOS-camera is connected to the computer");
+  ASSERT_EQ(Run(5, lines), 0);
+  text.clear();
+  EXPECT_EQ(Run(1, text), -1);
+  EXPECT_EQ(text, QStringLiteral("No EOS-camera is connected to the computer"));
+  EXPECT_TRUE(boxes_.shown.empty());
+}
+
+TEST_F(CaptureRoad, RemoteModeThatRaisesFailsTheCommandAndFreesEverything) {
+  // Saving to the computer refused: opening remote mode raises.
+  vxtest::FakeClock fake;  // the component's retries pass at once
+  vx::ScopedClock clock(fake);
+  sim_.SetFault("EdsSetPropertyData", 0x0B, 0x81, 1, 0);
+  QString text = QStringLiteral("File=") + picture() + QStringLiteral("\tAuto=1");
+  EXPECT_EQ(Run(1, text), -1);
+  // The component's own message: no bilingual pair exists for it.
+  EXPECT_TRUE(text.contains(QStringLiteral("0x00000081"))) << text.toStdString();
+  EXPECT_EQ(text, pluginState().lastError);
+  EXPECT_FALSE(pluginState().captureInProgress);
+  // The camera was let go: the session closed and the SDK ended.
+  EXPECT_FALSE(sim_.Calls("EdsCloseSession").isEmpty());
+  EXPECT_FALSE(sim_.Calls("EdsTerminateSDK").isEmpty());
+  sim_.ClearFaults();
+  text = QStringLiteral("File=") + picture() + QStringLiteral("\tAuto=1");
+  EXPECT_EQ(Run(1, text), 0) << text.toStdString();
+}
+
+TEST_F(CaptureRoad, FailedSettingsStringAfterThePictureStillHandsItBack) {
+  StoreSettingsOnce();
+  const QString before = QSettings(settings_.filePath("Brenmark/RezodEvoRuzuvo.conf"),
+                                   QSettings::IniFormat)
+                             .value("CameraSettings")
+                             .toString();
+  // The camera stops answering once the dialog is shown: reading its
+  // parameters for the settings string raises after the picture was taken.
+  ModalDriver driver;
+  driver.Then(CaptureShown, [this] { sim_.SetFault("EdsGetDeviceInfo", -1, 0xC1, 1, 0); });
+  QString text = QStringLiteral("File=") + picture();
+  // The user takes the picture with Enter.
+  driver.Then([] { return CaptureShown(); },
+              [] {
+                QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+                QCoreApplication::sendEvent(ShownCaptureDialog(), &enter);
+              });
+  EXPECT_EQ(Run(1, text), 0);
+  EXPECT_EQ(text, QStringLiteral("Fil=") + picture() + QStringLiteral("\t"));
+  EXPECT_TRUE(IsJpeg(picture()));
+  const QString after = QSettings(settings_.filePath("Brenmark/RezodEvoRuzuvo.conf"),
+                                  QSettings::IniFormat)
+                            .value("CameraSettings")
+                            .toString();
+  EXPECT_EQ(after, before);
+}
+
+TEST_F(CaptureRoad, FailedDownloadKeepsTheHostsFileAndCancelReturnsItsName) {
+  {
+    QFile old(picture());
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("the host's earlier picture");
+  }
+  QString shownError;
+  ModalDriver driver;
+  driver.Then(CaptureShown, [this] {
+    sim_.SetFault("EdsDownload", -1, 0x81, 1, 0);
+    ShownCaptureDialog()->btRel->click();
+  });
+  // The dialog stays open after the failed download; then the user cancels.
+  driver.Then([] { return CaptureShown() && !ShownCaptureDialog()->ReleaseInProgress(); },
+              [&] {
+                shownError = pluginState().lastError;
+                ShownCaptureDialog()->btCancel->click();
+              });
+  QString text = QStringLiteral("File=") + picture();
+  EXPECT_EQ(Run(1, text), -1);
+  EXPECT_EQ(text, picture());
+  EXPECT_TRUE(driver.Done());
+  EXPECT_EQ(plugintest::readAll(picture()), QByteArray("the host's earlier picture"));
+  EXPECT_EQ(QDir(pictures_.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"a.jpg"});
+}
+
+TEST_F(CaptureRoad, TooLongNameIsRefusedWithTheComponentsText) {
+  const QString path = pictures_.path() + QStringLiteral("/") + QString(260 - pictures_.path().size(), u'n') +
+                       QStringLiteral(".jpg");
+  ModalDriver driver;
+  driver.Then(CaptureShown, [] { ShownCaptureDialog()->btRel->click(); });
+  driver.Then([] { return CaptureShown() && !ShownCaptureDialog()->ReleaseInProgress(); },
+              [] { ShownCaptureDialog()->btCancel->click(); });
+  QString text = QStringLiteral("File=") + path;
+  EXPECT_EQ(Run(1, text), -1);
+  EXPECT_EQ(pluginState().lastError, QStringLiteral("Filename ") + path + QStringLiteral(" too long"));
+  EXPECT_EQ(QDir(pictures_.path()).entryList(QDir::Files | QDir::Hidden), QStringList{});
+}
+
+TEST_F(CaptureRoad, CommandsArrivingWhileTheDialogIsShownAreRefused) {
+  struct Answer {
+    int command;
+    int result;
+    QString text;
+  };
+  QList<Answer> answers;
+  ModalDriver driver;
+  driver.Then(CaptureShown, [&] {
+    for (int command : {1, 11, 2, 9}) {
+      QString text = QStringLiteral("File=/tmp/other.jpg");
+      const int result = DispatchCommand(command, text);
+      answers << Answer{command, result, text};
+    }
+    // The shown dialog is untouched and still works.
+    ASSERT_NE(ShownCaptureDialog(), nullptr);
+    ShownCaptureDialog()->btRel->click();
+  });
+  QString text = QStringLiteral("File=") + picture();
+  EXPECT_EQ(Run(1, text), 0);
+  EXPECT_TRUE(text.startsWith(QStringLiteral("Fil=") + picture()));
+  ASSERT_EQ(answers.size(), 4);
+  for (const Answer& a : answers) {
+    EXPECT_EQ(a.result, -1) << a.command;
+    EXPECT_EQ(a.text, QStringLiteral("En fotografering pågår redan.")) << a.command;
+  }
+  EXPECT_FALSE(QFile::exists("/tmp/other.jpg"));
+}
+
+}  // namespace
