@@ -350,4 +350,71 @@ TEST(LayoutLabel, AssignCopiesAllButWordWrapAndOpacity) {
   EXPECT_DOUBLE_EQ(copy.DegToRad(), 0.017453292519943295);
 }
 
+TEST(LayoutImageControl, StretchAndTransparentColour) {
+  // A 4 x 2 picture: the left half red, the right half blue; bottom-left is red.
+  QImage picture(4, 2, QImage::Format_RGB888);
+  picture.fill(QColor(0, 0, 255));
+  for (int y = 0; y < 2; ++y)
+    for (int x = 0; x < 2; ++x) picture.setPixel(x, y, qRgb(255, 0, 0));
+  vx::LayoutImage image;
+  image.resize(40, 20);
+  image.setPictureBitmap(picture);
+  QImage shown = renderOnWhite(image);
+  EXPECT_EQ(shown.pixel(1, 1), qRgb(255, 0, 0));
+  EXPECT_EQ(shown.pixel(10, 10), qRgb(255, 255, 255));  // own size, not stretched
+  image.setStretch(true);
+  shown = renderOnWhite(image);
+  EXPECT_EQ(shown.pixel(10, 10), qRgb(255, 0, 0));
+  EXPECT_EQ(shown.pixel(30, 10), qRgb(0, 0, 255));
+  // Transparent: the bottom-left colour is not drawn, unless another is fixed.
+  image.setTransparent(true);
+  shown = renderOnWhite(image);
+  EXPECT_EQ(shown.pixel(10, 10), qRgb(255, 255, 255));
+  EXPECT_EQ(shown.pixel(30, 10), qRgb(0, 0, 255));
+  image.picture().transparentColor = qRgb(0, 0, 255);
+  image.pictureChanged();
+  shown = renderOnWhite(image);
+  EXPECT_EQ(shown.pixel(10, 10), qRgb(255, 0, 0));
+  EXPECT_EQ(shown.pixel(30, 10), qRgb(255, 255, 255));
+  image.clearPicture();
+  EXPECT_EQ(renderOnWhite(image).pixel(10, 10), qRgb(255, 255, 255));
+}
+
+TEST(LayoutShape, AreasWithoutLineWidthAndEllipses) {
+  vx::TExShape shape;
+  shape.resize(40, 20);
+  shape.SetBrushColor(QColor(0, 255, 0));
+  shape.SetPenColor(QColor(0, 0, 255));
+  shape.SetPenWidth(0);  // filled and outlined in the fill colour
+  QImage image = renderOnWhite(shape);
+  EXPECT_EQ(image.pixel(0, 10), qRgb(0, 255, 0));
+  EXPECT_EQ(image.pixel(20, 10), qRgb(0, 255, 0));
+  shape.SetShape(vx::ShapeType::stEllipse);
+  shape.SetPenWidth(1);
+  image = renderOnWhite(shape);
+  EXPECT_EQ(image.pixel(20, 10), qRgb(0, 255, 0));
+  EXPECT_EQ(image.pixel(1, 1), qRgb(255, 255, 255));  // outside the ellipse
+  shape.SetBrushColor(std::nullopt);
+  EXPECT_EQ(renderOnWhite(shape).pixel(20, 10), qRgb(255, 255, 255));
+  // Diagonals: falling from the top left (y 5 at x 10), rising from the
+  // bottom left (y 15 at x 10).
+  const auto inkNear = [](const QImage& drawn, int x, int y) {
+    for (int dy = -1; dy <= 1; ++dy)
+      if (qGray(drawn.pixel(x, y + dy)) < 128) return true;
+    return false;
+  };
+  shape.SetShape(vx::ShapeType::stRoundSquare);
+  image = renderOnWhite(shape);
+  EXPECT_TRUE(inkNear(image, 10, 5));
+  EXPECT_FALSE(inkNear(image, 10, 15));
+  shape.SetShape(vx::ShapeType::stRoundRect);
+  image = renderOnWhite(shape);
+  EXPECT_FALSE(inkNear(image, 10, 5));
+  EXPECT_TRUE(inkNear(image, 10, 15));
+  shape.SetShape(vx::ShapeType::stCircle);  // vertical line through the middle
+  image = renderOnWhite(shape);
+  EXPECT_EQ(image.pixel(20, 3), qRgb(0, 0, 255));
+  EXPECT_EQ(image.pixel(10, 3), qRgb(255, 255, 255));
+}
+
 }  // namespace

@@ -151,6 +151,19 @@ TEST(LayoutContainer, StoreReadsFilesAndReportsMissingOnes) {
   EXPECT_EQ(list.size(), 2);
   EXPECT_TRUE(store.FindEmbeddedFile("Pic.BMP"));
 
+  // A UTF-16 record text in a container: its byte-order mark follows the 0xFE.
+  QByteArray utf16("\xFF\xFE", 2);
+  for (QChar c : QString("typcsz\r\ntypftx\tdat") + QChar(0xE5)) {
+    utf16 += char(c.unicode() & 0xFF);
+    utf16 += char(c.unicode() >> 8);
+  }
+  store.ReadLayoutFile(vxtest::writeFile(dir.filePath("u.vxm"), vxtest::makeContainer(utf16, {})),
+                       list);
+  EXPECT_EQ(list, QStringList({"typcsz", QString("typftx\tdat") + QChar(0xE5)}));
+  // Only the layout extensions are read.
+  const QString text = vxtest::writeFile(dir.filePath("layout.txt"), "typcsz");
+  EXPECT_THROW(store.ReadLayoutFile(text, list), vx::LayoutError);
+
   const QString broken = vxtest::writeFile(dir.filePath("b.vxc"), "7\xFEtypcsz");
   list = QStringList{"kept"};
   EXPECT_THROW(store.ReadLayoutFile(broken, list), vx::LayoutError);
