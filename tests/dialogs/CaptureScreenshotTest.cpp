@@ -1,0 +1,74 @@
+// Pictures of the real widgets: the capture dialog showing the stand-in's live
+// view, and the status window. Each is checked and written as PNG into the
+// test folder, or into VX_SCREENSHOT_DIR when set (the README's pictures in
+// docs/ are made this way).
+#include <QDir>
+#include <QLabel>
+#include <QPushButton>
+#include <QToolButton>
+
+#include "DialogFixture.h"
+#include "dialogs/RotateImage.h"
+#include "dialogs/uDStat.h"
+
+namespace vxtest {
+namespace {
+
+QString ScreenshotPath(const QString& name) {
+  QString folder = qEnvironmentVariable("VX_SCREENSHOT_DIR");
+  if (folder.isEmpty()) folder = testBinaryDir() + QStringLiteral("/screenshots");
+  QDir().mkpath(folder);
+  return folder + u'/' + name;
+}
+
+// Share of the pixels inside rect that differ from colour.
+double ShareUnlike(const QImage& image, const QRect& rect, QColor colour) {
+  int unlike = 0, all = 0;
+  for (int y = rect.top(); y <= rect.bottom(); y += 4)
+    for (int x = rect.left(); x <= rect.right(); x += 4, ++all)
+      unlike += image.pixelColor(x, y) != colour;
+  return all ? double(unlike) / all : 0;
+}
+
+using CaptureScreenshotTest = DialogFixture;
+
+TEST_F(CaptureScreenshotTest, CaptureDialogShowingLiveView) {
+  OpenLiveView();
+  dialog->FCanAF = dialog->StopAutoFocus(true);  // as the capture command does
+  dialog->setWindowTitle(QStringLiteral("Dodaz ovovuz IRU 2.04"));
+  dialog->show();
+  dialog->UpdateButtons();
+  ASSERT_TRUE(WaitFor([&] { return dialog->FPreviewSizeSet; }, 10000));
+  // A few frames later the live view runs steadily.
+  ASSERT_TRUE(WaitFor([&] { return sim.Calls(QStringLiteral("EdsDownloadEvfImage")).size() >= 3; },
+                      10000));
+  QCoreApplication::processEvents();
+  const QImage shot = dialog->grab().toImage();
+  ASSERT_EQ(shot.size(), dialog->size());
+  // The stand-in's frame fills the picture area, at its 3:2 ratio; the cream
+  // background shows nowhere inside it.
+  const QRect area(dialog->paIm->mapTo(dialog.get(), QPoint(0, 0)), dialog->paIm->size());
+  EXPECT_NEAR(double(dialog->paImx->width()) / dialog->paImx->height(), 1.5, 0.02);
+  EXPECT_GT(ShareUnlike(shot, area, dialog->paIm->palette().color(QPalette::Window)), 0.95);
+  EXPECT_TRUE(dialog->btRel->isEnabled() && dialog->btAF->isEnabled());
+  EXPECT_TRUE(shot.save(ScreenshotPath(QStringLiteral("capture-dialog.png"))));
+}
+
+TEST(StatusScreenshotTest, StatusWindowWhileConnecting) {
+  vx::ShowStatus(QStringLiteral("Ansluter till Canon EOS SDK..."), false);
+  vx::SetStatusFormat(QStringLiteral("Startar fjärrstyrning av %s..."),
+                      {QStringLiteral("Canon EOS 5D Mark III")}, true);
+  vx::TdlgDispStatus* window = vx::dlgDispStatus();
+  ASSERT_NE(window, nullptr);
+  const QImage shot = window->grab().toImage();
+  vx::CloseStatus();
+  ASSERT_FALSE(shot.isNull());
+  EXPECT_EQ(shot.width(), vx::TdlgDispStatus::kClientWidth);
+  // The text is drawn in the middle of the window.
+  const QColor back = shot.pixelColor(2, 2);
+  EXPECT_GT(ShareUnlike(shot, QRect(100, 25, 190, 20), back), 0.05);
+  EXPECT_TRUE(shot.save(ScreenshotPath(QStringLiteral("status-window.png"))));
+}
+
+}  // namespace
+}  // namespace vxtest
