@@ -1,6 +1,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -10,6 +11,8 @@
 #include "CountdownDriver.h"
 #include "DialogFixture.h"
 #include "DialogTestFrames.h"
+#include "fixtures/FakeClock.h"
+#include "platform/Clock.h"
 #include "dialogs/ResizeFrame.h"
 #include "dialogs/RotateImage.h"
 #include "imaging/JpegCodec.h"
@@ -293,6 +296,111 @@ TEST_F(CaptureDialogTest, CameraWarningIsShownThroughTheMessageThread) {
   EXPECT_EQ(boxes.shown.first().caption, QStringLiteral("Camera event-Låg batterinivå"));
   EXPECT_EQ(boxes.shown.first().text, QStringLiteral("Kameravarning"));
   EXPECT_EQ(boxes.shown.first().flags, 48u);
+}
+
+TEST_F(NoCameraTest, MirroredFrameWithAWhiteCornerIsStillShownMirrored) {
+  dialog->show();
+  QImage frame = BlockFrame();
+  for (int y = 0; y < 10; ++y)
+    for (int x = 30; x < 40; ++x) frame.setPixel(x, y, qRgb(255, 255, 255));  // lands at (0, 0)
+  settings().ckMirror->setChecked(true);
+  Feed(*dialog, vx::encodeJpeg(frame, 100));
+  const QImage shown = dialog->Image1->Picture();
+  ASSERT_FALSE(shown.isNull());
+  EXPECT_TRUE(Near(shown.pixel(35, 15), BlockColour(0, 1)));  // the left-bottom block, now right
+  EXPECT_TRUE(Near(shown.pixel(5, 5), qRgb(255, 255, 255)));
+}
+
+TEST_F(CaptureDialogTest, SecondTriggerWhileWaitingForThePictureIsIgnoredForABoundedTime) {
+  QTemporaryDir dir;
+  state.picturePath = dir.filePath(QStringLiteral("d.jpg"));
+  FakeClock fake;
+  vx::ScopedClock clock(fake);
+  OpenLiveView();
+  dialog->show();
+  sim.ClearJournal();
+  const auto shutters = [&] {
+    return sim.Calls(QStringLiteral("EdsSendCommand")).filter(QStringLiteral("0x00000000, 0)")).size();
+  };
+  dialog->btRelClick();  // no events run: the picture cannot have arrived yet
+  ASSERT_TRUE(dialog->ReleaseInProgress());
+  QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+  QCoreApplication::sendEvent(dialog.get(), &enter);
+  dialog->btRelClick();
+  EXPECT_EQ(shutters(), 1);
+  // A camera that never reports the picture does not lock the release for good.
+  fake.advance(vx::TdlgCanonEosSDK::kPictureWaitMs);
+  dialog->btRelClick();
+  EXPECT_EQ(shutters(), 2);
+  EXPECT_TRUE(WaitFor([&] { return dialog->result() == 1; }, 15000)) << state.lastError.toStdString();
+}
+
+TEST_F(CaptureDialogTest, ReleaseThatCannotOpenRemoteModeShowsFelAndItsText) {
+  OpenLiveView();
+  ASSERT_TRUE(dialog->CloseCamera());
+  ASSERT_FALSE(dialog->FCameraActive);
+  FakeClock fake;  // the component's retries pass at once
+  vx::ScopedClock clock(fake);
+  sim.SetFault("EdsSetPropertyData", 0x0B, 0x81, 1, 0);  // opening remote mode raises
+  dialog->btRelClick();
+  EXPECT_EQ(boxes.Count(QStringLiteral("fel")), 1);
+  EXPECT_EQ(state.lastError,
+            QStringLiteral("Misslyckades att öppna kameran när ta bild skulle utföras"));
+  EXPECT_FALSE(dialog->ReleaseInProgress());
+  // Live view cannot be switched on either: false, "fel", and the reason kept.
+  EXPECT_FALSE(dialog->SwitchViewfinder(true));
+  EXPECT_EQ(boxes.Count(QStringLiteral("fel")), 2);
+  EXPECT_TRUE(state.lastError.contains(QStringLiteral("0x00000081"))) << state.lastError.toStdString();
+}
+
+TEST_F(CaptureDialogTest, FailedLiveViewStartLeavesItsReason) {
+  ASSERT_TRUE(dialog->OpenCamera(false));
+  FakeClock fake;
+  vx::ScopedClock clock(fake);
+  sim.SetFault("EdsSetPropertyData", 0x501, 0x81, 1, 0);
+  EXPECT_FALSE(dialog->SwitchViewfinder(true));
+  EXPECT_FALSE(dialog->FCameraVF);
+  EXPECT_FALSE(state.lastError.isEmpty());
+}
+
+TEST_F(CaptureDialogTest, NotificationsThatDoNotCloseTheDialog) {
+  QTemporaryDir dir;
+  state.picturePath = dir.filePath(QStringLiteral("e.jpg"));
+  OpenLiveView();
+  dialog->show();
+  vx::AdditionNotifyRemoteEventType thumbnail;
+  thumbnail.TypeOfPicture = vx::TypeOfPictureThumbnail;
+  dialog->CamRemoteRemoteEvent(vx::RemoteEventCallbackReleaseImageReady, thumbnail);
+  EXPECT_EQ(dialog->FThumbnailsToReceive, 1);
+  EXPECT_EQ(dialog->FPicturesToReceive, 0);
+  EXPECT_TRUE(log.contains(QStringLiteral("FThumbnailsToReceive :1")));
+  // A picture reported after remote mode was closed: the developer box, no file.
+  ASSERT_TRUE(dialog->CloseCamera());
+  vx::AdditionNotifyRemoteEventType picture;
+  picture.TypeOfPicture = vx::TypeOfPicturePicture;
+  dialog->CamRemoteRemoteEvent(vx::RemoteEventCallbackReleaseImageReady, picture);
+  EXPECT_EQ(boxes.Count(QStringLiteral("Exception, nearly. mReleaseProcessActive")), 1);
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{});
+  EXPECT_TRUE(dialog->isVisible());
+  EXPECT_NE(dialog->result(), 1);
+}
+
+TEST_F(CaptureDialogTest, FreeingStopsLiveViewThenEndsTheSession) {
+  OpenLiveView();
+  sim.ClearJournal();
+  dialog.reset();
+  const QStringList journal = sim.Journal();
+  const auto at = [&](const QString& start) {
+    for (int i = 0; i < journal.size(); ++i)
+      if (journal[i].startsWith(start)) return i;
+    return -1;
+  };
+  const int liveViewOff = at(QStringLiteral("EdsSetPropertyData(camera#2, 0x00000501, 0, 4=0)"));
+  const int session = at(QStringLiteral("EdsCloseSession("));
+  const int terminate = at(QStringLiteral("EdsTerminateSDK("));
+  EXPECT_GE(liveViewOff, 0) << journal.join('\n').toStdString();
+  EXPECT_GT(session, liveViewOff);
+  EXPECT_GT(terminate, session);
 }
 
 }  // namespace

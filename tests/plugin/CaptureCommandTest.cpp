@@ -107,6 +107,17 @@ TEST_F(CaptureRoad, TakenPictureIsHandedBackUnderFil) {
   }
 }
 
+TEST_F(CaptureRoad, CameraWithoutLiveViewReleasesShortlyAfterShowing) {
+  ASSERT_EQ(sim_.LoadScenario(R"({"cameras": [{"liveView": false}]})"), 0u);
+  QString text = QStringLiteral("File=") + picture();
+  EXPECT_EQ(Run(11, text), 0);
+  EXPECT_TRUE(text.startsWith(QStringLiteral("Fil=") + picture() + QStringLiteral("\t")))
+      << text.toStdString();
+  EXPECT_TRUE(IsJpeg(picture()));
+  EXPECT_TRUE(sim_.Calls("EdsDownloadEvfImage").isEmpty());
+  EXPECT_FALSE(pluginState().viewfinderSupported);
+}
+
 TEST_F(CaptureRoad, FirstCaptureStoresTheSettingsAndReportsTheChange) {
   QString text = QStringLiteral("File=") + picture() + QStringLiteral("\tAuto=1");
   ASSERT_EQ(Run(1, text), 0);
