@@ -299,9 +299,16 @@ bool readCached(const QString& path, QStringList& list, QString& key, bool force
   if (!force && current == key) return false;
   LayoutStore& store = layoutStore();
   list.clear();
-  if (front) store.clearEmbeddedFiles();
+  // A back side read again replaces its own embedded files, so that a
+  // changed back never shows the pictures of its former version.
+  if (front) {
+    store.clearEmbeddedFiles();
+  } else {
+    store.truncateEmbeddedFiles(store.frontEmbeddedCount);
+  }
   key.clear();  // a failed read is tried again next time
   store.ReadLayoutFile(path, list);
+  if (front) store.frontEmbeddedCount = store.embeddedIndex().size();
   key = current;
   return true;
 }

@@ -269,6 +269,13 @@ void LayoutStore::clearEmbeddedFiles() {
   index_.clear();
 }
 
+void LayoutStore::truncateEmbeddedFiles(qsizetype count) {
+  if (count < 0 || count >= index_.size()) return;
+  const QStringList first = index_.value(count).split(QLatin1Char('\t'));
+  index_.resize(count);
+  store_.truncate(first.size() == 3 ? qsizetype(first[1].toLongLong()) : store_.size());
+}
+
 void LayoutStore::reset() { *this = LayoutStore(); }
 
 LayoutStore& layoutStore() {

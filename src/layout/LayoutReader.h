@@ -83,6 +83,10 @@ class LayoutStore {
 
   // Empties the embedded-file index and store.
   void clearEmbeddedFiles();
+  // Drops the embedded files added after the first `count`.
+  void truncateEmbeddedFiles(qsizetype count);
+  // Embedded files of the front file (the first ones in the store).
+  qsizetype frontEmbeddedCount = 0;
   // Empties everything, cache keys included.
   void reset();
 

@@ -362,6 +362,21 @@ TEST_F(LayoutBuild, BackSideAndZoom) {
   EXPECT_EQ(controlAt<LayoutImage>(back, 0)->picture().bitmap.size(), QSize(3, 3));
   EXPECT_TRUE(vx::layoutStore().FindEmbeddedFile("REAR.bmp"));
 
+  // A changed back side replaces its embedded pictures; the front stays read.
+  const QString frontKey = vx::layoutStore().frontKey;
+  const QString rear = write(
+      "rear.vxc", vxtest::makeContainer(layoutText({"typcsz\twid20\thei5", "typfim\tdatrear.bmp"}),
+                                        {bmpBytes(solid(5, 4, Qt::red))}));
+  QFile rearFile(rear);
+  ASSERT_TRUE(rearFile.open(QIODevice::ReadWrite));
+  ASSERT_TRUE(rearFile.setFileTime(QDateTime::currentDateTime().addSecs(30),
+                                   QFileDevice::FileModificationTime));
+  rearFile.close();
+  vx::ShowLayout(frontPath, &front, &back, 100);
+  EXPECT_EQ(vx::layoutStore().frontKey, frontKey);
+  EXPECT_EQ(controlAt<LayoutImage>(back, 0)->picture().bitmap.size(), QSize(5, 4));
+  EXPECT_EQ(vx::layoutStore().embeddedIndex().size(), 1);
+
   // Without a back panel only the front is built; zoom scales the geometry.
   LayoutPanel alone;
   vx::ShowLayout(frontPath, &alone, nullptr, 50);
