@@ -1,6 +1,7 @@
 // The settings-only command and the road of the camera settings string through
 // the host's commands, the registry and the stand-in camera.
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -175,6 +176,26 @@ TEST_F(SettingsRoad, StoredStringIsAppliedOnceAndSavedOnlyWhenChanged) {
   EXPECT_TRUE(writes.filter("0x00000106").isEmpty()) << writes.join('\n').toStdString();
   EXPECT_EQ(CameraProperty(kPropQuality), quality);
   EXPECT_EQ(stored(), first);
+}
+
+TEST_F(SettingsRoad, MirrorToggledAndCancelledIsReportedAndStored) {
+  store("WB=Auto");
+  QString text = "File=" + picture() + "\tAuto=1";
+  ASSERT_EQ(DispatchCommand(1, text), 0) << text.toStdString();  // settles the stored string
+  ASSERT_FALSE(HasKey("Mirror", stored()));
+  ModalDriver driver;
+  driver.Then(CaptureShown, [] { CaptureDialog()->btSettings->click(); })
+      .Then(SettingsShown,
+            [] {
+              vx::dlgCanonEosSdkSettings()->ckMirror->click();
+              vx::dlgCanonEosSdkSettings()->btCancel->click();
+            })
+      .Then([] { return CaptureShown() && !SettingsShown(); },
+            [] { CaptureDialog()->btRelClick(); });
+  text = "File=" + picture();
+  ASSERT_EQ(DispatchCommand(1, text), 0) << text.toStdString();
+  EXPECT_EQ(text, "Fil=" + picture() + "\tSettingsChanged=1\t");
+  EXPECT_EQ(GetValue("Mirror", stored()), "1");
 }
 
 // One capture in a process of its own through the host program: its output
