@@ -237,6 +237,50 @@ TEST_F(CamRemoteQueue, DownloadProgressGoesToTheTakePictureEvent) {
   EXPECT_EQ(percents.back(), 100);
 }
 
+TEST_F(CamRemoteQueue, CardDownloadProgressGoesToBothCardEvents) {
+  connectCamera();
+  recordRemoteEvents();
+  startRemote();
+  QTemporaryDir dir;
+  // Both card events assigned: one notification of each per step, in pairs.
+  std::vector<int> pictures, movies;
+  cam->SetOnGetPictureEvent([&](int p) { pictures.push_back(p); });
+  cam->SetOnRemoteGetMovieEvent([&](int p) { movies.push_back(p); });
+  ASSERT_EQ(s.EdsSimAddCardFile(0, "IMG_0400.JPG", 1000), 0u);
+  waitForHandlers();
+  cam->ProcessNotifyQueue();
+  cam->RemoteGetCFPicture(dir.filePath(QStringLiteral("a.jpg")), false);
+  const auto kinds = cam->NotifyQueueInfo();
+  ASSERT_GE(kinds.size(), 2u);
+  ASSERT_EQ(kinds.size() % 2, 0u);
+  for (size_t i = 0; i < kinds.size(); i += 2) {
+    EXPECT_EQ(kinds[i], NotifyKind::GetPictureProgress) << i;
+    EXPECT_EQ(kinds[i + 1], NotifyKind::MovieProgress) << i;
+  }
+  while (!queued().empty()) cam->ProcessNotifyQueue();
+  EXPECT_EQ(pictures, movies);
+  EXPECT_EQ(pictures.back(), 100);
+
+  // Only the picture event assigned: only its notifications.
+  cam->SetOnRemoteGetMovieEvent({});
+  ASSERT_EQ(s.EdsSimAddCardFile(0, "IMG_0401.JPG", 1000), 0u);
+  waitForHandlers();
+  cam->ProcessNotifyQueue();
+  cam->RemoteGetCFPicture(dir.filePath(QStringLiteral("b.jpg")), false);
+  ASSERT_FALSE(queued().empty());
+  for (NotifyKind k : cam->NotifyQueueInfo()) EXPECT_EQ(k, NotifyKind::GetPictureProgress);
+  while (!queued().empty()) cam->ProcessNotifyQueue();
+
+  // Neither assigned: the download queues nothing.
+  cam->SetOnGetPictureEvent({});
+  ASSERT_EQ(s.EdsSimAddCardFile(0, "IMG_0402.JPG", 1000), 0u);
+  waitForHandlers();
+  cam->ProcessNotifyQueue();
+  cam->RemoteGetCFPicture(dir.filePath(QStringLiteral("c.jpg")), false);
+  EXPECT_TRUE(queued().empty());
+  EXPECT_EQ(remoteEvents.size(), 3u);
+}
+
 TEST_F(CamRemoteQueue, ClosingTheEnumerationDropsUndeliveredNotifications) {
   connectCamera();
   recordEvents();
