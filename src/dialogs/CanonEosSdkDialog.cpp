@@ -252,8 +252,14 @@ void TdlgCanonEosSDK::showEvent(QShowEvent* event) {
 }
 
 void TdlgCanonEosSDK::closeEvent(QCloseEvent* event) {
-  runGuarded([this] { StopAutoFocus(false); });
-  QDialog::closeEvent(event);
+  QDialog::closeEvent(event);  // reject: modal result 2
+}
+
+void TdlgCanonEosSDK::done(int result) {
+  // FormClose: every way of closing (a modal result, Escape, the close box)
+  // ends a running autofocus first.
+  if (isVisible()) runGuarded([this] { StopAutoFocus(false); });
+  QDialog::done(result);
 }
 
 void TdlgCanonEosSDK::reject() { done(2); }

@@ -192,6 +192,7 @@ class TdlgCanonEosSDK : public QDialog {
 
  public slots:
   void reject() override;  // close, Escape: modal result 2
+  void done(int result) override;  // FormClose, then the modal result
 
  private:
   void BuildForm();

@@ -298,6 +298,45 @@ TEST_F(CaptureDialogTest, CameraWarningIsShownThroughTheMessageThread) {
   EXPECT_EQ(boxes.shown.first().flags, 48u);
 }
 
+TEST_F(CaptureDialogTest, AutofocusRunEndsByItsTimerOnReleaseAndOnClosing) {
+  OpenLiveView();
+  dialog->FCanAF = dialog->StopAutoFocus(true);
+  dialog->show();
+  dialog->UpdateButtons();
+  ASSERT_TRUE(dialog->btAF->isEnabled());
+  const auto afCommands = [&] {
+    QStringList out;
+    for (const QString& line : sim.Calls(QStringLiteral("EdsSendCommand")))
+      if (line.contains(QStringLiteral("0x00000102, ")) || line.contains(QStringLiteral("0x00000000, 0)")))
+        out << line.section(u',', 1, 2).section(QStringLiteral(" ->"), 0, 0).trimmed();
+    return out;
+  };
+  // The run ends by itself: the 8-second timer stops it.
+  sim.ClearJournal();
+  dialog->btAF->click();
+  EXPECT_TRUE(dialog->FCameraAutoFocusing);
+  EXPECT_TRUE(dialog->timAutoFocusDone.isActive());
+  EXPECT_EQ(dialog->timAutoFocusDone.interval(), 8000);
+  dialog->timAutoFocusDoneTimer();
+  EXPECT_FALSE(dialog->FCameraAutoFocusing || dialog->timAutoFocusDone.isActive());
+  EXPECT_EQ(afCommands(), (QStringList{"0x00000102, 1)", "0x00000102, 0)"}));
+  // Closing during a run ends it first.
+  sim.ClearJournal();
+  dialog->btAF->click();
+  dialog->btCancel->click();
+  EXPECT_EQ(dialog->result(), 2);
+  EXPECT_FALSE(dialog->FCameraAutoFocusing);
+  EXPECT_EQ(afCommands(), (QStringList{"0x00000102, 1)", "0x00000102, 0)"}));
+  // A release during a run ends it before the shutter.
+  ASSERT_TRUE(dialog->SwitchViewfinder(true));
+  dialog->show();
+  sim.ClearJournal();
+  dialog->btAF->click();
+  dialog->btRelClick();
+  EXPECT_EQ(afCommands(),
+            (QStringList{"0x00000102, 1)", "0x00000102, 0)", "0x00000000, 0)"}));
+}
+
 TEST_F(NoCameraTest, MirroredFrameWithAWhiteCornerIsStillShownMirrored) {
   dialog->show();
   QImage frame = BlockFrame();

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QToolButton>
 
 #include "PluginTestSupport.h"
 #include "dialogs/CanonEosSdkDialog.h"
@@ -116,6 +117,24 @@ TEST_F(CaptureRoad, CameraWithoutLiveViewReleasesShortlyAfterShowing) {
   EXPECT_TRUE(IsJpeg(picture()));
   EXPECT_TRUE(sim_.Calls("EdsDownloadEvfImage").isEmpty());
   EXPECT_FALSE(pluginState().viewfinderSupported);
+}
+
+TEST_F(CaptureRoad, EnterTakesThePictureWithTheButtonHidden) {
+  StoreSettingsOnce();
+  bool hidden = false;
+  ModalDriver driver;
+  driver.Then(CaptureShown, [&] {
+    vx::TdlgCanonEosSDK* d = ShownCaptureDialog();
+    hidden = d->btRel->isHidden() && d->btSettings->isHidden() && d->btFocusFar->isHidden() &&
+             d->btFocusNear->isHidden() && d->btAF->isHidden() && !d->btCancel->isHidden();
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QCoreApplication::sendEvent(d, &enter);
+  });
+  QString text = QStringLiteral("File=") + picture() +
+                 QStringLiteral("\tHideTakePicture=1\tHideSettings=1\tHideFocus=1");
+  EXPECT_EQ(Run(1, text), 0);
+  EXPECT_EQ(text, QStringLiteral("Fil=") + picture() + QStringLiteral("\t"));
+  EXPECT_TRUE(hidden);
 }
 
 TEST_F(CaptureRoad, FirstCaptureStoresTheSettingsAndReportsTheChange) {
