@@ -220,6 +220,23 @@ TEST_F(CaptureRoad, NoCameraGivesTheTextInEitherLanguage) {
   EXPECT_TRUE(boxes_.shown.empty());
 }
 
+TEST_F(CaptureRoad, TranslatedTextsAreFilledLiterally) {
+  // The host's translations may hold any '%': only "%s" takes the reason.
+  QString lines = QStringLiteral(
+      "Connection to camera failed: %s=Fel %d%n: %s (100%%)\r\n"
+      "Starting remote connection to %s...=%x %s %n");
+  ASSERT_EQ(Run(5, lines), 0);
+  sim_.SetFault("EdsGetCameraList", -1, 0x02, 1, 0);
+  QString text = QStringLiteral("File=") + picture() + QStringLiteral("\tAuto=1");
+  EXPECT_EQ(Run(1, text), -1);
+  EXPECT_TRUE(text.startsWith(QStringLiteral("Fel %d%n: "))) << text.toStdString();
+  EXPECT_TRUE(text.endsWith(QStringLiteral(" (100%)"))) << text.toStdString();
+  EXPECT_GT(text.size(), QStringLiteral("Fel %d%n:  (100%)").size());
+  sim_.ClearFaults();
+  text = QStringLiteral("File=") + picture() + QStringLiteral("\tAuto=1");
+  EXPECT_EQ(Run(1, text), 0) << text.toStdString();
+}
+
 TEST_F(CaptureRoad, RemoteModeThatRaisesFailsTheCommandAndFreesEverything) {
   // Saving to the computer refused: opening remote mode raises.
   vxtest::FakeClock fake;  // the component's retries pass at once
