@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QSettings>
@@ -177,6 +178,22 @@ TEST_F(CaptureRoad, WithoutAFileThePictureGoesToThePrivateTemporaryFolder) {
   EXPECT_EQ(QFile::permissions(vx::tempFolder()) & (QFile::ReadOther | QFile::WriteOther |
                                                     QFile::ReadGroup | QFile::WriteGroup),
             0);
+}
+
+TEST_F(CaptureRoad, PlantedLinkAtThePictureIsReplacedNeverFollowed) {
+  StoreSettingsOnce();
+  const QString victim = picture(QStringLiteral("victim.txt"));
+  {
+    QFile file(victim);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("someone else's file");
+  }
+  ASSERT_TRUE(QFile::link(victim, picture()));
+  QString text = QStringLiteral("File=") + picture() + QStringLiteral("\tAuto=1");
+  EXPECT_EQ(Run(1, text), 0);
+  EXPECT_EQ(plugintest::readAll(victim), QByteArray("someone else's file"));
+  EXPECT_FALSE(QFileInfo(picture()).isSymLink());
+  EXPECT_TRUE(IsJpeg(picture()));
 }
 
 TEST_F(CaptureRoad, ClosedDialogReturnsTheFileNameAsRead) {
