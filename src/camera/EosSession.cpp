@@ -137,7 +137,7 @@ QString TEDSDK::GetBodyID() {
   EDSDKCheck(eds().EdsGetPropertyData(mCameraDevice, kPropBodyIDEx, 0,
                                       EdsUInt32(buffer.size()), buffer.data()),
              QStringLiteral("EdsGetPropertyData, kEdsPropID_BodyIDEx"));
-  return ansiText(buffer.data(), buffer.size());
+  return ansiTextOrEmpty(buffer.data(), buffer.size());
 }
 
 QString TEDSDK::GetFirmwareVersion() {

@@ -10,6 +10,14 @@ QString ansiText(const char* buffer, size_t size) {
   return fromAnsi(QByteArrayView(buffer, static_cast<qsizetype>(length)));
 }
 
+QString ansiTextOrEmpty(const char* buffer, size_t size) {
+  const void* nul = std::memchr(buffer, '\0', size);
+  const size_t length = nul ? static_cast<const char*>(nul) - buffer : size;
+  const QByteArrayView bytes(buffer, static_cast<qsizetype>(length));
+  const QString text = fromAnsi(bytes);
+  return toAnsi(text) == bytes ? text : QString();
+}
+
 QByteArray encodeForSdk(const QString& text, const QString& what) {
   QByteArray bytes = toAnsi(text);
   if (fromAnsi(bytes) != text || bytes.contains('\0')) {

@@ -28,6 +28,9 @@ void withRelease(EdsBaseRef ref, const QString& name, Body&& body) {
 // A NUL-terminated ANSI text of at most size bytes.
 QString ansiText(const char* buffer, size_t size = 256);
 
+// The same, but empty when the bytes are no valid text of the code page.
+QString ansiTextOrEmpty(const char* buffer, size_t size);
+
 // The SDK's bytes of a text (UTF-8 here); raises ECamException
 // "<what> cannot be represented" for text that would come back changed.
 QByteArray encodeForSdk(const QString& text, const QString& what);
