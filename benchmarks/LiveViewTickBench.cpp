@@ -3,7 +3,8 @@
 // handler), next to the stand-in's own frame download (the same SDK calls
 // without the component's work) and to decoding the same frame with
 // libjpeg-turbo alone. The component's share of a tick is the tick less the
-// stand-in's download.
+// stand-in's download; a still scene keeps the stand-in's own share small
+// (it copies its last frame), a moving one draws and encodes every frame.
 #include <benchmark/benchmark.h>
 #include <dlfcn.h>
 #include <jpeglib.h>
@@ -13,7 +14,6 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
-#include <memory>
 #include <vector>
 
 #include "camera/CamRemote.h"
@@ -53,9 +53,11 @@ struct LiveCamera {
   QByteArray lastFrame;
   quint64 checksum = 0;
 
-  LiveCamera() {
-    vx::setPathVariable(kRedist + vx::pathListSeparator() + vx::pathVariable());
-    if (standIn().loadScenario) standIn().loadScenario(R"({"cameras":[{"evfStillFrame":true}]})");
+  explicit LiveCamera(bool still) {
+    if (standIn().loadScenario) {
+      standIn().loadScenario(still ? R"({"cameras":[{"evfStillFrame":true}]})"
+                                   : R"({"cameras":[{}]})");
+    }
     cam.SetEOSViewfinderRefreshInterval(0);  // the benchmark drives the ticks
     cam.OpenCameraEnumeration();
     cam.Connect(vx::CamModEOS, 0);
@@ -77,8 +79,21 @@ struct LiveCamera {
   }
 };
 
-LiveCamera& liveCamera() {
-  static LiveCamera* camera = new LiveCamera;  // lives until the process ends
+// The camera of a still scene (argument 1) or of a moving one (0); a change
+// of scene ends the other camera's session first.
+LiveCamera& liveCamera(const benchmark::State& state) {
+  static LiveCamera* camera = nullptr;  // the last one lives until the process ends
+  static bool still = false;
+  static const bool onPath = [] {
+    return vx::setPathVariable(kRedist + vx::pathListSeparator() + vx::pathVariable());
+  }();
+  (void)onPath;
+  const bool wanted = state.range(0) != 0;
+  if (!camera || still != wanted) {
+    delete camera;
+    camera = new LiveCamera(wanted);
+    still = wanted;
+  }
   return *camera;
 }
 
@@ -91,7 +106,7 @@ void emptyJournalEvery(benchmark::State& state, int64_t n) {
 }
 
 void BM_LiveViewTick(benchmark::State& state) {
-  LiveCamera& live = liveCamera();
+  LiveCamera& live = liveCamera(state);
   for (auto _ : state) {
     live.cam.TimerEOSViewfinderTimer();
     emptyJournalEvery(state, 256);
@@ -99,12 +114,12 @@ void BM_LiveViewTick(benchmark::State& state) {
   benchmark::DoNotOptimize(live.checksum);
   state.counters["frame_bytes"] = static_cast<double>(live.lastFrame.size());
 }
-BENCHMARK(BM_LiveViewTick)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LiveViewTick)->ArgName("still")->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 
 // The stand-in alone: the SDK calls of a tick that fetch the frame (stream,
 // image, download, releases), without metadata, copy or delivery.
 void BM_StandInFrameDownload(benchmark::State& state) {
-  LiveCamera& live = liveCamera();
+  LiveCamera& live = liveCamera(state);
   const vx::EdsBaseRef camera = live.cam.EDSDK().CameraDevice();
   for (auto _ : state) {
     vx::EdsBaseRef stream = nullptr;
@@ -118,7 +133,7 @@ void BM_StandInFrameDownload(benchmark::State& state) {
     emptyJournalEvery(state, 256);
   }
 }
-BENCHMARK(BM_StandInFrameDownload)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StandInFrameDownload)->ArgName("still")->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 
 struct JpegError {
   jpeg_error_mgr mgr;
@@ -153,7 +168,7 @@ bool decodeWithLibjpeg(const QByteArray& frame, std::vector<unsigned char>& pixe
 }
 
 void BM_DecodeFrameLibjpeg(benchmark::State& state) {
-  LiveCamera& live = liveCamera();
+  LiveCamera& live = liveCamera(state);
   live.cam.TimerEOSViewfinderTimer();
   const QByteArray frame = live.lastFrame;
   std::vector<unsigned char> pixels;
@@ -164,7 +179,7 @@ void BM_DecodeFrameLibjpeg(benchmark::State& state) {
   state.counters["frame_bytes"] = static_cast<double>(frame.size());
   state.counters["pixels"] = static_cast<double>(pixels.size() / 3);
 }
-BENCHMARK(BM_DecodeFrameLibjpeg)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DecodeFrameLibjpeg)->ArgName("still")->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
