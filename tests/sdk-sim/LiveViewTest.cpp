@@ -125,8 +125,8 @@ TEST_F(LiveViewTest, FrameMetadataIsReadFromTheLiveViewImage) {
     for (int i = 0; i < 256; ++i) total += histogram[channel * 256 + i];
     EXPECT_EQ(total, 960u * 640) << "every pixel counted once per channel";
   }
-  const int32_t value = 1;
-  EXPECT_EQ(s.EdsSetPropertyData(f.evf, 0x508, 0, 8, &value), 0xA005u) << "read only";
+  const int32_t point[2] = {1, 1};
+  EXPECT_EQ(s.EdsSetPropertyData(f.evf, 0x508, 0, 8, point), 0xA005u) << "read only";
   EXPECT_EQ(s.EdsGetPropertyData(f.evf, 0x402, 0, 4, pos), 0x50u);
 }
 
