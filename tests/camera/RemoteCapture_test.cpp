@@ -189,6 +189,20 @@ TEST_F(RemoteCapture, ThumbnailThenFullDownloadsTheSameItemTwice) {
   EXPECT_GT(full.size(), thumb.size());
 }
 
+TEST_F(RemoteCapture, FailedThumbnailReleasesTheStreamAndKeepsThePicture) {
+  connect();
+  startRemote();
+  takePicture();
+  s.EdsSimClearJournal();
+  s.EdsSimSetFault("EdsDownloadThumbnail", -1, 0x07, 1, 1);
+  EXPECT_EQ(camError([&] { cam->RemoteGetPicture(path("t.jpg"), PictureTypeThumbnail); }),
+            "EdsDownloadThumbnail errorcode 0x00000007, Not supported");
+  EXPECT_EQ(sdktest::callNames(),
+            (std::vector<std::string>{"EdsCreateFileStream", "EdsDownloadThumbnail", "EdsRelease"}));
+  EXPECT_EQ(sdktest::live("stream"), 0u);
+  EXPECT_EQ(cam->EDSDK().PicturesToDownload(), 1);
+}
+
 // File names: 254 characters are accepted, 255 raise before any camera call.
 TEST_F(RemoteCapture, FileNameOf254CharactersIsAcceptedAnd255Raise) {
   connect();
