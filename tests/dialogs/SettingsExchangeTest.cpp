@@ -424,6 +424,25 @@ TEST_F(SettingsDialogRun, FailedProbeInSettingsOnlyModeIsShownAndCloses) {
   EXPECT_FALSE(dialog->FCameraProbeDone);
 }
 
+TEST_F(SettingsDialogRun, FailedProbeFromTheButtonIsShownAndTheDialogStays) {
+  OpenRemote(false);
+  dialog->show();
+  dialog->UpdateButtons();
+  sim.SetFault("EdsGetPropertyDesc", -1, 0x81, 1, 0);
+  dialog->btSettings->click();  // the handler's guard shows what the probe raised
+  EXPECT_EQ(boxes.shown.size(), 1);
+  EXPECT_TRUE(dialog->isVisible());
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+  EXPECT_FALSE(settings().isVisible());
+  // Once the camera answers again the next click probes and opens it.
+  sim.ClearFaults();
+  ModalDriver driver;
+  driver.Then([this] { return Shown(); }, [this] { settings().btOK->click(); });
+  dialog->btSettings->click();
+  EXPECT_TRUE(dialog->FCameraProbeDone);
+  EXPECT_TRUE(state.settingsChanged);
+}
+
 TEST_F(SettingsDialogRun, DisabledSettingsButtonKeepsTheDialogClosed) {
   OpenRemote(false);
   state.canSettings = false;
