@@ -205,5 +205,52 @@ TEST_F(CaptureSequenceTest, PictureShowsTheSettingsItWasTakenWith) {
   EXPECT_EQ(live("stream"), 0u);
 }
 
+struct SaveCase {
+  const char* what;
+  bool newProtocol;
+  uint32_t saveTo;
+  bool capacity;
+  uint32_t event;      // object event of the picture, or 0x305 when none is taken
+  bool staysOnCard;    // the item is still there after its download is complete
+};
+
+class SaveTargetTest : public SdkTest, public ::testing::WithParamInterface<SaveCase> {};
+
+TEST_P(SaveTargetTest, PictureGoesWhereSaveToSays) {
+  const SaveCase& c = GetParam();
+  const std::string json = std::string(R"({"cameras": [{"shutterDelayMs": 0, "newProtocol": )") +
+                           (c.newProtocol ? "true" : "false") + "}]}";
+  load(json.c_str());
+  EdsBaseRef camera = openCamera();
+  listen(camera, rec);
+  ASSERT_EQ(setU32(camera, 0x0B, c.saveTo), 0u);
+  if (c.capacity) {
+    ASSERT_EQ(s.EdsSetCapacity(camera, EdsCapacity{0x7FFFFFFF, 0x1000, 1}), 0u);
+  }
+  ASSERT_EQ(s.EdsSendCommand(camera, 0, 0), 0u);
+  ASSERT_EQ(s.EdsSimWaitIdle(3000), 0u);
+  if (c.event == 0x305) {
+    EXPECT_EQ(rec.waitFor('s', 0x305, 0).code, 0x305u) << c.what;
+    EXPECT_TRUE(rec.of('o').empty()) << c.what;
+    return;
+  }
+  const auto offers = rec.of('o');
+  ASSERT_EQ(offers.size(), 1u) << c.what;
+  EXPECT_EQ(offers[0].code, c.event) << c.what;
+  EXPECT_FALSE(download(offers[0].item).empty());
+  ASSERT_EQ(s.EdsDownloadComplete(offers[0].item), 0u);
+  EdsDirectoryItemInfo info{};
+  EXPECT_EQ(s.EdsGetDirectoryItemInfo(offers[0].item, &info), c.staysOnCard ? 0u : 0x42u) << c.what;
+  EXPECT_EQ(s.EdsRelease(offers[0].item), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Targets, SaveTargetTest,
+    ::testing::Values(SaveCase{"computer, newer", true, 2, true, 0x208, false},
+                      SaveCase{"computer, newer, no capacity", true, 2, false, 0x305, false},
+                      SaveCase{"computer, older needs no capacity", false, 2, false, 0x208, false},
+                      SaveCase{"both", true, 3, true, 0x208, true},
+                      SaveCase{"camera only", true, 1, false, 0x204, true}));
+
 }  // namespace
 }  // namespace sdktest
