@@ -204,5 +204,19 @@ TEST_F(LiveViewTest, CameraWithoutLiveViewHasNoLiveViewProperties) {
   EXPECT_EQ(frame(camera).result, 0xA102u);
 }
 
+TEST_F(LiveViewTest, StillSceneRepeatsItsFrameUntilTheLensMoves) {
+  load(R"({"cameras": [{"evfStillFrame": true}]})");
+  EdsBaseRef camera = openCamera();
+  start(camera);
+  const Frame a = frame(camera), b = frame(camera);
+  ASSERT_EQ(a.result, 0u);
+  EXPECT_EQ(streamBytes(a.stream), streamBytes(b.stream));
+  ASSERT_EQ(s.EdsSendCommand(camera, 0x103, 0x8001), 0u);
+  const Frame c = frame(camera);
+  EXPECT_NE(streamBytes(c.stream), streamBytes(b.stream));
+  ASSERT_EQ(setU32(camera, 0x507, 5), 0u);
+  EXPECT_NE(streamBytes(frame(camera).stream), streamBytes(c.stream)) << "zoom changes it too";
+}
+
 }  // namespace
 }  // namespace sdktest

@@ -280,5 +280,21 @@ TEST_F(PropertyTest, FocusInformationShowsThePointsAndWhetherTheyAreSharp) {
   for (uint32_t i = 0; i < count; ++i) EXPECT_GT(info[5 + i * 8 + 5], 0u) << "point width";
 }
 
+class FocusPointCountTest : public SdkTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(FocusPointCountTest, FocusInformationFillsAtMost128Points) {
+  const std::string json = R"({"cameras": [{"focusPoints": )" + std::to_string(GetParam()) + "}]}";
+  load(json.c_str());
+  EdsBaseRef camera = openCamera();
+  std::vector<uint32_t> info(4120 / 4, 0xEEEEEEEE);
+  ASSERT_EQ(s.EdsGetPropertyData(camera, 0x104, 0, 4120, info.data()), 0u);
+  EXPECT_EQ(info[4], uint32_t(GetParam())) << "the count the camera reports";
+  const int filled = std::min(GetParam(), 128);
+  for (int i = 0; i < 128; ++i) EXPECT_EQ(info[5 + i * 8], i < filled ? 1u : 0u) << "point " << i;
+  EXPECT_EQ(info[1029], 0u) << "the trailing word";
+}
+
+INSTANTIATE_TEST_SUITE_P(Counts, FocusPointCountTest, ::testing::Values(0, 9, 128, 200));
+
 }  // namespace
 }  // namespace sdktest
