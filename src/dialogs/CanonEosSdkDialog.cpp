@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+#include <QShowEvent>
 #include <QToolButton>
 
 #include "camera/CamException.h"
@@ -245,10 +246,16 @@ TdlgCanonEosSdkSettings* TdlgCanonEosSDK::Settings() const { return dlgCanonEosS
 void TdlgCanonEosSDK::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   TakeFrameFromSize();
+  if (event->spontaneous()) return;  // restored from minimised: not a showing
   LogLabel(QStringLiteral("FormShow: "));
   if (state_.settingsOnly) timSettings.start();
   UpdateButtons();
   if (FAutoReleasePending) QueueAutomaticRelease();
+}
+
+void TdlgCanonEosSDK::moveEvent(QMoveEvent* event) {
+  QDialog::moveEvent(event);
+  TakeFrameFromSize();  // a window manager may frame the window after showing it
 }
 
 void TdlgCanonEosSDK::closeEvent(QCloseEvent* event) {
