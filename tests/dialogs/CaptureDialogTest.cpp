@@ -1,4 +1,5 @@
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QKeyEvent>
@@ -335,6 +336,35 @@ TEST_F(CaptureDialogTest, AutofocusRunEndsByItsTimerOnReleaseAndOnClosing) {
   dialog->btRelClick();
   EXPECT_EQ(afCommands(),
             (QStringList{"0x00000102, 1)", "0x00000102, 0)", "0x00000000, 0)"}));
+}
+
+class ManualFocusCameraTest : public DialogFixture {
+ protected:
+  ManualFocusCameraTest() {
+    scenario = QStringLiteral(R"({"cameras": [{"model": "Canon EOS MF", "liveView": true,
+        "properties": {"0x404": {"value": [3], "allowed": [0, 1, 2, 3]}}}]})");
+  }
+};
+
+TEST_F(ManualFocusCameraTest, ManualFocusModeDisablesAutofocus) {
+  OpenLiveView();
+  dialog->FCanAF = dialog->StopAutoFocus(true);
+  ASSERT_TRUE(dialog->FCanAF);
+  // Before the probe the AF mode box is empty and disabled: it blocks nothing.
+  dialog->UpdateButtons();
+  ASSERT_FALSE(settings().ComboBoxAFMode->isEnabled());
+  EXPECT_TRUE(dialog->btAF->isEnabled());
+  // After the probe the box shows the camera's manual focus.
+  ASSERT_TRUE(dialog->OpenCamera(true));
+  dialog->UpdateComboValues(nullptr);
+  ASSERT_EQ(settings().ComboBoxAFMode->currentText(), QStringLiteral("Manual focus"));
+  EXPECT_TRUE(dialog->btFocusFar->isEnabled());
+  EXPECT_FALSE(dialog->btAF->isEnabled());
+  for (const char* mode : {"One-shot AF", "AI Servo AF", "AI Focus AF"}) {
+    settings().ComboBoxAFMode->setCurrentText(QString::fromLatin1(mode));
+    dialog->UpdateButtons();
+    EXPECT_TRUE(dialog->btAF->isEnabled()) << mode;
+  }
 }
 
 TEST_F(NoCameraTest, MirroredFrameWithAWhiteCornerIsStillShownMirrored) {
