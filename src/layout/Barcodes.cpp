@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <cmath>
 
+#include "imaging/Bitmaps.h"
 #include "layout/LinearBarcodes.h"
 
 namespace vx {
@@ -100,7 +101,9 @@ void DrawBarcode(const QString& text, int code, int angle, QImage& bitmap) {
 }
 
 QImage RenderBarcodeBitmap(const QString& text, int code, int angle, const QSize& size) {
-  QImage bitmap(size.expandedTo(QSize(0, 0)), QImage::Format_RGB888);
+  // A box beyond the bitmap limit gets no bitmap, as a failed drawing does.
+  if (!FitsBitmapLimit(size)) return QImage();
+  QImage bitmap(size, QImage::Format_RGB888);
   if (bitmap.isNull()) return bitmap;
   bitmap.fill(Qt::white);
   if (code == kBarcodeDataMatrix) {

@@ -52,7 +52,8 @@ QString PlesseyCheck(const QString& text);
 
 // A white 24-bit bitmap of size with text drawn as the barcode of code: 5
 // through DrawDataMatrix, 21 through DrawPackBarcode with "QrCode" (U+00FF turned
-// into CR LF), everything else through DrawBarcode with angle.
+// into CR LF), everything else through DrawBarcode with angle. A null image when
+// size is empty or beyond the bitmap limit.
 QImage RenderBarcodeBitmap(const QString& text, int code, int angle, const QSize& size);
 
 // Symbol size (modules per side) of the smallest square ECC 200 symbol that

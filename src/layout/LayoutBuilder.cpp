@@ -342,10 +342,7 @@ void CreateLayoutObject(const QString& record, LayoutPanel& panel) {
 void RenderBarcodeObject(LayoutImage& image, const QString& text, const QString& record) {
   const int code = BarcodeCodeFromName(value("btp", record));
   const int angle = intOr("ang", record, 0);
-  // A box beyond the bitmap limit gets no bitmap, as a failed drawing does.
-  const QImage bitmap = FitsBitmapLimit(image.size())
-                            ? RenderBarcodeBitmap(text, code, angle, image.size())
-                            : QImage();
+  const QImage bitmap = RenderBarcodeBitmap(text, code, angle, image.size());
   image.setPictureBitmap(bitmap);
   if (!bitmap.isNull()) {
     image.picture().transparentColor = qRgb(255, 255, 255);
