@@ -531,4 +531,17 @@ TEST_F(LayoutTool, FailuresExitWithAMessage) {
   EXPECT_FALSE(QFile::exists(png));
 }
 
+TEST_F(LayoutTool, DataAnObjectRefusesFailsWithAMessage) {
+  const QString layout = vxtest::writeFile(
+      dir.filePath("card.vxb"),
+      layoutText({"typcsz	wid40	hei10",
+                  "typbam	lft0	top0	wid40	hei10	datNr[DB]	btpcode39	chk	ang9O"}));
+  const QString png = dir.filePath("card.png");
+  ASSERT_EQ(run({layout, png}), 0) << errors.toStdString();
+  QFile::remove(png);
+  EXPECT_EQ(run({layout, png, "Nr=42"}), 1);
+  EXPECT_TRUE(errors.contains("could not be applied")) << errors.toStdString();
+  EXPECT_FALSE(QFile::exists(png));
+}
+
 }  // namespace

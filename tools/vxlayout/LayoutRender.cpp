@@ -31,7 +31,11 @@ RenderResult RenderLayout(const QString& path, const QString& data) {
         if (equals <= 0) continue;
         vx::SetLayoutData(entry.left(equals), entry.mid(equals + 1));
       }
-      vx::RefreshLayoutData(&panel, nullptr);
+      // A failing object ends the refresh; a card drawn half filled is no result.
+      if (!vx::RefreshLayoutData(&panel, nullptr)) {
+        result.error = path + QStringLiteral(": the data could not be applied to every object");
+        return result;
+      }
     }
   } catch (const std::exception& e) {
     result.error = path + QStringLiteral(": ") + QString::fromUtf8(e.what());

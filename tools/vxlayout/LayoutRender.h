@@ -15,7 +15,8 @@ struct RenderResult {
 
 // Builds the layout at path on an unshown panel (zoom 100), applies the data
 // list (Name=Value entries separated by TAB; empty for none) and draws the
-// panel over white.
+// panel over white. Fails when an object refuses the data (a barcode with an
+// angle that is not a number, say).
 RenderResult RenderLayout(const QString& path, const QString& data);
 
 }  // namespace vxlayout
