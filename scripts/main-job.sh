@@ -88,6 +88,18 @@ else
   cat "$work/stderr.txt" >&2
 fi
 
+# Remote mode, live view and the automatic release on the first frame: a
+# frame came before the one shutter command.
+frame_at=$(grep -n -m 1 '^EdsDownloadEvfImage(.*) -> 0x00000000' "$EDSDK_SIM_JOURNAL" | cut -d: -f1)
+shutter_at=$(grep -n '^EdsSendCommand(camera#[0-9]*, 0x00000000, 0) -> 0x00000000' \
+  "$EDSDK_SIM_JOURNAL" | cut -d: -f1)
+if [ -n "$frame_at" ] && [ -n "$shutter_at" ] && [ "$(echo "$shutter_at" | wc -l)" = 1 ] &&
+  [ "$frame_at" -lt "$shutter_at" ]; then
+  pass "live view ran and the shutter fired once, after the first frame"
+else
+  fail "no live-view frame before a single shutter command"
+fi
+
 # 2. The picture: the stand-in's item, whole (its size as the camera gave it
 # for download), decodable, and nothing left beside it.
 if [ -f "$picture" ]; then
