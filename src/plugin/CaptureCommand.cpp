@@ -141,6 +141,9 @@ void SetCaption(bool ok) {
       if (const auto version = GetFileVersionText(QStringLiteral("EDSDK.DLL"))) {
         gDialog->FSDKVersion = *version;
         caption += QStringLiteral(" - SDK ver. ") + *version;
+        // A skin shown by the stored settings got its texts before the
+        // version was known: give "Info" and "SDKVersion" the version now.
+        if (gDialog->SkinShown()) gDialog->SetSkinTexts();
       }
     } catch (...) {
     }

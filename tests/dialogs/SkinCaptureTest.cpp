@@ -5,6 +5,7 @@
 
 #include "SkinTestSupport.h"
 #include "plugin/DispatchCommand.h"
+#include "plugin/SdkFolder.h"
 #include "util/lumutils.h"
 
 namespace vxtest {
@@ -55,12 +56,16 @@ TEST(SkinCapture, AutomaticCaptureShowsTheSkinAtItsSize) {
   ASSERT_EQ(::DispatchCommand(4, settings), 0);
   QSize shownSize;
   bool skinShown = false;
+  QString info;
   QTimer probe;
   QObject::connect(&probe, &QTimer::timeout, [&] {
     auto* dialog = qobject_cast<vx::TdlgCanonEosSDK*>(QApplication::activeModalWidget());
     if (!dialog || !shownSize.isEmpty()) return;
     shownSize = dialog->size();
     skinShown = dialog->SkinShown();
+    for (QWidget* c : dialog->paSkin->ownedControls())
+      if (vx::controlRecord(c).contains(QStringLiteral("Info[DB]")))
+        if (auto* label = qobject_cast<vx::TgaRotateLabel*>(c)) info = label->Caption();
   });
   probe.start(5);
   QString text =
@@ -69,6 +74,12 @@ TEST(SkinCapture, AutomaticCaptureShowsTheSkinAtItsSize) {
   probe.stop();
   EXPECT_TRUE(skinShown);
   EXPECT_EQ(shownSize, QSize(640, 520));
+  // The skin was loaded before the vendor library's version was read; its
+  // info text still shows that version.
+  const auto version =
+      ::GetFileVersionText(moduleDir() + QStringLiteral("/Canon_EOS_SDK_redist/EDSDK.DLL"));
+  ASSERT_TRUE(version);
+  EXPECT_EQ(info, QStringLiteral("Dodaz ovovuz IRU 2.04 (") + *version + QLatin1Char(')'));
   EXPECT_GT(QFileInfo(out.filePath(QStringLiteral("a.jpg"))).size(), 0);
   QString none;
   ::DispatchCommand(9, none);
