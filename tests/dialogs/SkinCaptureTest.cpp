@@ -20,11 +20,6 @@ TEST(SkinHost, VxHostTakesAPictureThroughEachSampleSkin) {
     QTemporaryDir out;
     const QString file = out.filePath(QStringLiteral("shot.jpg"));
     QProcess run;
-    // Under the sanitizers the host's exit reports leaks of modules it has
-    // unloaded (the same without a skin); the capture is what counts here.
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
-    run.setProcessEnvironment(env);
     run.start(host,
               {QStringLiteral("4"), QStringLiteral("Skin=") + QLatin1String(skin),
                QStringLiteral("1"), QStringLiteral("File=") + file + QStringLiteral("\\tAuto=1"),

@@ -206,9 +206,6 @@ QStringList hostCapture(const QString& configRoot, const QString& picture) {
   env.insert("XDG_CONFIG_HOME", configRoot);
   env.insert("QT_QPA_PLATFORM", "offscreen");
   env.insert("VXPLUGIN_UNATTENDED", "1");
-  // Under the sanitizers the host's exit reports leaks of the modules it has
-  // unloaded; the in-process tests check the same road for leaks.
-  env.insert("ASAN_OPTIONS", "detect_leaks=0");
   host.setProcessEnvironment(env);
   host.start(VX_HOST_PROGRAM, {"1", "File=" + picture + "\\tAuto=1", "3", ""});
   EXPECT_TRUE(host.waitForFinished(60000));

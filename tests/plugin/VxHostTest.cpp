@@ -156,4 +156,16 @@ TEST(PluginModule, ExportsOnlyDllParamsW) {
   EXPECT_EQ(exported, QStringList({"T Dll_ParamsW"}));
 }
 
+// What the module keeps for the life of the process (an application object it
+// created, the slots late camera callbacks look up) needs its code: a host's
+// unload leaves it mapped.
+TEST(PluginModule, StaysLoadedWhenTheHostUnloadsIt) {
+  void* module = dlopen(VX_PLUGIN_MODULE, RTLD_NOW | RTLD_LOCAL);
+  ASSERT_NE(module, nullptr) << dlerror();
+  ASSERT_EQ(dlclose(module), 0);
+  void* again = dlopen(VX_PLUGIN_MODULE, RTLD_NOW | RTLD_LOCAL | RTLD_NOLOAD);
+  EXPECT_NE(again, nullptr);
+  if (again) dlclose(again);
+}
+
 }  // namespace
