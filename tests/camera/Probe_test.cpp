@@ -9,6 +9,7 @@
 namespace {
 
 using namespace vx;
+using camtest::marked;
 using camtest::sdkCallsOf;
 
 const char* const kOlder = R"({"cameras":[{"newProtocol":false}]})";
@@ -34,14 +35,6 @@ class Probe : public camtest::CameraTest {
     return out;
   }
 };
-
-template <size_t N>
-std::vector<int> marked(const std::array<bool, N>& flags) {
-  std::vector<int> out;
-  for (size_t i = 0; i < N; ++i)
-    if (flags[i]) out.push_back(static_cast<int>(i));
-  return out;
-}
 
 TEST_F(Probe, NewerProtocolProgressSequence) {
   probe();

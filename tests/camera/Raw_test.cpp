@@ -8,6 +8,7 @@ namespace {
 using namespace vx;
 using camtest::camError;
 using camtest::countOf;
+using camtest::marked;
 using camtest::sdkCallsOf;
 
 class Raw : public camtest::CameraTest {
@@ -35,14 +36,6 @@ class Raw : public camtest::CameraTest {
     return out;
   }
 };
-
-template <size_t N>
-std::vector<int> marked(const std::array<bool, N>& flags) {
-  std::vector<int> out;
-  for (size_t i = 0; i < N; ++i)
-    if (flags[i]) out.push_back(static_cast<int>(i));
-  return out;
-}
 
 TEST_F(Raw, OpenTriesEveryWhiteBalanceWithACodeAndPutsTheOriginalBack) {
   fetchRaw();

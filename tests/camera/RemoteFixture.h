@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <array>
 #include <memory>
 #include <optional>
 #include <string>
@@ -122,5 +123,14 @@ class CameraTest : public SdkSessionTest {
     return static_cast<int>(std::count(p.begin(), p.end(), ms));
   }
 };
+
+// The indexes of the set flags of an availability table, in order.
+template <size_t N>
+std::vector<int> marked(const std::array<bool, N>& flags) {
+  std::vector<int> out;
+  for (size_t i = 0; i < N; ++i)
+    if (flags[i]) out.push_back(static_cast<int>(i));
+  return out;
+}
 
 }  // namespace camtest
