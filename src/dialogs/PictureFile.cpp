@@ -37,13 +37,16 @@ void CheckPictureName(const QString& name) {
 
 QString CreateTemporarySibling(const QString& target) {
   const QString folder = target.left(target.lastIndexOf(u'/') + 1);
-  // ".~" and up to 8 letters, as many as the limits leave room for.
+  // ".~" and up to 8 letters, as many as the limits leave room for; where they
+  // leave less than three characters, the letters alone.
   const int room = qMin(kMaxPictureNameLength - int(folder.size()),
-                        kMaxPictureNameBytes - int(folder.toUtf8().size())) - 2;
-  const int letters = qMin(8, room);
+                        kMaxPictureNameBytes - int(folder.toUtf8().size()));
+  const QString prefix = room >= 3 ? QStringLiteral(".~") : QString();
+  const int letters = qMin(8, room - int(prefix.size()));
   if (letters < 1) TooLong(target);
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    const QString name = folder + QStringLiteral(".~") + RandomLetters(letters);
+  for (int attempt = 0; attempt < 1000; ++attempt) {
+    const QString name = folder + prefix + RandomLetters(letters);
+    if (name == target) continue;  // the host's file is written only by the move
     // O_EXCL: the name is ours alone; O_NOFOLLOW: a planted link is refused.
     const int fd = ::open(QFile::encodeName(name).constData(),
                           O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
