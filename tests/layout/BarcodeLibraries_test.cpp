@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QImage>
 #include <QPainter>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include "BarcodeReaders.h"
@@ -113,6 +114,53 @@ TEST(BarcodeDataMatrix, NothingIsDrawnWithoutTextLibraryOrEntry) {
     EXPECT_EQ(DrawMatrix(QStringLiteral("123"), image), -1);
     EXPECT_EQ(image, White(60, 60));
   }
+}
+
+// A copy of vxlayout in a folder of its own: that folder is its module and
+// host folder, so the later folders of the search are those of the copy.
+class DataMatrixSearch : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(QFile::copy(vxtest::moduleDir() + QStringLiteral("/vxlayout"), tool()));
+    QFile layout(dir.filePath(QStringLiteral("card.vxb")));
+    ASSERT_TRUE(layout.open(QIODevice::WriteOnly));
+    layout.write("typcsz\twid30\thei30\r\n"
+                 "typbam\tlft0\ttop0\twid30\thei30\tbtpdatamatrix\ttdt123456\r\n");
+  }
+  QString tool() const { return dir.filePath(QStringLiteral("vxlayout")); }
+  // Puts the real library, or one without the entry, at folder/iec16022.dll.
+  void place(const QString& folder, bool real) {
+    QDir().mkpath(dir.filePath(folder));
+    const QString source = real ? QStringLiteral("/iec16022.dll")
+                                : QStringLiteral("/plugin/Plessey_redist/Dlsbarun.dll");
+    ASSERT_TRUE(QFile::copy(vxtest::moduleDir() + source,
+                            dir.filePath(folder + QStringLiteral("/iec16022.dll"))));
+  }
+  QImage render() {
+    QProcess run;
+    run.start(tool(), {dir.filePath(QStringLiteral("card.vxb")), dir.filePath("card.png")});
+    if (!run.waitForFinished(60000) || run.exitCode() != 0) return {};
+    return QImage(dir.filePath("card.png")).convertToFormat(QImage::Format_RGB888);
+  }
+  QTemporaryDir dir;
+};
+
+TEST_F(DataMatrixSearch, HostFolderComesBeforeItsPluginFolder) {
+  const QImage blank = White(120, 120);
+  EXPECT_EQ(render(), blank);  // no library anywhere: the white box stays
+
+  place(QStringLiteral("Plugin"), true);
+  QImage symbol;
+  {
+    vx::ScopedModuleFolder folder(vxtest::moduleDir());
+    symbol = White(120, 120);
+    ASSERT_EQ(DrawMatrix(QStringLiteral("123456"), symbol), 0);
+  }
+  EXPECT_EQ(render(), symbol);
+
+  // A library of the host folder is taken first, even one without the entry.
+  place(QStringLiteral("."), false);
+  EXPECT_EQ(render(), blank);
 }
 
 TEST(BarcodeDataMatrix, TooSmallBoxDrawsNothing) {
