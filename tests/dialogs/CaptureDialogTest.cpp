@@ -206,6 +206,10 @@ TEST_F(NoCameraTest, FramesAreTurnedAndMirroredPixelByPixel) {
     EXPECT_FALSE(shown->isHidden());
     EXPECT_TRUE((c.angle == 0 ? dialog->ImageR : dialog->Image1)->isHidden());
     ExpectBlocks(shown->grab().toImage(), c.angle, c.lr, c.tb);
+    // The control holds the frame as decoded (mirrored at most): the turn and
+    // the one scaling to the screen happen while painting.
+    EXPECT_EQ(shown->Picture().size(), QSize(40, 20));
+    EXPECT_EQ(shown->Picture().format(), QImage::Format_RGB888);
   }
 }
 
