@@ -27,9 +27,8 @@ int levelFlags(LabelAlignment alignment) {
 }
 
 // Draws one line with its text cell's top left at the painter's origin.
-void drawCell(QPainter& painter, const QString& line, bool clip, int width, int height) {
+void drawCell(QPainter& painter, const QString& line) {
   const QFontMetrics metrics(painter.font());
-  if (clip) painter.setClipRect(QRect(0, 0, width, height), Qt::IntersectClip);
   painter.drawText(QPoint(0, metrics.ascent()), line);
 }
 
@@ -195,11 +194,16 @@ void TgaRotateLabel::paintTurned(QPainter& yta, int atLeft, int atTop, int w, in
   QPoint origin = GetTextOrigin(atLeft, atTop, w, h, metrics);
   const QStringList lines = caption_.split(kLineBreak);
   const int step = metrics.height();
+  // A clipped single line stays inside the label's box. The rectangle that
+  // level text is clipped to, reaching right and down from the origin, would
+  // lie beside a turned line and hide it.
+  if (FClipText && lines.size() == 1)
+    yta.setClipRect(QRect(atLeft, atTop, w, h), Qt::IntersectClip);
   for (const QString& line : lines) {
     yta.save();
     yta.translate(origin);
     yta.rotate(-90.0 * int(FAngle));
-    drawCell(yta, line, FClipText && lines.size() == 1, width(), height());
+    drawCell(yta, line);
     yta.restore();
     if (FAngle == ang90) origin.rx() += step;
     if (FAngle == ang270) origin.rx() -= step;
@@ -224,9 +228,11 @@ void TgaRotateLabel::paintLevel(QPainter& yta, int atLeft, int atTop, int w, int
     return;
   }
   if (FClipText || alignment_ != LabelAlignment::Left) {
+    const QPoint origin = GetTextOrigin(atLeft, atTop, w, h, metrics);
     yta.save();
-    yta.translate(GetTextOrigin(atLeft, atTop, w, h, metrics));
-    drawCell(yta, caption_, FClipText, width(), height());
+    if (FClipText) yta.setClipRect(QRect(origin, QSize(w, h)), Qt::IntersectClip);
+    yta.translate(origin);
+    drawCell(yta, caption_);
     yta.restore();
     return;
   }

@@ -260,6 +260,51 @@ TEST(LayoutLabel, SeveralLinesStepByTheirDirection) {
   EXPECT_GT(level[0], 60 - 2 * step - 4);
 }
 
+// Ink drawn by CustomPaint with the label's box at (100, 100) of a larger
+// canvas: inside the box, and outside it.
+struct BoxInk {
+  int inside = 0, outside = 0;
+};
+
+BoxInk paintAtHundred(vx::TgaRotateLabel& label) {
+  QImage canvas(400, 400, QImage::Format_RGB888);
+  canvas.fill(Qt::white);
+  {
+    QPainter painter(&canvas);
+    label.CustomPaint(100, 100, painter, 1, 1, 1, 1);
+  }
+  const QRect box(QPoint(100, 100), label.size());
+  BoxInk ink;
+  for (int y = 0; y < canvas.height(); ++y)
+    for (int x = 0; x < canvas.width(); ++x)
+      if (qGray(canvas.pixel(x, y)) < 128) ++(box.contains(x, y) ? ink.inside : ink.outside);
+  return ink;
+}
+
+TEST(LayoutLabel, ClipTextKeepsSingleLinesInsideTheBoxAtEveryAngle) {
+  for (vx::TgaAngle angle : {vx::ang0, vx::ang90, vx::ang180, vx::ang270}) {
+    SCOPED_TRACE(int(angle));
+    vx::TgaRotateLabel label;
+    label.SetAngle(angle);
+    const bool upright = angle == vx::ang90 || angle == vx::ang270;
+    setUpLabel(label, upright ? QSize(24, 160) : QSize(160, 24), QString(30, u'W'));
+    label.SetAlignment(vx::LabelAlignment::Center);  // level left text wraps in its box anyway
+    ASSERT_GT(paintAtHundred(label).outside, 0);  // unclipped, the long text runs past the box
+    label.SetClipText(true);
+    const BoxInk clipped = paintAtHundred(label);
+    EXPECT_EQ(clipped.outside, 0);
+    EXPECT_GT(clipped.inside, 0);
+
+    // A text that fits loses nothing to the clipping.
+    label.SetCaption(QStringLiteral("WWW"));
+    const BoxInk fitting = paintAtHundred(label);
+    label.SetClipText(false);
+    const BoxInk free = paintAtHundred(label);
+    EXPECT_EQ(free.outside, 0);
+    EXPECT_EQ(fitting.inside, free.inside);
+  }
+}
+
 TEST(LayoutLabel, TurnedLinesAtOpacityZeroFiftyAndHundred) {
   vx::TgaRotateLabel label;
   setUpLabel(label, QSize(60, 200), "MMMM\r\nMMMM");
