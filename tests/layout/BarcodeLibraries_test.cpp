@@ -8,9 +8,11 @@
 #include <QImage>
 #include <QPainter>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include "BarcodeReaders.h"
+#include "layout/LayoutTestSupport.h"
 #include "fixtures/TestPaths.h"
 #include "layout/Barcodes.h"
 #include "layout/LinearBarcodes.h"
@@ -161,6 +163,37 @@ TEST_F(DataMatrixSearch, HostFolderComesBeforeItsPluginFolder) {
   // A library of the host folder is taken first, even one without the entry.
   place(QStringLiteral("."), false);
   EXPECT_EQ(render(), blank);
+}
+
+// The later folders hold system libraries that a test must not write to, so
+// there the order is read from the file probes of the copy, traced.
+TEST_F(DataMatrixSearch, SystemAndWindowsFoldersComeLastInOrder) {
+  VX_REQUIRE_TOOL("strace");
+  const QString trace = dir.filePath(QStringLiteral("trace"));
+  QProcess run;
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
+  run.setProcessEnvironment(environment);
+  run.start(QStringLiteral("strace"),
+            {QStringLiteral("-f"), QStringLiteral("-e"), QStringLiteral("trace=%file"),
+             QStringLiteral("-o"), trace, tool(), dir.filePath(QStringLiteral("card.vxb")),
+             dir.filePath(QStringLiteral("card.png"))});
+  ASSERT_TRUE(run.waitForFinished(60000));
+  QFile file(trace);
+  if (!file.open(QIODevice::ReadOnly) || !file.readAll().contains("card.vxb"))
+    GTEST_SKIP() << "strace cannot trace here";
+  file.seek(0);
+  QStringList probed;
+  const QRegularExpression probe(QStringLiteral("\"([^\"]*/iec16022\\.dll)\""));
+  while (!file.atEnd()) {
+    const QRegularExpressionMatch match = probe.match(QString::fromUtf8(file.readLine()));
+    if (match.hasMatch()) probed.append(match.captured(1));
+  }
+  const QString host = QDir(dir.path()).absolutePath() + u'/';
+  const QString name = QStringLiteral("iec16022.dll");
+  // The module folder of the copy is its host folder: probed twice.
+  EXPECT_EQ(probed, QStringList({host + name, host + name, host + QStringLiteral("Plugin/") + name,
+                                 vx::systemFolder() + name, vx::windowsFolder() + name}));
 }
 
 TEST(BarcodeDataMatrix, TooSmallBoxDrawsNothing) {
