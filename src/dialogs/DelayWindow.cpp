@@ -11,6 +11,18 @@
 #include "dialogs/DialogSupport.h"
 
 namespace vx {
+namespace {
+
+// Shows value through display, then repaints window (if any). Whatever that
+// raises goes to the default display: the countdown itself goes on.
+void ShowValue(const TdlgDelay::ValueDisplay& display, int value, QWidget* window) {
+  RunGuarded([&] {
+    if (display) display(value);
+    if (window) window->repaint();
+  });
+}
+
+}  // namespace
 
 TdlgDelay::TdlgDelay(ValueDisplay display)
     : QDialog(nullptr, Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::Dialog),
@@ -43,14 +55,7 @@ void TdlgDelay::timDelayTimer() {
   SetCount(count_ - 1);
   // Whatever the display raises, the count goes on and its end still ends the
   // wait, so the modal loop can never hang.
-  try {
-    if (display_) display_(count_);
-    repaint();
-  } catch (const std::exception& e) {
-    ShowExceptionMessage(QString::fromUtf8(e.what()));
-  } catch (...) {
-    ShowExceptionMessage(QStringLiteral("Unknown exception"));
-  }
+  ShowValue(display_, count_, this);
   if (count_ > 0) {
     SystemBeep();
   } else {
@@ -75,20 +80,11 @@ void ShowCountdown(int seconds, const TdlgDelay::ValueDisplay& display) {
   if (const QScreen* screen = QGuiApplication::primaryScreen())
     window.move(screen->availableGeometry().center());
   window.SetCount(seconds);
-  try {
-    if (display) display(seconds);
-  } catch (const std::exception& e) {
-    ShowExceptionMessage(QString::fromUtf8(e.what()));
-  }
+  ShowValue(display, seconds, nullptr);
   window.timDelay()->start();
   SystemBeep();
   window.exec();
-  try {
-    if (display) display(-1);
-    window.repaint();
-  } catch (const std::exception& e) {
-    ShowExceptionMessage(QString::fromUtf8(e.what()));
-  }
+  ShowValue(display, -1, &window);
 }
 
 }  // namespace vx

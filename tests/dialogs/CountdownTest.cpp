@@ -56,6 +56,16 @@ TEST(CountdownTest, ADisplayThatRaisesStillEndsTheWait) {
   // 1, 0 (raises), -1: the modal wait ended and the display was cleared.
   EXPECT_EQ(calls, 3);
   EXPECT_EQ(rec.events.count(QStringLiteral("beep")), 1);
+
+  // Neither the first value nor the clearing lets anything out, of whatever
+  // type: the release that follows the countdown still runs.
+  calls = 0;
+  TickNextCountdownByHand();
+  EXPECT_NO_THROW(ShowCountdown(1, [&](int v) {
+    ++calls;
+    if (v != 0) throw 42;
+  }));
+  EXPECT_EQ(calls, 3);
 }
 
 TEST(CountdownTest, CannotBeInterruptedByEscapeOrClose) {
