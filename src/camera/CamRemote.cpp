@@ -222,9 +222,10 @@ ConnectInfoType TCamRemote::Connect(CamModType CameraType, int CameraNumber) {
 }
 
 void TCamRemote::Disconnect() {
+  // The handlers stop extending the shutdown timer before the session closes.
+  mCameraConnected = false;
   if (eosConnected()) mEDSDK->Disconnect();
   mCameraInfo.CameraModel = CamModNone;
-  mCameraConnected = false;
 }
 
 void TCamRemote::CloseCameraEnumeration() {

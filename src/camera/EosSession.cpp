@@ -178,8 +178,11 @@ void TEDSDK::FormatCameraCard() {
   });
 }
 
+// Runs on the SDK's thread while the main thread may connect again; the
+// reference it reads stays held, so at worst a closed session refuses it.
 void TEDSDK::ExtendShutdownTimer() {
-  EDSDKCheck(eds().EdsSendCommand(mCameraDevice, 1, 0), QStringLiteral("EdsSendCommand"));
+  const EdsBaseRef camera = mCameraDevice.load();
+  EDSDKCheck(eds().EdsSendCommand(camera, 1, 0), QStringLiteral("EdsSendCommand"));
 }
 
 }  // namespace vx

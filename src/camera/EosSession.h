@@ -139,7 +139,9 @@ class TEDSDK {
 
   quint32 mInstanceNumber = 0;
   ConnectInfoType mCameraInfo;
-  EdsBaseRef mCameraDevice = nullptr;
+  // Set by Connect on the main thread, read by the shutdown-timer extension
+  // on the SDK's thread.
+  std::atomic<EdsBaseRef> mCameraDevice{nullptr};
   EdsBaseRef mVolumeRef = nullptr;
   mutable std::mutex mListLock;  // the three download lists fill on the SDK's thread
   std::deque<EdsBaseRef> mPicList;

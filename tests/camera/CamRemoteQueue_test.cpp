@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <atomic>
 #include <thread>
 
 #include "ExceptionFixture.h"
@@ -387,6 +388,37 @@ TEST_F(CamRemoteQueue, HandlersOnTheSdkThreadWhileTheMainThreadDelivers) {
   for (int i = 0; i < kEvents; ++i) {
     EXPECT_EQ(events[i], i % 2 ? kInternalError : kCaptureError) << i;
   }
+}
+
+// The shutdown-timer extension reads the camera reference on the SDK's thread
+// while the main thread reconnects and so sets it again. Under the thread
+// sanitizer this shows any unsynchronised access; in every build the
+// extensions stay inside the handler and the reconnects never wait for it.
+TEST_F(CamRemoteQueue, ShutdownExtensionsWhileTheMainThreadReconnects) {
+  connectCamera();
+  recordEvents();
+  recordRemoteEvents();
+  std::atomic<bool> firing{true};
+  std::thread fire([&] {
+    for (int i = 0; i < 2000; ++i) {
+      s.EdsSimFireStateEvent(0, 0x303);
+      if (i % 50 == 0) s.EdsSimAddCardFile(0, "IMG_0400.JPG", 1000);
+      std::this_thread::yield();
+    }
+    firing = false;
+  });
+  for (int i = 0; i < 20 || firing; ++i) {
+    cam->Disconnect();
+    if (cam->Connect(vx::CamModEOS, 0).CameraModel != vx::CamModEOS) break;
+  }
+  fire.join();
+  EXPECT_EQ(cam->CameraInfo().CameraModel, vx::CamModEOS);
+  waitForHandlers();
+  EXPECT_FALSE(sdkCallsOf("EdsSendCommand").empty()) << "no extension ran while reconnecting";
+  for (const std::string& call : sdkCallsOf("EdsSendCommand")) {
+    EXPECT_THAT(call, ::testing::HasSubstr("0x00000001, 0)"));
+  }
+  for (const auto& e : queued()) EXPECT_EQ(e.Kind, NotifyKind::RemoteEvent);
 }
 
 TEST_F(CamRemoteQueue, LateHandlersAfterDestructionFindAnEmptySlot) {
