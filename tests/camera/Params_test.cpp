@@ -76,7 +76,9 @@ TEST(ParamsRecord, EachFieldHasItsOffsetAndThePaddingIsZero) {
   const QByteArray bytes = SerializeRemoteParams(all);
   for (int pad : {14, 15, 45, 46, 47}) EXPECT_EQ(bytes[pad], '\0') << pad;
   for (int i = 0; i < 45; ++i) {
-    if (i != 14 && i != 15 && i != 17 && i != 18) EXPECT_NE(bytes[i], '\0') << i;
+    if (i != 14 && i != 15 && i != 17 && i != 18) {
+      EXPECT_NE(bytes[i], '\0') << i;
+    }
   }
   EXPECT_EQ(SerializeRemoteParams(DeserializeRemoteParams(bytes)), bytes);
 }
