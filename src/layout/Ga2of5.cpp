@@ -59,7 +59,7 @@ void Tga2of5::setOrientation(BarcodeOrientation value) {
 }
 
 void Tga2of5::setThinBar(int value) {
-  if (value <= 0 || value == FThinBar) return;
+  if (value <= 0 || value > kMaxBarPixels || value == FThinBar) return;
   FThinBar = value;
   if (FThickBar > 3 * value) FThickBar = 3 * value;
   if (FThickBar < RoundHalfEven(2.2 * value)) FThickBar = int(2.2 * value) + 1;
@@ -67,7 +67,7 @@ void Tga2of5::setThinBar(int value) {
 }
 
 void Tga2of5::setThickBar(int value) {
-  if (value < 3 || value == FThickBar) return;
+  if (value < 3 || value > kMaxBarPixels || value == FThickBar) return;
   FThickBar = value;
   if (3 * FThinBar < value) FThinBar = (value + 2) / 3;
   if (value < 2.2 * FThinBar) FThinBar = (value * 10 + 21) / 22;
@@ -75,6 +75,11 @@ void Tga2of5::setThickBar(int value) {
 }
 
 void Tga2of5::setMaxSiffror(int value) {
+  if (value > kMaxDigits)
+    throw Ga2of5Error(QStringLiteral("a 2 of 5 code holds at most %1 digits, not %2")
+                          .arg(kMaxDigits)
+                          .arg(value)
+                          .toStdString());
   value = std::max(value, 0);
   FMaxSiffror = value + value % 2;
   FText = FText.left(FMaxSiffror);

@@ -23,6 +23,11 @@ enum class BarcodeOrientation { bcHorizontal, bcVertical };
 class Tga2of5 : public QWidget {
   Q_OBJECT
  public:
+  // Limits for values that come from layout files: more digits than a code
+  // could hold are refused, wider bars are ignored.
+  static constexpr int kMaxDigits = 1000;
+  static constexpr int kMaxBarPixels = 10000;
+
   explicit Tga2of5(QWidget* owner = nullptr);
   ~Tga2of5() override;
 
@@ -40,7 +45,7 @@ class Tga2of5 : public QWidget {
   QString Text() const { return FText; }
   void setText(const QString& value);  // throws Ga2of5Error when too long
   int MaxSiffror() const { return FMaxSiffror; }
-  void setMaxSiffror(int value);
+  void setMaxSiffror(int value);  // throws Ga2of5Error beyond kMaxDigits
   bool NollUtfyll() const { return FNollUtfyll; }
   void setNollUtfyll(bool value);
   bool Check() const { return FCheck; }

@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QTransform>
+#include <limits>
 
 #include "BarcodeReaders.h"
 
@@ -73,6 +74,32 @@ TEST(Ga2of5, MaxSiffrorRoundsUpToEvenAndCutsTheText) {
   EXPECT_EQ(code.width(), 40 + 18 * 6 + 18);
   code.setMaxSiffror(-3);
   EXPECT_EQ(code.MaxSiffror(), 0);
+}
+
+// A layout's dig, tic and tin may be any integers: a count beyond what a code
+// can hold is refused before the padding makes a text of that length, and bar
+// widths beyond the limit are ignored like widths below 1.
+TEST(Ga2of5, HugeDigitCountsAndBarWidthsAreRefused) {
+  Tga2of5 code;
+  code.setMaxSiffror(Tga2of5::kMaxDigits);
+  EXPECT_EQ(code.Text(), QString(Tga2of5::kMaxDigits - 1, u'0'));  // padded below the check digit
+  for (int huge : {Tga2of5::kMaxDigits + 1, 1000000000, std::numeric_limits<int>::max()}) {
+    EXPECT_THROW(code.setMaxSiffror(huge), vx::Ga2of5Error) << huge;
+    EXPECT_EQ(code.MaxSiffror(), Tga2of5::kMaxDigits) << huge;
+    EXPECT_EQ(code.Text().size(), Tga2of5::kMaxDigits - 1) << huge;
+  }
+  code.setThickBar(Tga2of5::kMaxBarPixels);
+  EXPECT_EQ(code.ThickBar(), Tga2of5::kMaxBarPixels);
+  const int thin = code.ThinBar();
+  const int length = code.CodeLength();
+  EXPECT_GT(length, Tga2of5::kMaxDigits * Tga2of5::kMaxBarPixels);
+  for (int huge : {Tga2of5::kMaxBarPixels + 1, std::numeric_limits<int>::max()}) {
+    code.setThinBar(huge);
+    code.setThickBar(huge);
+    EXPECT_EQ(code.ThinBar(), thin) << huge;
+    EXPECT_EQ(code.ThickBar(), Tga2of5::kMaxBarPixels) << huge;
+  }
+  EXPECT_EQ(code.CodeLength(), length);
 }
 
 TEST(Ga2of5, BarWidthRulesKeepTheRatio) {

@@ -423,11 +423,24 @@ TEST_F(LayoutBuild, HugeSizesFailCleanly) {
       "typbam\tbtpqrcode\ttdtX\twid9999999\thei9999999",
       "typftx\tfsz9999999\tfst0\tdatbig font",
       "typfim\tdat" + dir.filePath("none.wmf") + "\twid9999999\thei1",
+      "typbar\tdig1000000000\ttic1\ttin0,5\tang0\tdat12",
+      "typbar\tdig6\ttic99999999\ttin99999999\tang0\tdat12",
   });
-  ASSERT_EQ(front.ownedControls().size(), 4);
+  ASSERT_EQ(front.ownedControls().size(), 6);
   EXPECT_TRUE(controlAt<LayoutImage>(front, 0)->picture().isEmpty());
   EXPECT_TRUE(controlAt<LayoutImage>(front, 1)->picture().isEmpty());
   EXPECT_LE(controlAt<TgaRotateLabel>(front, 2)->font().pixelSize(), 4096);
+  // A digit count no code holds fails the record; bars too wide keep their widths.
+  auto* refused = controlAt<vx::Tga2of5>(front, 4);
+  ASSERT_NE(refused, nullptr);
+  EXPECT_TRUE(refused->isHidden());
+  EXPECT_TRUE(refused->Text().isEmpty());
+  auto* wide = controlAt<vx::Tga2of5>(front, 5);
+  ASSERT_NE(wide, nullptr);
+  EXPECT_FALSE(wide->isHidden());
+  EXPECT_EQ(wide->ThinBar(), 2);
+  EXPECT_EQ(wide->ThickBar(), 6);
+  EXPECT_EQ(wide->Text(), "000012");
 }
 
 TEST(LayoutPicturePaths, ResolveAndSearchFromTheHostFolder) {
