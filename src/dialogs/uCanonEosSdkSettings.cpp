@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QToolButton>
 
+#include "dialogs/DialogSupport.h"
 #include "dialogs/ToolIcons.h"
 #include "util/lumutils.h"
 
@@ -179,8 +180,12 @@ void TdlgCanonEosSdkSettings::SetAngle(int clockwise) {
 }
 
 void TdlgCanonEosSdkSettings::ComboBoxSizeChange(QComboBox* sender) {
-  if (actions_.setCameraValues) actions_.setCameraValues(sender);
-  changed_ = true;
+  // A value the camera does not take is shown through the default display and
+  // marks nothing as changed; the dialog stays open.
+  RunGuarded([&] {
+    if (actions_.setCameraValues) actions_.setCameraValues(sender);
+    changed_ = true;
+  });
 }
 
 void TdlgCanonEosSdkSettings::btRotLeftClick(QToolButton* sender) {

@@ -278,6 +278,23 @@ TEST_F(SettingsExchange, ChoosingSizeSendsQualityAndSizeTogetherButNeverTheAfMod
   EXPECT_TRUE(settings().Changed());
 }
 
+TEST_F(SettingsExchange, AValueThatCannotBeSentIsShownOnceAndIsNoChange) {
+  OpenRemote(true);
+  dialog->UpdateComboValues(nullptr);
+  // Remote mode ended under the open settings (a refused release closes it).
+  ASSERT_TRUE(dialog->CloseCamera());
+  const int before = boxes.shown.size();
+  // The choice is the user's, in the combo's own signal: nothing may leave it.
+  EXPECT_NO_THROW(ChooseItem(settings().ComboBoxSize, QStringLiteral("Small")));
+  EXPECT_EQ(boxes.shown.size(), before + 1);
+  EXPECT_EQ(boxes.Count(QStringLiteral("Camera not in remote mode")), 1);
+  EXPECT_FALSE(settings().Changed());
+  ASSERT_TRUE(dialog->OpenCamera(true));
+  ASSERT_TRUE(ChooseItem(settings().ComboBoxSize, QStringLiteral("Small")));
+  EXPECT_EQ(CameraProperty(kPropQuality) >> 24, 2u);
+  EXPECT_TRUE(settings().Changed());
+}
+
 // Runs like the system clock, but its pauses on the user-interface thread
 // take no time and note whether the wait cursor is shown. Never destroyed:
 // other threads may still hold it.
