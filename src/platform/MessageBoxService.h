@@ -26,6 +26,9 @@ struct MessageBoxRequest {
   QString text;
   QString caption;
   unsigned flags = MbOk;  // icon + buttons + further flags
+  // Shown without an owner window even when one of the plug-in's windows is
+  // active (the developer box).
+  bool withoutOwner = false;
 };
 
 // Shows message boxes. There is one service per process; it runs on the UI

@@ -233,5 +233,5 @@ QString ExtensionWithoutDot(const QString& fileName) {
 
 void ShowDebugBox(const QString& text) {
   vx::messageBoxes().show(
-      {text, QStringLiteral("String"), vx::MbOk | vx::MbIconInformation | vx::MbSystemModal});
+      {text, QStringLiteral("String"), vx::MbOk | vx::MbIconInformation | vx::MbSystemModal, true});
 }

@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QTimer>
+#include <QWidget>
 
 #include "gtest/gtest.h"
 #include "platform/AppObject.h"
@@ -150,6 +151,35 @@ TEST(PlatformWidgetMessageBoxService, ShowsRealBoxWithIconButtonsAndTitle) {
   EXPECT_EQ(icon, QMessageBox::Question);
   EXPECT_EQ(title, AppObject::title());
   EXPECT_EQ(buttonCount, 2);
+}
+
+// Whether a box shown while a plug-in window is active has that window as parent.
+bool ownedByActiveWindow(const MessageBoxRequest& request) {
+  QWidget window;
+  window.show();
+  window.activateWindow();
+  QApplication::processEvents();
+  EXPECT_EQ(AppObject::activeWindow(), &window);
+  WidgetMessageBoxService service;
+  bool shown = false;
+  bool owned = false;
+  QTimer::singleShot(0, [&] {
+    QMessageBox* box = openBox();
+    ASSERT_NE(box, nullptr);
+    shown = true;
+    owned = box->parentWidget() == &window;
+    box->button(QMessageBox::Ok)->click();
+  });
+  service.show(request);
+  EXPECT_TRUE(shown);
+  return owned;
+}
+
+TEST(PlatformWidgetMessageBoxService, BoxBelongsToTheActiveWindowUnlessShownWithoutOwner) {
+  AttendedEnv attended;
+  EXPECT_TRUE(ownedByActiveWindow({"Fel", "Cap", MbOk | MbIconError | MbSystemModal}));
+  EXPECT_FALSE(
+      ownedByActiveWindow({"x", "String", MbOk | MbIconInformation | MbSystemModal, true}));
 }
 
 TEST(PlatformWidgetMessageBoxService, NonModalBoxReportsButtonWhenClosed) {

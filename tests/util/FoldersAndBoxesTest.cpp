@@ -150,6 +150,7 @@ TEST(ShowDebugBox, SystemModalInformationCaptionedString) {
   EXPECT_EQ(boxes.shown[0].flags & 0xF0, unsigned(vx::MbIconInformation));
   EXPECT_EQ(boxes.shown[0].flags & 0x0F, unsigned(vx::MbOk));
   EXPECT_TRUE(boxes.shown[0].flags & vx::MbSystemModal);
+  EXPECT_TRUE(boxes.shown[0].withoutOwner);
 }
 
 }  // namespace

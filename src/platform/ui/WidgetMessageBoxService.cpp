@@ -49,7 +49,7 @@ int answerOf(int standardButton) {
 }
 
 QMessageBox* makeBox(const MessageBoxRequest& request) {
-  QWidget* owner = AppObject::activeWindow();
+  QWidget* owner = request.withoutOwner ? nullptr : AppObject::activeWindow();
   auto* box = new QMessageBox(owner);
   box->setIcon(iconOf(request.flags));
   box->setWindowTitle(request.caption.isEmpty() ? AppObject::title() : request.caption);
