@@ -136,7 +136,7 @@ class CodeFormatter {
       case u'S':
         return Padded(time_.second(), qMin(count, 2));
       case u'Z':
-        return Padded(time_.msec(), qMin(count, 3));
+        return count < 3 ? QString::number(time_.msec()) : Padded(time_.msec(), 3);
       case u'T':
         return count == 1 ? shortTime() : longTime();
       case u'C':

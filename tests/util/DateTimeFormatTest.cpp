@@ -64,6 +64,14 @@ INSTANTIATE_TEST_SUITE_P(
         CodeCase{"'yyyy' yyyy", "yyyy 2014"}, CodeCase{"\"dd\"dd", "dd08"},
         CodeCase{"'open", "open"}, CodeCase{"ab", "ab"}, CodeCase{"x-#", "x-#"}, CodeCase{"", ""}));
 
+TEST(FormatCodes, MillisecondsHaveLeadingZerosOnlyInTheLongCode) {
+  const DateTime at = At(2014, 7, 8, 15, 4, 5, 7);
+  EXPECT_EQ(FormatDateTime("z", at), "7");
+  EXPECT_EQ(FormatDateTime("zz", at), "7");
+  EXPECT_EQ(FormatDateTime("zzz", at), "007");
+  EXPECT_EQ(FormatDateTime("zzzz", at), "007");
+}
+
 TEST(FormatCodes, TwelveHourClockAroundMidnightAndNoon) {
   ScopedLocale locale(kUs);
   EXPECT_EQ(FormatDateTime("h:nn am/pm", At(2014, 7, 8, 0, 30)), "12:30 am");
