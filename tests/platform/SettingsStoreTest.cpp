@@ -33,8 +33,15 @@ TEST_F(PlatformSettingsStore, WriteCreatesKeyAndValuesRoundTrip) {
   EXPECT_EQ(writer->location(), keyFile());
   EXPECT_EQ(writer->readString("CameraSettings"), std::nullopt);
 
-  const QString values[] = {"Quality=Fine;ISO=400;", "",        "a, b, c",
-                            "x=\"quoted\"\\back",    "Åäö ½ €", QString(300, 'z') + ";"};
+  const QString values[] = {"Quality=Fine;ISO=400;",
+                            "",
+                            "a, b, c",
+                            "x=\"quoted\"\\back",
+                            "Åäö ½ €",
+                            QString(300, 'z') + ";",
+                            "@Variant(x)",
+                            " lead;trail ",
+                            "#x;[y]=1"};
   for (const QString& value : values) {
     writer->writeString("CameraSettings", value);
     auto reader = SettingsStore::open(SettingsStore::Mode::Read);
