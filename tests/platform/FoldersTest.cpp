@@ -1,3 +1,4 @@
+#include <dlfcn.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -38,6 +39,18 @@ TEST(PlatformFolders, ModuleAndHostFolderAreTheExecutablesFolderHere) {
   const QString exeFolder = QCoreApplication::applicationDirPath() + "/";
   EXPECT_EQ(vx::moduleFolder(), exeFolder);
   EXPECT_EQ(vx::hostFolder(), exeFolder);
+}
+
+TEST(PlatformFolders, ModuleFolderOfASharedModuleIsItsOwnFolderNotTheHosts) {
+  void* probe = dlopen(VX_FOLDER_PROBE, RTLD_NOW | RTLD_LOCAL);
+  ASSERT_NE(probe, nullptr) << dlerror();
+  using Folder = const char* (*)();
+  const auto folder = reinterpret_cast<Folder>(dlsym(probe, "vxProbeModuleFolder"));
+  ASSERT_NE(folder, nullptr);
+  const QString expected = QFileInfo(VX_FOLDER_PROBE).absolutePath() + "/";
+  EXPECT_EQ(QString::fromUtf8(folder()), expected);
+  EXPECT_NE(expected, vx::hostFolder());
+  dlclose(probe);
 }
 
 TEST(PlatformFolders, ModuleFolderOverrideAddsSeparatorAndRestores) {
