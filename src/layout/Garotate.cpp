@@ -13,6 +13,13 @@ bool gBlendBusy = false;
 
 int roundHalfEven(double value) { return int(std::nearbyint(value)); }
 
+// Pixels between characters for a percentage of the text height. Any
+// percentage a layout holds gives a spacing the font engine can take.
+int letterSpacing(int textHeight, int percent) {
+  constexpr double kLimit = 100000;
+  return roundHalfEven(std::clamp(double(textHeight) * percent / 100.0, -kLimit, kLimit));
+}
+
 int widestLine(const QStringList& lines, const QFontMetrics& metrics) {
   int widest = 0;
   for (const QString& line : lines) widest = std::max(widest, metrics.horizontalAdvance(line));
@@ -174,8 +181,7 @@ void TgaRotateLabel::CustomPaint(int atLeft, int atTop, QPainter& yta, int mulX,
   QFont drawFont = font();
   if (FExtraSpace != 0) {
     const int textHeight = QFontMetrics(font()).height();
-    drawFont.setLetterSpacing(QFont::AbsoluteSpacing,
-                              roundHalfEven(textHeight * FExtraSpace / 100.0));
+    drawFont.setLetterSpacing(QFont::AbsoluteSpacing, letterSpacing(textHeight, FExtraSpace));
   }
   yta.setFont(drawFont);
   yta.setPen(fontColor_);
