@@ -7,9 +7,11 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <atomic>
+#include <string>
 #include <thread>
 
 #include "ExceptionFixture.h"
@@ -410,6 +412,7 @@ TEST_F(CamRemoteQueue, ShutdownExtensionsWhileTheMainThreadReconnects) {
   for (int i = 0; i < 20 || firing; ++i) {
     cam->Disconnect();
     if (cam->Connect(vx::CamModEOS, 0).CameraModel != vx::CamModEOS) break;
+    cam->GetBodyID();  // a while connected, so that extensions are sent too
   }
   fire.join();
   EXPECT_EQ(cam->CameraInfo().CameraModel, vx::CamModEOS);
@@ -419,6 +422,41 @@ TEST_F(CamRemoteQueue, ShutdownExtensionsWhileTheMainThreadReconnects) {
     EXPECT_THAT(call, ::testing::HasSubstr("0x00000001, 0)"));
   }
   for (const auto& e : queued()) EXPECT_EQ(e.Kind, NotifyKind::RemoteEvent);
+}
+
+// Card files arrive on the SDK's thread while the main thread downloads the
+// oldest one: each is downloaded once, in the order offered, and none is lost.
+TEST_F(CamRemoteQueue, CardFilesOfferedWhileTheMainThreadDownloadsThem) {
+  connectCamera();
+  recordRemoteEvents();
+  startRemote();
+  QTemporaryDir dir;
+  constexpr int kFiles = 40;
+  std::thread offer([&] {
+    for (int i = 0; i < kFiles; ++i) {
+      const std::string name = "DOC_" + std::to_string(1000 + i) + ".TXT";
+      s.EdsSimAddCardFile(0, name.c_str(), 1000 + static_cast<uint32_t>(i));
+      std::this_thread::yield();
+    }
+  });
+  int downloaded = 0;
+  const QDeadlineTimer bound(30000);
+  while (downloaded < kFiles && !bound.hasExpired()) {
+    if (cam->EDSDK().CFPicturesToDownload() == 0) {
+      QThread::yieldCurrentThread();
+      continue;
+    }
+    cam->RemoteGetCFPicture(dir.filePath(QString::number(downloaded)), false);
+    ++downloaded;
+  }
+  offer.join();
+  waitForHandlers();
+  EXPECT_EQ(downloaded, kFiles);
+  EXPECT_EQ(cam->EDSDK().CFPicturesToDownload(), 0);
+  // The files are told apart by their sizes.
+  for (int i = 0; i < kFiles; ++i) {
+    EXPECT_EQ(QFileInfo(dir.filePath(QString::number(i))).size(), 1000 + i) << i;
+  }
 }
 
 TEST_F(CamRemoteQueue, LateHandlersAfterDestructionFindAnEmptySlot) {
