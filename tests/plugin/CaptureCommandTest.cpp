@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QProcess>
 #include <QPushButton>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -366,6 +367,28 @@ TEST_F(CaptureRoad, CommandsArrivingWhileTheDialogIsShownAreRefused) {
     EXPECT_EQ(a.text, QStringLiteral("En fotografering pågår redan.")) << a.command;
   }
   EXPECT_FALSE(QFile::exists("/tmp/other.jpg"));
+}
+
+// A host that has an application object without widgets: no dialog can be
+// made, and the command fails the ordinary way, every time, with nothing left
+// behind for the next command.
+TEST(CaptureWithoutWidgets, CommandFailsWithTheReasonAndFreesNothingTwice) {
+  QTemporaryDir config;
+  ASSERT_TRUE(config.isValid());
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("XDG_CONFIG_HOME", config.path());
+  QProcess child;
+  child.setProcessEnvironment(env);
+  child.start(VX_COREHOST_CHILD, {});
+  ASSERT_TRUE(child.waitForFinished(30000));
+  const QString err = QString::fromUtf8(child.readAllStandardError());
+  ASSERT_EQ(child.exitStatus(), QProcess::NormalExit) << err.toStdString();
+  EXPECT_EQ(child.exitCode(), 0) << err.toStdString();
+  const QString reason = QStringLiteral("No application object for the capture dialog");
+  EXPECT_EQ(QString::fromUtf8(child.readAllStandardOutput()),
+            QStringLiteral("-1\t") + reason + QStringLiteral("\n-1\t") + reason + QStringLiteral("\n0\t\n"))
+      << err.toStdString();
+  EXPECT_FALSE(QFile::exists(QStringLiteral("/tmp/never.jpg")));
 }
 
 }  // namespace

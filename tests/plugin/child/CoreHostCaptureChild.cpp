@@ -1,0 +1,27 @@
+// plugin_corehost_child: a host whose application object has no widgets (a
+// QCoreApplication). Runs command 1 twice and then command 9, printing each
+// result and text as "result<TAB>text" (TABs in the text as "\t").
+#include <QCoreApplication>
+#include <cstdio>
+
+#include "plugin/DispatchCommand.h"
+#include "plugin/PluginState.h"
+
+namespace {
+
+void run(int command, const QString& given) {
+  QString text = given;
+  const int result = DispatchCommand(command, text);
+  text.replace(QLatin1Char('\t'), QLatin1String("\\t"));
+  std::printf("%d\t%s\n", result, text.toUtf8().constData());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  run(1, QStringLiteral("File=/tmp/never.jpg"));
+  run(1, QString());
+  run(9, QString());
+  return pluginState().captureInProgress ? 3 : 0;
+}
