@@ -4,7 +4,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <cmath>
-#include <limits>
 
 #include "platform/CodePage.h"
 #include "platform/MessageBoxService.h"
@@ -178,7 +177,7 @@ double StrToLayoutFloat(const QString& text) {
 
 int LayoutToPixels(const QString& text) {
   const double pixels = std::nearbyint(StrToLayoutFloat(text) * 4);
-  if (pixels > std::numeric_limits<int>::max() || pixels < std::numeric_limits<int>::min())
+  if (pixels > kMaxLayoutPixels || pixels < -kMaxLayoutPixels)
     throw LayoutError("layout length out of range");
   return int(pixels);
 }

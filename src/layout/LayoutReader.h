@@ -41,7 +41,12 @@ QString SetRecordValue(const QString& key, const QString& value, const QString& 
 double StrToLayoutFloat(const QString& text);
 bool TryStrToLayoutFloat(const QString& text, double& value);
 
-// Layout units to pixels: value x 4, rounded half to even. Throws LayoutError.
+// Largest length in pixels, either way: the coordinates a control can take
+// (QWIDGETSIZE_MAX).
+inline constexpr int kMaxLayoutPixels = (1 << 24) - 1;
+
+// Layout units to pixels: value x 4, rounded half to even. Throws LayoutError,
+// also beyond kMaxLayoutPixels.
 int LayoutToPixels(const QString& text);
 
 // Integer as the layout reads it (optional "-", digits); false otherwise.

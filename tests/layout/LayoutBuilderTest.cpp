@@ -424,9 +424,10 @@ TEST_F(LayoutBuild, HugeSizesFailCleanly) {
       "typftx\tfsz9999999\tfst0\tdatbig font",
       "typfim\tdat" + dir.filePath("none.wmf") + "\twid9999999\thei1",
       "typbar\tdig1000000000\ttic1\ttin0,5\tang0\tdat12",
-      "typbar\tdig6\ttic99999999\ttin99999999\tang0\tdat12",
+      "typbar\tdig6\ttic3000\ttin3000\tang0\tdat12",
+      "typftx\tlft500000000\twid500000000\tfst0\tdatfar away",
   });
-  ASSERT_EQ(front.ownedControls().size(), 6);
+  ASSERT_EQ(front.ownedControls().size(), 7);
   EXPECT_TRUE(controlAt<LayoutImage>(front, 0)->picture().isEmpty());
   EXPECT_TRUE(controlAt<LayoutImage>(front, 1)->picture().isEmpty());
   EXPECT_LE(controlAt<TgaRotateLabel>(front, 2)->font().pixelSize(), 4096);
@@ -441,6 +442,8 @@ TEST_F(LayoutBuild, HugeSizesFailCleanly) {
   EXPECT_EQ(wide->ThinBar(), 2);
   EXPECT_EQ(wide->ThickBar(), 6);
   EXPECT_EQ(wide->Text(), "000012");
+  // Lengths beyond a control's coordinates fail the record.
+  EXPECT_TRUE(controlAt<TgaRotateLabel>(front, 6)->isHidden());
 }
 
 TEST(LayoutPicturePaths, ResolveAndSearchFromTheHostFolder) {

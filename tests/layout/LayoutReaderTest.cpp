@@ -62,6 +62,12 @@ TEST(LayoutRecords, NumbersAndPixels) {
   for (const auto& c : cases) EXPECT_EQ(LayoutToPixels(c.text), c.pixels) << c.text;
   for (const char* bad : {"abc", "1,2,3", "4.5.", "inf", "nan", "1 000", "9e300"})
     EXPECT_THROW(LayoutToPixels(bad), vx::LayoutError) << bad;
+  // Lengths stay within the coordinates a control can take, so that a box's
+  // left plus its width never overflows.
+  EXPECT_EQ(LayoutToPixels("4194303,75"), vx::kMaxLayoutPixels);
+  EXPECT_EQ(LayoutToPixels("-4194303,75"), -vx::kMaxLayoutPixels);
+  for (const char* beyond : {"4194304", "-4194304", "500000000"})
+    EXPECT_THROW(LayoutToPixels(beyond), vx::LayoutError) << beyond;
   EXPECT_DOUBLE_EQ(vx::StrToLayoutFloat("4,5"), 4.5);
   int value = 0;
   EXPECT_TRUE(vx::TryLayoutInt("-12", value));
