@@ -102,10 +102,10 @@ std::shared_ptr<CardNode> SimCamera::makeFile(const ImageLib& images, const std:
 
 EdsError SimCamera::deviceInfo(EdsDeviceInfo& out) const {
   std::memset(&out, 0, sizeof out);
-  std::snprintf(out.szPortName, sizeof out.szPortName, "%s", config_.port.c_str());
-  std::snprintf(out.szDeviceDescription, sizeof out.szDeviceDescription, "%s",
+  std::snprintf(out.portName, sizeof out.portName, "%s", config_.port.c_str());
+  std::snprintf(out.description, sizeof out.description, "%s",
                 config_.model.c_str());
-  out.deviceSubType = config_.newProtocol ? 1 : 0;
+  out.subType = config_.newProtocol ? 1 : 0;
   return kOk;
 }
 
@@ -232,7 +232,7 @@ EdsError SimCamera::propertyDesc(uint32_t id, EdsPropertyDesc& out) const {
   out.access = p->writable ? 1 : 0;
   const size_t n = std::min<size_t>(p->allowed.size(), 128);
   out.numElements = static_cast<int32_t>(n);
-  for (size_t i = 0; i < n; ++i) out.propDesc[i] = p->allowed[i];
+  for (size_t i = 0; i < n; ++i) out.elements[i] = p->allowed[i];
   return kOk;
 }
 

@@ -210,8 +210,8 @@ EDS_EXPORT EdsError EdsGetDeviceInfo(EdsBaseRef camera, EdsDeviceInfo* outInfo) 
     if (const EdsError r = c.camera(camera, cam, false)) return r;
     if (!outInfo) return kErrInvalidPointer;
     cam->deviceInfo(*outInfo);
-    c.out = concat({"\"", outInfo->szDeviceDescription, "\", ",
-                    std::to_string(outInfo->deviceSubType)});
+    c.out = concat({"\"", outInfo->description, "\", ",
+                    std::to_string(outInfo->subType)});
     return kOk;
   });
 }
@@ -262,13 +262,13 @@ EDS_EXPORT EdsError EdsSendStatusCommand(EdsBaseRef camera, uint32_t statusComma
 
 EDS_EXPORT EdsError EdsSetCapacity(EdsBaseRef camera, EdsCapacity capacity) {
   return guarded("EdsSetCapacity", [&](Call& c) -> EdsError {
-    c.ref(camera).raw(concat({"{", hex32(static_cast<uint32_t>(capacity.numberOfFreeClusters)),
+    c.ref(camera).raw(concat({"{", hex32(static_cast<uint32_t>(capacity.freeClusters)),
                               ", ", std::to_string(capacity.bytesPerSector), ", ",
                               std::to_string(capacity.reset), "}"}));
     if (auto b = c.blocked()) return *b;
     std::shared_ptr<SimCamera> cam;
     if (const EdsError r = c.camera(camera, cam, true)) return r;
-    if (capacity.numberOfFreeClusters < 0 || capacity.bytesPerSector <= 0) return kErrInvalidParameter;
+    if (capacity.freeClusters < 0 || capacity.bytesPerSector <= 0) return kErrInvalidParameter;
     cam->capacitySet = true;
     return kOk;
   });

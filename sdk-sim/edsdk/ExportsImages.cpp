@@ -90,9 +90,9 @@ EDS_EXPORT EdsError EdsGetImageInfo(EdsBaseRef image, uint32_t imageSource, EdsI
     std::memset(outInfo, 0, sizeof *outInfo);
     outInfo->width = static_cast<uint32_t>(w);
     outInfo->height = static_cast<uint32_t>(h);
-    outInfo->numOfComponents = 3;
-    outInfo->componentDepth = img->raw && imageSource == kImageSourceFullView ? 16 : 8;
-    outInfo->effectiveRect = {0, 0, w, h};
+    outInfo->components = 3;
+    outInfo->bitsPerComponent = img->raw && imageSource == kImageSourceFullView ? 16 : 8;
+    outInfo->usedArea = {0, 0, w, h};
     c.out = std::to_string(w) + "x" + std::to_string(h);
     return kOk;
   });
@@ -123,8 +123,8 @@ EDS_EXPORT EdsError EdsGetImage(EdsBaseRef image, uint32_t imageSource, uint32_t
 EDS_EXPORT EdsError EdsSaveImage(EdsBaseRef image, uint32_t imageType, EdsSaveImageSetting settings,
                                  EdsBaseRef destStream) {
   return guarded("EdsSaveImage", [&](Call& c) -> EdsError {
-    c.ref(image).dec(imageType).raw(concat({"{", std::to_string(settings.JPEGQuality), ", ",
-                                            c.sim.handles.label(settings.iCCProfileStream), ", ",
+    c.ref(image).dec(imageType).raw(concat({"{", std::to_string(settings.jpegQuality), ", ",
+                                            c.sim.handles.label(settings.iccProfile), ", ",
                                             std::to_string(settings.reserved), "}"}));
     c.ref(destStream);
     if (auto b = c.blocked()) return *b;
@@ -132,13 +132,13 @@ EDS_EXPORT EdsError EdsSaveImage(EdsBaseRef image, uint32_t imageType, EdsSaveIm
     const auto out = c.get<Stream>(destStream);
     if (!img || !out) return kErrInvalidHandle;
     std::vector<uint8_t> icc;
-    if (settings.iCCProfileStream) {
-      const auto profile = c.get<Stream>(settings.iCCProfileStream);
+    if (settings.iccProfile) {
+      const auto profile = c.get<Stream>(settings.iccProfile);
       if (!profile) return kErrInvalidHandle;
       if (const EdsError r = profile->readAll(icc)) return r;
     }
     std::vector<uint8_t> bytes;
-    if (const EdsError r = encode(c, *img, imageType, settings.JPEGQuality, icc, bytes)) return r;
+    if (const EdsError r = encode(c, *img, imageType, settings.jpegQuality, icc, bytes)) return r;
     c.out = std::to_string(bytes.size()) + " bytes";
     return out->writeAll(bytes);
   });

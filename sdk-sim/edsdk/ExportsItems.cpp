@@ -45,11 +45,11 @@ EDS_EXPORT EdsError EdsGetVolumeInfo(EdsBaseRef volume, EdsVolumeInfo* outInfo) 
     if (!vol->cam->connected) return kErrDisconnected;
     const Volume& v = *vol->cam->card;
     std::memset(outInfo, 0, sizeof *outInfo);
-    outInfo->storageType = 2;
+    outInfo->kind = 2;
     outInfo->access = 2;
-    outInfo->maxCapacity = v.capacity;
-    outInfo->freeSpaceInBytes = v.capacity > v.used() ? v.capacity - v.used() : 0;
-    std::snprintf(outInfo->szVolumeLabel, sizeof outInfo->szVolumeLabel, "%s", v.label.c_str());
+    outInfo->totalBytes = v.capacity;
+    outInfo->freeBytes = v.capacity > v.used() ? v.capacity - v.used() : 0;
+    std::snprintf(outInfo->label, sizeof outInfo->label, "%s", v.label.c_str());
     c.out = "\"" + v.label + "\"";
     return kOk;
   });
@@ -77,7 +77,7 @@ EDS_EXPORT EdsError EdsGetDirectoryItemInfo(EdsBaseRef item, EdsDirectoryItemInf
     std::memset(outInfo, 0, sizeof *outInfo);
     outInfo->size = static_cast<uint32_t>(n.data.size());
     outInfo->isFolder = n.folder ? 1 : 0;
-    std::snprintf(outInfo->szFileName, sizeof outInfo->szFileName, "%s", n.name.c_str());
+    std::snprintf(outInfo->fileName, sizeof outInfo->fileName, "%s", n.name.c_str());
     outInfo->format = n.format;
     outInfo->dateTime = n.time;
     c.out = "\"" + n.name + "\", " + std::to_string(outInfo->size) + (n.folder ? ", folder" : "");

@@ -156,7 +156,7 @@ EDS_EXPORT EdsError EdsGetPropertyDesc(EdsBaseRef ref, uint32_t propertyId,
       std::memset(outDesc, 0, sizeof *outDesc);
       outDesc->access = 1;
       outDesc->numElements = static_cast<int32_t>(kRawWhiteBalances.size());
-      std::copy(kRawWhiteBalances.begin(), kRawWhiteBalances.end(), outDesc->propDesc);
+      std::copy(kRawWhiteBalances.begin(), kRawWhiteBalances.end(), outDesc->elements);
     } else {
       std::shared_ptr<SimCamera> cam;
       if (const EdsError r = c.camera(ref, cam, true)) return r;

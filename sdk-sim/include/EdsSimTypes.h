@@ -11,9 +11,9 @@ typedef uint32_t EdsError;
 typedef void* EdsBaseRef;
 
 typedef struct EdsDeviceInfo {
-  char szPortName[256];
-  char szDeviceDescription[256];
-  uint32_t deviceSubType;
+  char portName[256];
+  char description[256];
+  uint32_t subType;
   uint32_t reserved;
 } EdsDeviceInfo;
 
@@ -21,37 +21,36 @@ typedef struct EdsPropertyDesc {
   int32_t form;
   int32_t access;
   int32_t numElements;
-  int32_t propDesc[128];
+  int32_t elements[128];
 } EdsPropertyDesc;
 
 typedef struct EdsDirectoryItemInfo {
   uint32_t size;
   uint32_t isFolder;
-  uint32_t groupID;
-  uint32_t option;
-  char szFileName[256];
+  uint32_t unused[2];  // bytes 8..15: nothing relies on them
+  char fileName[256];
   uint32_t format;
   uint32_t dateTime;
 } EdsDirectoryItemInfo;
 
 typedef struct EdsCapacity {
-  int32_t numberOfFreeClusters;
+  int32_t freeClusters;
   int32_t bytesPerSector;
   int32_t reset;
 } EdsCapacity;
 
 typedef struct EdsSaveImageSetting {
-  uint32_t JPEGQuality;
-  EdsBaseRef iCCProfileStream;
+  uint32_t jpegQuality;
+  EdsBaseRef iccProfile;
   uint32_t reserved;
 } EdsSaveImageSetting;
 
 typedef struct EdsVolumeInfo {
-  uint32_t storageType;
+  uint32_t kind;
   uint32_t access;
-  uint64_t maxCapacity;
-  uint64_t freeSpaceInBytes;
-  char szVolumeLabel[256];
+  uint64_t totalBytes;
+  uint64_t freeBytes;
+  char label[256];
 } EdsVolumeInfo;
 
 typedef struct EdsPoint {
@@ -69,9 +68,9 @@ typedef struct EdsRect {
 typedef struct EdsImageInfo {
   uint32_t width;
   uint32_t height;
-  uint32_t numOfComponents;
-  uint32_t componentDepth;
-  EdsRect effectiveRect;
+  uint32_t components;
+  uint32_t bitsPerComponent;
+  EdsRect usedArea;
 } EdsImageInfo;
 
 typedef struct EdsIStream {

@@ -29,8 +29,8 @@ TEST_F(CaptureSequenceTest, EnumerateConnectLiveViewShootDownloadAndClose) {
   ASSERT_EQ(s.EdsGetChildAtIndex(list, 0, &camera), 0u);
   EdsDeviceInfo info{};
   ASSERT_EQ(s.EdsGetDeviceInfo(camera, &info), 0u);
-  EXPECT_STREQ(info.szDeviceDescription, "Canon EOS 5D Mark III");
-  EXPECT_NE(info.deviceSubType, 0u);
+  EXPECT_STREQ(info.description, "Canon EOS 5D Mark III");
+  EXPECT_NE(info.subType, 0u);
   ASSERT_EQ(s.EdsRelease(list), 0u);
 
   // Connect.
@@ -78,7 +78,7 @@ TEST_F(CaptureSequenceTest, EnumerateConnectLiveViewShootDownloadAndClose) {
   ASSERT_EQ(s.EdsCreateFileStream(target.c_str(), 1, 1, &file), 0u);
   EdsDirectoryItemInfo item{};
   ASSERT_EQ(s.EdsGetDirectoryItemInfo(offered.item, &item), 0u);
-  EXPECT_EQ(std::string(item.szFileName).substr(0, 4), "IMG_");
+  EXPECT_EQ(std::string(item.fileName).substr(0, 4), "IMG_");
   ASSERT_EQ(s.EdsSetProgressCallback(file, &EventRecorder::onProgress, 2, &rec), 0u);
   ASSERT_EQ(s.EdsDownload(offered.item, item.size, file), 0u);
   ASSERT_EQ(s.EdsRelease(file), 0u);
@@ -135,12 +135,12 @@ TEST_F(CaptureSequenceTest, PictureOnCameraOnlyIsWrittenToTheCardAndAnnouncedAsC
   ASSERT_NE(created.item, nullptr);
   EdsDirectoryItemInfo info{};
   ASSERT_EQ(s.EdsGetDirectoryItemInfo(created.item, &info), 0u);
-  EXPECT_STREQ(info.szFileName, "IMG_0102.JPG");  // after the card's highest number
+  EXPECT_STREQ(info.fileName, "IMG_0102.JPG");  // after the card's highest number
   EdsBaseRef parent = nullptr;
   ASSERT_EQ(s.EdsGetParent(created.item, &parent), 0u);
   EdsDirectoryItemInfo folder{};
   ASSERT_EQ(s.EdsGetDirectoryItemInfo(parent, &folder), 0u);
-  EXPECT_STREQ(folder.szFileName, "101CANON");
+  EXPECT_STREQ(folder.fileName, "101CANON");
   EXPECT_TRUE(rec.of('o').size() == 1u) << "no transfer request when saving to the camera";
 }
 
@@ -158,7 +158,7 @@ TEST_F(CaptureSequenceTest, RawPlusJpegOffersTwoPicturesJpegFirst) {
   for (const auto& o : offers) {
     EdsDirectoryItemInfo info{};
     ASSERT_EQ(s.EdsGetDirectoryItemInfo(o.item, &info), 0u);
-    names.push_back(info.szFileName);
+    names.push_back(info.fileName);
   }
   EXPECT_THAT(names, ElementsAre("IMG_0102.JPG", "IMG_0102.CR2"));
 }

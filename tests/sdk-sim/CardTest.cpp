@@ -25,7 +25,7 @@ class CardTest : public SdkTest {
   std::string name(EdsBaseRef item) {
     EdsDirectoryItemInfo info{};
     EXPECT_EQ(s.EdsGetDirectoryItemInfo(item, &info), 0u);
-    return info.szFileName;
+    return info.fileName;
   }
   // Paths of the files below ref, in the camera's order; file handles are kept in files.
   void walk(EdsBaseRef ref, const std::string& prefix, std::vector<std::string>& paths) {
@@ -36,7 +36,7 @@ class CardTest : public SdkTest {
       ASSERT_EQ(s.EdsGetChildAtIndex(ref, i, &child), 0u);
       EdsDirectoryItemInfo info{};
       ASSERT_EQ(s.EdsGetDirectoryItemInfo(child, &info), 0u);
-      const std::string path = prefix + info.szFileName;
+      const std::string path = prefix + info.fileName;
       if (info.isFolder) {
         walk(child, path + "/", paths);
         ASSERT_EQ(s.EdsRelease(child), 0u);
@@ -62,8 +62,8 @@ TEST_F(CardTest, WalkListsFoldersAndFilesInTheCamerasOrder) {
   EdsBaseRef v = volume(camera);
   EdsVolumeInfo info{};
   ASSERT_EQ(s.EdsGetVolumeInfo(v, &info), 0u);
-  EXPECT_STREQ(info.szVolumeLabel, "EOS_DIGITAL");
-  EXPECT_GT(info.maxCapacity, info.freeSpaceInBytes);
+  EXPECT_STREQ(info.label, "EOS_DIGITAL");
+  EXPECT_GT(info.totalBytes, info.freeBytes);
   std::vector<std::string> paths;
   walk(v, "", paths);
   EXPECT_THAT(paths, ElementsAre("DCIM/100CANON/IMG_0001.JPG", "DCIM/100CANON/IMG_0002.JPG",
@@ -201,7 +201,7 @@ TEST_F(CardTest, FormattingEmptiesTheCard) {
   EXPECT_EQ(s.EdsGetDirectoryItemInfo(file, &info), 0x42u);
   EdsVolumeInfo vi{};
   ASSERT_EQ(s.EdsGetVolumeInfo(v, &vi), 0u);
-  EXPECT_EQ(vi.freeSpaceInBytes, vi.maxCapacity);
+  EXPECT_EQ(vi.freeBytes, vi.totalBytes);
 }
 
 TEST_F(CardTest, FileAddedByATestIsAnnouncedAsCreated) {
@@ -212,7 +212,7 @@ TEST_F(CardTest, FileAddedByATestIsAnnouncedAsCreated) {
   ASSERT_NE(created.item, nullptr);
   EdsDirectoryItemInfo info{};
   ASSERT_EQ(s.EdsGetDirectoryItemInfo(created.item, &info), 0u);
-  EXPECT_STREQ(info.szFileName, "MVI_0200.MOV");
+  EXPECT_STREQ(info.fileName, "MVI_0200.MOV");
   EXPECT_EQ(info.size, 3000u);
   EXPECT_EQ(info.isFolder, 0u);
   EXPECT_EQ(live("item"), 1u) << "the handler's item belongs to the client";

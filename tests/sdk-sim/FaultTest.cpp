@@ -137,7 +137,7 @@ TEST_F(FaultTest, FaultsOfOneCameraSpareTheOther) {
   ASSERT_EQ(s.EdsGetChildAtIndex(list, 1, &b), 0u);
   EdsDeviceInfo info{};
   EXPECT_EQ(s.EdsGetDeviceInfo(a, &info), 0u);
-  EXPECT_STREQ(info.szDeviceDescription, "Canon EOS A");
+  EXPECT_STREQ(info.description, "Canon EOS A");
   EXPECT_EQ(s.EdsGetDeviceInfo(b, &info), 0x81u);
   EdsBaseRef stream = nullptr;
   EXPECT_EQ(s.EdsCreateMemoryStream(0, &stream), 0x02u) << "a call of no camera counts for any";

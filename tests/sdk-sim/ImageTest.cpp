@@ -89,11 +89,11 @@ TEST_F(ImageTest, RawFileOpensWithItsSizeDepthAndWhiteBalance) {
   ASSERT_EQ(s.EdsGetImageInfo(image, 0, &full), 0u);
   EXPECT_EQ(full.width, 640u);
   EXPECT_EQ(full.height, 426u);
-  EXPECT_EQ(full.componentDepth, 16u);
-  EXPECT_EQ(full.numOfComponents, 3u);
+  EXPECT_EQ(full.bitsPerComponent, 16u);
+  EXPECT_EQ(full.components, 3u);
   ASSERT_EQ(s.EdsGetImageInfo(image, 1, &thumb), 0u);
   EXPECT_EQ(thumb.width, 160u);
-  EXPECT_EQ(thumb.componentDepth, 8u);
+  EXPECT_EQ(thumb.bitsPerComponent, 8u);
   uint32_t type = 0, size = 0;
   ASSERT_EQ(s.EdsGetPropertySize(image, 0x106, 0, &type, &size), 0u);
   EXPECT_EQ(type, 8u);
@@ -210,7 +210,7 @@ TEST_F(ImageTest, JpegPictureOpensButHasNoDevelopmentSettings) {
   ASSERT_NE(picture, nullptr);
   EdsImageInfo info{};
   ASSERT_EQ(s.EdsGetImageInfo(picture, 0, &info), 0u);
-  EXPECT_EQ(info.componentDepth, 8u);
+  EXPECT_EQ(info.bitsPerComponent, 8u);
   uint32_t v = 0;
   EXPECT_EQ(s.EdsGetPropertyData(picture, 0x106, 0, 4, &v), 0x50u);
   const Tiff tiff(save(picture, 8));

@@ -193,7 +193,7 @@ TEST_P(PropertyDescTest, ListsTheValuesTheCameraAccepts) {
   EXPECT_EQ(desc.access, 1);
   ASSERT_GT(desc.numElements, 0);
   ASSERT_LE(desc.numElements, 128);
-  const std::vector<int32_t> values(desc.propDesc, desc.propDesc + desc.numElements);
+  const std::vector<int32_t> values(desc.elements, desc.elements + desc.numElements);
   for (int32_t v : c.contains) EXPECT_THAT(values, Contains(v)) << std::hex << c.id;
   for (int32_t v : c.lacks) EXPECT_THAT(values, Not(Contains(v))) << std::hex << c.id;
   // Every listed value is accepted by a write.
@@ -227,8 +227,8 @@ TEST_F(PropertyTest, OlderProtocolCameraHasItsOwnCodingAndProperties) {
   EdsBaseRef camera = openCamera();
   EdsDeviceInfo info{};
   ASSERT_EQ(s.EdsGetDeviceInfo(camera, &info), 0u);
-  EXPECT_EQ(info.deviceSubType, 0u);
-  EXPECT_STREQ(info.szDeviceDescription, "Canon EOS 40D");
+  EXPECT_EQ(info.subType, 0u);
+  EXPECT_STREQ(info.description, "Canon EOS 40D");
   EXPECT_EQ(getU32(camera, 0x100), 0x00130000u) << "large fine without the 0xFF0F of the newer coding";
   EXPECT_EQ(setU32(camera, 0x100, 0x0013FF0F), 0x201Cu);
   EXPECT_EQ(setU32(camera, 0x100, 0x00240000), 0u) << "RAW in the older coding";

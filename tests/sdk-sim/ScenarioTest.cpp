@@ -26,7 +26,7 @@ class ScenarioTest : public SdkTest {
       EdsDeviceInfo info{};
       EXPECT_EQ(s.EdsGetChildAtIndex(list, i, &camera), 0u);
       EXPECT_EQ(s.EdsGetDeviceInfo(camera, &info), 0u);
-      out.push_back(std::string(info.szDeviceDescription) + (info.deviceSubType ? " new" : " old"));
+      out.push_back(std::string(info.description) + (info.subType ? " new" : " old"));
     }
     EXPECT_EQ(s.EdsRelease(list), 0u);
     return out;
