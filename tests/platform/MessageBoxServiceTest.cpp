@@ -1,6 +1,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
+#include <QProcess>
 #include <QTimer>
 #include <QWidget>
 
@@ -124,6 +125,24 @@ TEST(PlatformAppObject, ReusesTheHostsApplicationAndInstallsRealBoxes) {
   EXPECT_NE(dynamic_cast<WidgetMessageBoxService*>(&messageBoxes()), nullptr);
   EXPECT_FALSE(AppObject::title().isEmpty());
   setDefaultMessageBoxService(nullptr);
+}
+
+// Runs a host that has no application object and returns its report.
+QString runHostWithoutApplication(const QProcessEnvironment& env) {
+  QProcess host;
+  host.setProcessEnvironment(env);
+  host.start(VX_APP_HOST, {});
+  EXPECT_TRUE(host.waitForFinished(30000));
+  EXPECT_EQ(host.exitCode(), 0) << host.readAllStandardError().toStdString();
+  return QString::fromUtf8(host.readAllStandardOutput()).trimmed();
+}
+
+TEST(PlatformAppObject, MakesItsOwnApplicationOffscreenWhenThereIsNoDisplay) {
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) env.remove(name);
+  EXPECT_EQ(runHostWithoutApplication(env), "1 1 offscreen");
+  env.insert("QT_QPA_PLATFORM", "minimal");  // a platform the host chose is kept
+  EXPECT_EQ(runHostWithoutApplication(env), "1 1 minimal");
 }
 
 QMessageBox* openBox() {
