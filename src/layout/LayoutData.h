@@ -55,8 +55,11 @@ QString EvaluateMod10(const QString& text);
 // integer after the upper-case marker (-1 when there is none).
 QString BindingName(const QString& binding);
 int BindingLength(const QString& binding);
+// Longest text that padding makes, whatever length a layout asks for.
+inline constexpr int kMaxPaddedLength = 100000;
+
 // Keeps the first n characters of a longer value; pads an integer value with
-// leading "0" to n; n < 0 leaves the value alone.
+// leading "0" to n (at most kMaxPaddedLength); n < 0 leaves the value alone.
 QString ApplyLengthRule(const QString& value, int n);
 // The barcode value with the check characters that chk asks for (for an
 // empty value only with checkEmpty), padded to the binding's n.

@@ -53,6 +53,11 @@ QString ExpandKdItem(const QString& body, qsizetype bang, LookupFor kind) {
                      Lookup(Characters(body, quote + 2, bang - 2), kind));
 }
 
+// value with leading "0" up to n characters, n at most kMaxPaddedLength.
+QString PadWithZeros(const QString& value, int n) {
+  return value.rightJustified(std::min(n, kMaxPaddedLength), u'0');
+}
+
 }  // namespace
 
 QString ExpandSpecialText(const QString& text, LookupFor kind) {
@@ -120,7 +125,7 @@ int BindingLength(const QString& binding) {
 QString ApplyLengthRule(const QString& value, int n) {
   if (n < 0) return value;
   if (value.size() > n) return value.left(n);
-  return IsInteger(value) ? value.rightJustified(n, u'0') : value;
+  return IsInteger(value) ? PadWithZeros(value, n) : value;
 }
 
 QString BarcodeValueWithCheck(const QString& value, const QString& btp, const QString& chk,
@@ -137,7 +142,7 @@ QString BarcodeValueWithCheck(const QString& value, const QString& btp, const QS
   else if (IsInteger(chk) && ok && mode != 0)
     v += CheckDigitMod10(v, mode);
   const int n = BindingLength(binding);
-  if (n > v.size()) v = v.rightJustified(n, u'0');
+  if (n > v.size()) v = PadWithZeros(v, n);
   return v;
 }
 

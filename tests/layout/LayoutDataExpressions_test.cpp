@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "layout/LayoutData.h"
 
 namespace {
@@ -129,6 +131,15 @@ TEST_F(LayoutDataExpressions, BindingsAndTheLengthRule) {
   EXPECT_EQ(vx::ApplyLengthRule(QStringLiteral("ab"), 6), QStringLiteral("ab"));
   EXPECT_EQ(vx::ApplyLengthRule(QStringLiteral("42"), -1), QStringLiteral("42"));
   EXPECT_EQ(vx::ApplyLengthRule(QStringLiteral("42"), 0), QString());
+  // A layout's length beyond the padding limit pads to the limit only; a
+  // longer value is still kept up to n.
+  // (Sizes are compared, so that a failure does not print the whole text.)
+  const QString padded = vx::ApplyLengthRule(QStringLiteral("42"), std::numeric_limits<int>::max());
+  EXPECT_EQ(padded.size(), vx::kMaxPaddedLength);
+  EXPECT_TRUE(padded.endsWith(QStringLiteral("042")));
+  const QString longer(vx::kMaxPaddedLength + 10, u'7');
+  EXPECT_EQ(vx::ApplyLengthRule(longer, vx::kMaxPaddedLength + 5).size(),
+            vx::kMaxPaddedLength + 5);
 }
 
 TEST_F(LayoutDataExpressions, BarcodeValuesGetTheirCheckCharactersAndPadding) {
@@ -158,6 +169,11 @@ TEST_F(LayoutDataExpressions, BarcodeValuesGetTheirCheckCharactersAndPadding) {
                                         c.checkEmpty),
               QString::fromLatin1(c.expected))
         << c.value << " " << c.chk;
+  const QString padded = vx::BarcodeValueWithCheck(
+      QStringLiteral("12"), QStringLiteral("code128"), QString(), QStringLiteral("Nr[DB]2000000000"),
+      false);
+  EXPECT_EQ(padded.size(), vx::kMaxPaddedLength);
+  EXPECT_TRUE(padded.endsWith(QStringLiteral("012")));
 }
 
 }  // namespace
