@@ -24,6 +24,8 @@ QString searchLibraryOnPath(const QString& name) {
   }
   const QStringList folders = pathVariable().split(pathListSeparator(), Qt::SkipEmptyParts);
   for (const QString& folder : folders) {
+    // A relative folder would name whatever the current folder holds.
+    if (!QDir::isAbsolutePath(folder)) continue;
     const QString candidate = QDir(folder).filePath(name);
     if (isFile(candidate)) return QFileInfo(candidate).absoluteFilePath();
   }

@@ -65,6 +65,32 @@ TEST(PlatformLibraryLoader, SearchesPathFoldersInOrder) {
   }
 }
 
+// Restores the current folder after the test.
+class CurrentFolderGuard {
+ public:
+  CurrentFolderGuard() : old_(QDir::currentPath()) {}
+  ~CurrentFolderGuard() { QDir::setCurrent(old_); }
+
+ private:
+  QString old_;
+};
+
+TEST(PlatformLibraryLoader, RelativePathFoldersAreNotSearched) {
+  PathGuard path;
+  CurrentFolderGuard current;
+  QTemporaryDir work, vendor;
+  ASSERT_TRUE(work.isValid() && vendor.isValid());
+  QDir(work.path()).mkdir("lib");
+  touch(work.filePath("EDSDK.DLL"));  // planted in the current folder
+  touch(work.filePath("lib/EDSDK.DLL"));
+  touch(work.filePath("lib/only-here.so"));
+  touch(vendor.filePath("EDSDK.DLL"));
+  ASSERT_TRUE(QDir::setCurrent(work.path()));
+  vx::setPathVariable(".:lib:" + vendor.path());
+  EXPECT_EQ(vx::searchLibraryOnPath("EDSDK.DLL"), vendor.filePath("EDSDK.DLL"));
+  EXPECT_EQ(vx::searchLibraryOnPath("only-here.so"), "");
+}
+
 QString qtCorePath() {
   Dl_info info{};
   EXPECT_NE(dladdr(reinterpret_cast<void*>(&qVersion), &info), 0);
