@@ -341,7 +341,14 @@ void CreateLayoutObject(const QString& record, LayoutPanel& panel) {
 
 void RenderBarcodeObject(LayoutImage& image, const QString& text, const QString& record) {
   const int code = BarcodeCodeFromName(value("btp", record));
-  const int angle = intOr("ang", record, 0);
+  int angle = 0;
+  // The linear codes are drawn at the angle; a non-integer one fails the
+  // record once the white bitmap is in place.
+  const bool angled = code != kBarcodeDataMatrix && code != kBarcodeQrCode;
+  if (angled && !value("ang", record).isEmpty() && !TryLayoutInt(value("ang", record), angle)) {
+    image.setPictureBitmap(RenderBarcodeBitmap(QString(), kBarcodeFile, 0, image.size()));
+    throw LayoutError("barcode angle is not an integer");
+  }
   const QImage bitmap = RenderBarcodeBitmap(text, code, angle, image.size());
   image.setPictureBitmap(bitmap);
   if (!bitmap.isNull()) {

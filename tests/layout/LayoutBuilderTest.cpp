@@ -182,10 +182,12 @@ TEST_F(LayoutBuild, FailingRecordsKeepWhatWasMadeSoFar) {
       "typbar\ttic1\tdat12",                     // no dig
       "typftx\tlftabc\tfst0\tdatbad length",
       "typftx\tfst0\tdatshown",
+      "typbam\tbtpcode39\ttdtABC\twid10\thei5\tang9O",  // angle not an integer
+      "typbam\tbtpqrcode\ttdtABC\twid10\thei10\tang9O",  // its drawing reads no angle
   });
   EXPECT_EQ(vx::LayoutSize(), QSize(0, 0));  // no wid, no hei
   const QList<QWidget*> controls = front.ownedControls();
-  ASSERT_EQ(controls.size(), 7);
+  ASSERT_EQ(controls.size(), 9);
   // Labels and the 2 of 5 control stay hidden, with the settings made so far.
   for (int i : {0, 1, 2, 4, 5}) EXPECT_TRUE(controls[i]->isHidden()) << i;
   EXPECT_EQ(controls[0]->geometry(), QRect(4, 0, 40, 20));
@@ -201,6 +203,18 @@ TEST_F(LayoutBuild, FailingRecordsKeepWhatWasMadeSoFar) {
   ASSERT_NE(last, nullptr);
   EXPECT_FALSE(last->isHidden());
   EXPECT_EQ(last->Caption(), "shown");
+  // The barcode picture shows its white bitmap, neither transparent nor tagged.
+  auto* barcode = qobject_cast<LayoutImage*>(controls[7]);
+  ASSERT_NE(barcode, nullptr);
+  EXPECT_FALSE(barcode->isHidden());
+  QImage white(40, 20, QImage::Format_RGB888);
+  white.fill(Qt::white);
+  EXPECT_EQ(barcode->picture().bitmap, white);
+  EXPECT_FALSE(barcode->isTransparent());
+  EXPECT_EQ(vx::controlTag(barcode), 0);
+  EXPECT_TRUE(vx::controlRecord(barcode).isEmpty());
+  EXPECT_EQ(vx::controlTag(controls[8]), vx::kTagBarcodePicture);
+  EXPECT_TRUE(qobject_cast<LayoutImage*>(controls[8])->isTransparent());
 }
 
 TEST_F(LayoutBuild, TextOptionsAndRotatedLabels) {
@@ -551,7 +565,7 @@ TEST_F(LayoutTool, DataAnObjectRefusesFailsWithAMessage) {
   const QString layout = vxtest::writeFile(
       dir.filePath("card.vxb"),
       layoutText({"typcsz	wid40	hei10",
-                  "typbam	lft0	top0	wid40	hei10	datNr[DB]	btpcode39	chk	ang9O"}));
+                  "typbam	lft0	top0	wid40	hei40	datNr[DB]	btpqrcode	chk	ang9O"}));
   const QString png = dir.filePath("card.png");
   ASSERT_EQ(run({layout, png}), 0) << errors.toStdString();
   QFile::remove(png);

@@ -550,7 +550,9 @@ TEST_F(LayoutDataBarcodes, WithoutTheLibrariesNothingIsAdded) {
 
 TEST_F(LayoutDataBarcodes, ABadAngleEndsThePassWithoutThrowing) {
   TgaRotateLabel* before = FixedText(QStringLiteral("!!special:kd\"Nr\"!"));
-  LayoutImage* bad = Barcode("Nr[DB]", "code39", "", {"ang9O"});
+  // Such a record fails to build; a record copy changed later gets to the pass.
+  LayoutImage* bad = Barcode("Nr[DB]", "code39", "");
+  vx::setControlRecord(bad, vx::controlRecord(bad) + QStringLiteral("ang9O\t"));
   TgaRotateLabel* after = FixedText(QStringLiteral("!!special:kd\"Nr\"!"));
   auto* onBack = Add<TgaRotateLabel>(
       Record({"typftx", "dat!!special:kd\"Nr\"!", "lft0", "top0", "wid50", "hei10", "fst0"}), &back);
