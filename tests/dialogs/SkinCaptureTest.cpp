@@ -4,6 +4,7 @@
 #include <QProcess>
 
 #include "SkinTestSupport.h"
+#include "plugin/HostProcess.h"
 #include "plugin/DispatchCommand.h"
 #include "plugin/SdkFolder.h"
 #include "util/lumutils.h"
@@ -20,6 +21,9 @@ TEST(SkinHost, VxHostTakesAPictureThroughEachSampleSkin) {
     QTemporaryDir out;
     const QString file = out.filePath(QStringLiteral("shot.jpg"));
     QProcess run;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    SuppressLibraryLeaks(env);
+    run.setProcessEnvironment(env);
     run.start(host,
               {QStringLiteral("4"), QStringLiteral("Skin=") + QLatin1String(skin),
                QStringLiteral("1"), QStringLiteral("File=") + file + QStringLiteral("\\tAuto=1"),

@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <QToolButton>
 
+#include "HostProcess.h"
 #include "PluginTestSupport.h"
 #include "dialogs/CanonEosSdkDialog.h"
 #include "dialogs/SettingsDriver.h"
@@ -206,6 +207,7 @@ QStringList hostCapture(const QString& configRoot, const QString& picture) {
   env.insert("XDG_CONFIG_HOME", configRoot);
   env.insert("QT_QPA_PLATFORM", "offscreen");
   env.insert("VXPLUGIN_UNATTENDED", "1");
+  vxtest::SuppressLibraryLeaks(env);
   host.setProcessEnvironment(env);
   host.start(VX_HOST_PROGRAM, {"1", "File=" + picture + "\\tAuto=1", "3", ""});
   EXPECT_TRUE(host.waitForFinished(60000));
