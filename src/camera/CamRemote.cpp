@@ -71,9 +71,9 @@ NotifyQueueElement progress(NotifyKind kind, int percent) {
 bool isMovieItem(EdsBaseRef item) {
   EdsDirectoryItemInfo info{};
   if (eds().EdsGetDirectoryItemInfo(item, &info) != EDS_ERR_OK) return false;
-  const void* nul = std::memchr(info.szFileName, '\0', sizeof info.szFileName);
-  const size_t length = nul ? static_cast<const char*>(nul) - info.szFileName : 256;
-  const std::string_view name(info.szFileName, length);
+  const void* nul = std::memchr(info.fileName, '\0', sizeof info.fileName);
+  const size_t length = nul ? static_cast<const char*>(nul) - info.fileName : 256;
+  const std::string_view name(info.fileName, length);
   const size_t dot = name.rfind('.');
   return dot != std::string_view::npos && dot + 1 < name.size() && name[dot + 1] == 'M';
 }

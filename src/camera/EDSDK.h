@@ -28,9 +28,9 @@ using EdsBaseRef = EdsObject*;  // camera list, camera, volume, item, stream, im
 #endif
 
 struct EdsDeviceInfo {  // 520 bytes
-  char szPortName[256];
-  char szDeviceDescription[256];
-  EdsUInt32 deviceSubType;  // 0 = older protocol
+  char portName[256];
+  char description[256];  // the camera's model name
+  EdsUInt32 subType;      // 0 = older protocol
   EdsUInt32 reserved;
 };
 
@@ -38,31 +38,30 @@ struct EdsPropertyDesc {
   EdsInt32 form;
   EdsInt32 access;
   EdsInt32 numElements;
-  EdsInt32 propDesc[128];
+  EdsInt32 elements[128];
 };
 
 struct EdsDirectoryItemInfo {
   EdsUInt32 size;
   EdsUInt32 isFolder;
-  EdsUInt32 groupID;
-  EdsUInt32 option;
-  char szFileName[256];
+  EdsUInt32 unused[2];  // bytes 8..15: nothing relies on them
+  char fileName[256];
   EdsUInt32 format;
   EdsUInt32 dateTime;
 };
 
 struct EdsCapacity {
-  EdsInt32 numberOfFreeClusters;
+  EdsInt32 freeClusters;
   EdsInt32 bytesPerSector;
   EdsInt32 reset;
 };
 
 struct EdsVolumeInfo {
-  EdsUInt32 storageType;
+  EdsUInt32 kind;
   EdsUInt32 access;
-  EdsUInt64 maxCapacity;
-  EdsUInt64 freeSpaceInBytes;
-  char szVolumeLabel[256];
+  EdsUInt64 totalBytes;
+  EdsUInt64 freeBytes;
+  char label[256];
 };
 
 struct EdsRect {
@@ -74,13 +73,13 @@ struct EdsSize {
 };
 
 struct EdsImageInfo {
-  EdsUInt32 width, height, numOfComponents, componentDepth;
-  EdsRect effectiveRect;
+  EdsUInt32 width, height, components, bitsPerComponent;
+  EdsRect usedArea;
 };
 
 struct EdsSaveImageSetting {
-  EdsUInt32 JPEGQuality;
-  EdsBaseRef iccProfileStream;
+  EdsUInt32 jpegQuality;
+  EdsBaseRef iccProfile;
   EdsUInt32 reserved;
 };
 

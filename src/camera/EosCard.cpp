@@ -116,7 +116,7 @@ void TEDSDK::walk(EdsBaseRef item, ImageListType& list, bool thumbnails) {
   }
   mPicOnCamList.push_back(item);
   const EdsDirectoryItemInfo info = itemInfo(item);
-  list.push_back(ImageDataType{ansiText(info.szFileName), false, std::nullopt});
+  list.push_back(ImageDataType{ansiText(info.fileName), false, std::nullopt});
   if (!thumbnails) return;
   EdsBaseRef stream = nullptr;
   EDSDKCheck(eds().EdsCreateMemoryStream(0, &stream), QStringLiteral("EdsCreateMemoryStream"));

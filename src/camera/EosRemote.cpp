@@ -67,7 +67,7 @@ class Steps {
 
 }  // namespace
 
-bool TEDSDK::newerProtocol() { return deviceInfo(mCameraDevice).deviceSubType != 0; }
+bool TEDSDK::newerProtocol() { return deviceInfo(mCameraDevice).subType != 0; }
 
 RemoteFuncType TEDSDK::RemoteStart(ReleaseModeType ReleaseMode,
                                    ReleaseDataKindType /*ReleaseDataKind*/,

@@ -61,7 +61,7 @@ void TEDSDK::EnumerateCameras(QStringList& CameraList) {
       EDSDKCheck(eds().EdsGetChildAtIndex(list, index, &camera),
                  QStringLiteral("EdsGetChildAtIndex"));
       const EdsDeviceInfo info = deviceInfo(camera);
-      CameraList.append(ansiText(info.szDeviceDescription));
+      CameraList.append(ansiText(info.description));
       eosDeviceList().push_back(camera);
     }
   });
@@ -103,7 +103,7 @@ ConnectInfoType TEDSDK::Connect(void* /*EventCallback*/, int ConnectToCamera,
       QStringLiteral("EdsSetCameraStateEventHandler"));
   EDSDKCheck(t.EdsOpenSession(mCameraDevice), QStringLiteral("EdsOpenSession"));
   mCameraInfo.CameraModel = CamModEOS;
-  mCameraInfo.CameraModelName = ansiText(deviceInfo(mCameraDevice).szDeviceDescription);
+  mCameraInfo.CameraModelName = ansiText(deviceInfo(mCameraDevice).description);
   char owner[256] = {};
   EDSDKCheck(t.EdsGetPropertyData(mCameraDevice, kPropOwnerName, 0, sizeof owner, owner),
              QStringLiteral("EdsGetPropertyData, kEdsPropID_OwnerName"));

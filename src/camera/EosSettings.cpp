@@ -209,7 +209,7 @@ void TEDSDK::markListed(EdsUInt32 propertyID, std::array<bool, N>& flags, Decode
   EDSDKCheck(eds().EdsGetPropertyDesc(mCameraDevice, propertyID, &desc),
              QStringLiteral("EdsGetPropertyDesc"));
   const int count = std::clamp(desc.numElements, 0, 128);
-  for (int i = 0; i < count; ++i) mark(flags, decode(static_cast<quint32>(desc.propDesc[i])));
+  for (int i = 0; i < count; ++i) mark(flags, decode(static_cast<quint32>(desc.elements[i])));
 }
 
 // Sets a value's code (no retry) and tells whether the camera took it.
