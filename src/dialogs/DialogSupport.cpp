@@ -28,10 +28,6 @@ void SystemBeep() {
 
 void SetBeepHook(std::function<void()> hook) { BeepHook() = std::move(hook); }
 
-void ShowDeveloperBox(const QString& text) {
-  messageBoxes().show({text, QStringLiteral("String"), MbOk | MbIconInformation | MbSystemModal});
-}
-
 void ShowExceptionMessage(const QString& message) {
   if (gExceptionBoxOpen) return;
   gExceptionBoxOpen = true;

@@ -10,9 +10,6 @@ namespace vx {
 void SystemBeep();
 void SetBeepHook(std::function<void()> hook);  // empty restores the system beep
 
-// The developer box: a system-modal information box captioned "String".
-void ShowDeveloperBox(const QString& text);
-
 // The application's default display of an exception that reached a handler:
 // one box at a time (a box raised while one is open is dropped).
 void ShowExceptionMessage(const QString& message);
