@@ -37,6 +37,21 @@ QList<int> inkRuns(const QImage& image, bool columns) {
   return starts;
 }
 
+// A white picture of the widget's size: what an invisible widget renders as.
+QImage whiteLike(const QWidget& widget) {
+  QImage white(widget.size(), QImage::Format_RGB888);
+  white.fill(Qt::white);
+  return white;
+}
+
+// The grey level of the darkest pixel.
+int darkestGrey(const QImage& image) {
+  int darkest = 255;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) darkest = std::min(darkest, qGray(image.pixel(x, y)));
+  return darkest;
+}
+
 int inkWidth(const QImage& image) {
   const QList<int> columns = inkRuns(image, true);
   int last = -1;
@@ -86,16 +101,11 @@ TEST(LayoutLabel, OpacityBlendsWithTheBackground) {
   label.SetOpacity(100);
   EXPECT_EQ(renderOnWhite(label), plain);
   label.SetOpacity(0);
-  QImage white(label.size(), QImage::Format_RGB888);
-  white.fill(Qt::white);
-  EXPECT_EQ(renderOnWhite(label), white);
+  EXPECT_EQ(renderOnWhite(label), whiteLike(label));
   label.SetOpacity(50);
   const QImage half = renderOnWhite(label);
-  int darkest = 255;
-  for (int y = 0; y < half.height(); ++y)
-    for (int x = 0; x < half.width(); ++x) darkest = std::min(darkest, qGray(half.pixel(x, y)));
   // Fully covered text pixels keep alpha / 255 of the white background.
-  EXPECT_NEAR(darkest, vx::OpacityBlendAlpha(50), 3);
+  EXPECT_NEAR(darkestGrey(half), vx::OpacityBlendAlpha(50), 3);
   EXPECT_EQ(vx::OpacityBlendAlpha(50), 127);  // 50 x 2.55 is just below 127.5
   EXPECT_EQ(vx::OpacityBlendAlpha(0), 255);
   EXPECT_EQ(vx::OpacityBlendAlpha(100), 0);
@@ -314,21 +324,14 @@ TEST(LayoutLabel, TurnedLinesAtOpacityZeroFiftyAndHundred) {
   const QImage full = renderOnWhite(label);
   ASSERT_EQ(inkRuns(full, true).size(), 2);
   label.SetOpacity(0);
-  QImage white(label.size(), QImage::Format_RGB888);
-  white.fill(Qt::white);
-  EXPECT_EQ(renderOnWhite(label), white);
+  EXPECT_EQ(renderOnWhite(label), whiteLike(label));
   label.SetOpacity(50);
   const QImage half = renderOnWhite(label);
   // Each line is still there, at half strength where the full text is black.
-  int darkest = 255;
   for (int y = 0; y < half.height(); ++y)
-    for (int x = 0; x < half.width(); ++x) {
-      darkest = std::min(darkest, qGray(half.pixel(x, y)));
-      if (qGray(full.pixel(x, y)) == 255) {
-        EXPECT_EQ(half.pixel(x, y), qRgb(255, 255, 255));
-      }
-    }
-  EXPECT_NEAR(darkest, vx::OpacityBlendAlpha(50), 3);
+    for (int x = 0; x < half.width(); ++x)
+      if (qGray(full.pixel(x, y)) == 255) EXPECT_EQ(half.pixel(x, y), qRgb(255, 255, 255));
+  EXPECT_NEAR(darkestGrey(half), vx::OpacityBlendAlpha(50), 3);
 }
 
 TEST(LayoutLabel, OpaqueLabelAtOpacityZeroLeavesTheBackground) {
@@ -338,9 +341,7 @@ TEST(LayoutLabel, OpaqueLabelAtOpacityZeroLeavesTheBackground) {
   label.SetColor(QColor(0, 0, 255));
   EXPECT_EQ(renderOnWhite(label).pixel(70, 25), qRgb(0, 0, 255));
   label.SetOpacity(0);
-  QImage white(label.size(), QImage::Format_RGB888);
-  white.fill(Qt::white);
-  EXPECT_EQ(renderOnWhite(label), white);
+  EXPECT_EQ(renderOnWhite(label), whiteLike(label));
 }
 
 TEST(LayoutLabel, BlendingProcessesNoPendingEvents) {
