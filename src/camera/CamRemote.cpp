@@ -97,9 +97,8 @@ TCamRemote::TCamRemote(QObject* AOwner) : QObject(AOwner), mEDSDK(std::make_uniq
     mHandlerContext = &p.handlerSlots.back();
   }
   mEDSDK->SetInstanceNumber(static_cast<quint32>(mInstanceNumber));
-  mEDSDK->SetHandlers(
-      {ObjectEventHandler, PropertyEventHandler, StateEventHandler, ProgressHandler,
-       mHandlerContext});
+  mEDSDK->SetHandlers({ObjectEventHandler, PropertyEventHandler, StateEventHandler, ProgressHandler,
+                       mHandlerContext});
   mEDSDK->SetProbeProgress([this](int percent) {
     if (assigned(FOnRemoteProbeParamEvent)) queue(progress(NotifyKind::ProbeProgress, percent));
   });
@@ -136,14 +135,14 @@ const CameraConnectedType* TCamRemote::CameraNames() { return process().cameraNa
 
 // --- Events --------------------------------------------------------------------
 
-#define VX_EVENT_PROPERTY(Name, Type)         \
-  Type TCamRemote::Name() const {             \
-    std::lock_guard lock(mEventLock);         \
-    return F##Name;                           \
-  }                                           \
-  void TCamRemote::Set##Name(Type handler) {  \
-    std::lock_guard lock(mEventLock);         \
-    F##Name = std::move(handler);             \
+#define VX_EVENT_PROPERTY(Name, Type)        \
+  Type TCamRemote::Name() const {            \
+    std::lock_guard lock(mEventLock);        \
+    return F##Name;                          \
+  }                                          \
+  void TCamRemote::Set##Name(Type handler) { \
+    std::lock_guard lock(mEventLock);        \
+    F##Name = std::move(handler);            \
   }
 
 VX_EVENT_PROPERTY(OnEvent, TNotifyCameraEvent)
@@ -155,6 +154,7 @@ VX_EVENT_PROPERTY(OnGetPictureEvent, TNotifyGetPictureEvent)
 VX_EVENT_PROPERTY(OnRemoteProbeParamEvent, TNotifyRemoteProbeParamEvent)
 VX_EVENT_PROPERTY(OnRawDevelopEvent, TNotifyRawDevelopEvent)
 VX_EVENT_PROPERTY(OnViewfinderEvent, TNotifyViewfinderEvent)
+VX_EVENT_PROPERTY(OnViewfinderStoppedEvent, TNotifyViewfinderStoppedEvent)
 
 #undef VX_EVENT_PROPERTY
 
@@ -334,8 +334,7 @@ void TCamRemote::deliver(const NotifyQueueElement& element) {
 
 // --- SDK handlers (any thread) ---------------------------------------------------
 
-EdsError VX_EDSAPI TCamRemote::ObjectEventHandler(EdsUInt32 event, EdsBaseRef ref,
-                                                  void* context) {
+EdsError VX_EDSAPI TCamRemote::ObjectEventHandler(EdsUInt32 event, EdsBaseRef ref, void* context) {
   return withComponent(context, [&](TCamRemote& c) { c.onObjectEvent(event, ref); });
 }
 
@@ -367,8 +366,8 @@ void TCamRemote::onObjectEvent(EdsUInt32 event, EdsBaseRef ref) {
                         TypeOfPictureNo));
     } else {
       mEDSDK->AddCFPictureToDownload(ref);
-      queue(remoteEvent(RemoteEventCallbackReleaseImageFromCFCardReady,
-                        NoNotifyRemoteEventValid, TypeOfPictureNo));
+      queue(remoteEvent(RemoteEventCallbackReleaseImageFromCFCardReady, NoNotifyRemoteEventValid,
+                        TypeOfPictureNo));
     }
   }
   // Other object events: nothing is queued and the item is kept.

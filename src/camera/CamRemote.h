@@ -34,6 +34,8 @@ using TNotifyRemoteEvent =
 // Jpegdata holds one JPEG frame at position 0; it is freed when the handler returns.
 using TNotifyViewfinderEvent =
     std::function<void(QBuffer& Jpegdata, ViewfinderPositionType& Metadata)>;
+// Live view stopped by itself: the camera went away while frames were fetched.
+using TNotifyViewfinderStoppedEvent = std::function<void()>;
 using TNotifyProgressEvent = std::function<void(int PercentageDone)>;
 using TNotifyRemoteTakePictureEvent = TNotifyProgressEvent;
 using TNotifyRemoteGetPictureEvent = TNotifyProgressEvent;
@@ -93,6 +95,8 @@ class TCamRemote : public QObject {
   void SetOnRawDevelopEvent(TNotifyRawDevelopEvent handler);
   TNotifyViewfinderEvent OnViewfinderEvent() const;
   void SetOnViewfinderEvent(TNotifyViewfinderEvent handler);
+  TNotifyViewfinderStoppedEvent OnViewfinderStoppedEvent() const;
+  void SetOnViewfinderStoppedEvent(TNotifyViewfinderStoppedEvent handler);
 
   // --- Public read-only properties -----------------------------------------
   TEDSDK& EDSDK() { return *mEDSDK; }
@@ -122,9 +126,11 @@ class TCamRemote : public QObject {
   int RemoteGetNumberOfAvailableShots();
   void RemoteTakePicture();
   void RemotePressShutter(RemoteShutterButtonType ShutterButton);
-  void RemoteGetPicture(const QString& FileName, PictureTypeType PictureType);
-  void RemoteGetMovie(const QString& FileName, bool DeleteFromCameraAfterTransfer);
-  void RemoteGetCFPicture(const QString& FileName, bool DeleteFromCameraAfterTransfer);
+  // Raise when the file did not arrive whole; a file that did is kept and a
+  // failure after it is returned as a message (empty: none).
+  QString RemoteGetPicture(const QString& FileName, PictureTypeType PictureType);
+  QString RemoteGetMovie(const QString& FileName, bool DeleteFromCameraAfterTransfer);
+  QString RemoteGetCFPicture(const QString& FileName, bool DeleteFromCameraAfterTransfer);
   void RemoteStartMovieRecording();
   void RemoteEndMovieRecording();
   RemoteZoomCapabilityType RemoteGetZoomPos();
@@ -227,6 +233,7 @@ class TCamRemote : public QObject {
   TNotifyRemoteProbeParamEvent FOnRemoteProbeParamEvent;
   TNotifyRawDevelopEvent FOnRawDevelopEvent;
   TNotifyViewfinderEvent FOnViewfinderEvent;
+  TNotifyViewfinderStoppedEvent FOnViewfinderStoppedEvent;
 
   mutable std::mutex mQueueLock;  // the notification queue
   std::unique_ptr<std::deque<NotifyQueueElement>> mNotifyQueue;

@@ -46,22 +46,23 @@ void TCamRemote::RemotePressShutter(RemoteShutterButtonType ShutterButton) {
   mEDSDK->RemotePressShutter(ShutterButton);
 }
 
-void TCamRemote::RemoteGetPicture(const QString& FileName, PictureTypeType PictureType) {
+QString TCamRemote::RemoteGetPicture(const QString& FileName, PictureTypeType PictureType) {
   checkRemote();
   checkConnected();
-  mEDSDK->RemoteGetPicture(FileName, PictureType);
+  return mEDSDK->RemoteGetPicture(FileName, PictureType);
 }
 
-void TCamRemote::RemoteGetMovie(const QString& FileName, bool DeleteFromCameraAfterTransfer) {
+QString TCamRemote::RemoteGetMovie(const QString& FileName, bool DeleteFromCameraAfterTransfer) {
   checkRemote();
   checkConnected();
-  mEDSDK->RemoteGetMovie(FileName, DeleteFromCameraAfterTransfer);
+  return mEDSDK->RemoteGetMovie(FileName, DeleteFromCameraAfterTransfer);
 }
 
-void TCamRemote::RemoteGetCFPicture(const QString& FileName, bool DeleteFromCameraAfterTransfer) {
+QString TCamRemote::RemoteGetCFPicture(const QString& FileName,
+                                       bool DeleteFromCameraAfterTransfer) {
   checkRemote();
   checkConnected();
-  mEDSDK->RemoteGetCFPicture(FileName, DeleteFromCameraAfterTransfer);
+  return mEDSDK->RemoteGetCFPicture(FileName, DeleteFromCameraAfterTransfer);
 }
 
 void TCamRemote::RemoteStartMovieRecording() {

@@ -26,16 +26,16 @@ bool readWords(EdsBaseRef image, EdsUInt32 propertyID, qint32 (&words)[N]) {
 void readMetadata(EdsBaseRef image, ViewfinderPositionType& m) {
   m.Valid = true;
   qint32 point[2] = {};
-  m.ZoomPosition = readWords(image, kEvfZoomPosition, point) ? TPoint{point[0], point[1]}
-                                                              : TPoint{};
+  m.ZoomPosition =
+      readWords(image, kEvfZoomPosition, point) ? TPoint{point[0], point[1]} : TPoint{};
   qint32 rect[4] = {};
   m.ZoomRect = readWords(image, kEvfZoomRect, rect)
                    ? ZoomRectType{{rect[0], rect[1]}, {rect[2], rect[3]}}
                    : ZoomRectType{};
-  m.ImagePosition = readWords(image, kEvfImagePosition, point) ? TPoint{point[0], point[1]}
-                                                               : TPoint{};
-  m.CoordSystem = readWords(image, kEvfCoordinateSystem, point) ? TPicRect{point[0], point[1]}
-                                                                : TPicRect{};
+  m.ImagePosition =
+      readWords(image, kEvfImagePosition, point) ? TPoint{point[0], point[1]} : TPoint{};
+  m.CoordSystem =
+      readWords(image, kEvfCoordinateSystem, point) ? TPicRect{point[0], point[1]} : TPicRect{};
   HistogramType histogram{};
   if (eds().EdsGetPropertyData(image, kEvfHistogram, 0, sizeof histogram, histogram.data()) ==
       EDS_ERR_OK) {
@@ -121,6 +121,7 @@ void TCamRemote::deliverFrame(EdsBaseRef stream, EdsBaseRef image) {
       return;  // no frame this tick
     case EDS_ERR_COMM_DISCONNECTED:
       setViewfinderTimer(false);
+      if (const TNotifyViewfinderStoppedEvent stopped = OnViewfinderStoppedEvent()) stopped();
       return;
     default:
       throw ECamException(EdsErrorMessage(downloaded, QStringLiteral("EdsDownloadEvfImage")));

@@ -1,6 +1,7 @@
 // Remote mode of the session: save target, shutter, downloads of the pictures
 // and files the camera offers, movie recording.
 
+#include <QFileInfo>
 #include <algorithm>
 
 #include "camera/EosSession.h"
@@ -57,6 +58,7 @@ class Steps {
     }
   }
   bool failed() const { return static_cast<bool>(mFirst); }
+  QString message() const { return mFirst ? exceptionMessage(mFirst) : QString(); }
   void rethrow() {
     if (mFirst) std::rethrow_exception(mFirst);
   }
@@ -71,8 +73,7 @@ bool TEDSDK::newerProtocol() { return deviceInfo(mCameraDevice).subType != 0; }
 
 RemoteFuncType TEDSDK::RemoteStart(ReleaseModeType ReleaseMode,
                                    ReleaseDataKindType /*ReleaseDataKind*/,
-                                   bool ProbeRemoteParameters,
-                                   const QString& CacheRemoteParamDir) {
+                                   bool ProbeRemoteParameters, const QString& CacheRemoteParamDir) {
   RemoteFuncType result{};
   EDSDKCheck(writeProperty(mCameraDevice, kPropSaveTo, saveToCode(ReleaseMode)),
              QStringLiteral("EdsSetPropertyData, kEdsPropID_SaveTo"));
@@ -139,11 +140,8 @@ int TEDSDK::CFPicturesToDownload() const {
   return static_cast<int>(mPicCFList.size());
 }
 
-void TEDSDK::RemoteGetPicture(const QString& FileName, PictureTypeType PictureType) {
-  if (PictureType == PictureTypeFull) {
-    download(DownloadList::Pictures, FileName, false);
-    return;
-  }
+QString TEDSDK::RemoteGetPicture(const QString& FileName, PictureTypeType PictureType) {
+  if (PictureType == PictureTypeFull) return download(DownloadList::Pictures, FileName, false);
   EdsBaseRef item = nullptr;
   {
     std::lock_guard lock(mListLock);
@@ -162,14 +160,15 @@ void TEDSDK::RemoteGetPicture(const QString& FileName, PictureTypeType PictureTy
   mTypeOfFileTransfer = FileTransferNotUsed;
   steps.run([&] { EDSDKCheck(eds().EdsRelease(stream), QStringLiteral("EdsRelease")); });
   steps.rethrow();
+  return {};
 }
 
-void TEDSDK::RemoteGetMovie(const QString& FileName, bool DeleteFromCameraAfterTransfer) {
-  download(DownloadList::Movies, FileName, DeleteFromCameraAfterTransfer);
+QString TEDSDK::RemoteGetMovie(const QString& FileName, bool DeleteFromCameraAfterTransfer) {
+  return download(DownloadList::Movies, FileName, DeleteFromCameraAfterTransfer);
 }
 
-void TEDSDK::RemoteGetCFPicture(const QString& FileName, bool DeleteFromCameraAfterTransfer) {
-  download(DownloadList::CFPictures, FileName, DeleteFromCameraAfterTransfer);
+QString TEDSDK::RemoteGetCFPicture(const QString& FileName, bool DeleteFromCameraAfterTransfer) {
+  return download(DownloadList::CFPictures, FileName, DeleteFromCameraAfterTransfer);
 }
 
 // The file name as the SDK takes it: at most 255 bytes (a 256-byte buffer).
@@ -184,7 +183,7 @@ QByteArray TEDSDK::sdkFileName(const QString& FileName) {
 // Full download of the oldest entry of a list into FileName. Whatever happens
 // once the item was taken, the transfer is completed, the item released and
 // removed, so the list stays in step with the camera's notifications.
-void TEDSDK::download(DownloadList list, const QString& FileName, bool deleteAfter) {
+QString TEDSDK::download(DownloadList list, const QString& FileName, bool deleteAfter) {
   std::deque<EdsBaseRef>& items = list == DownloadList::Pictures ? mPicList
                                   : list == DownloadList::Movies ? mMovieList
                                                                  : mPicCFList;
@@ -209,15 +208,18 @@ void TEDSDK::download(DownloadList list, const QString& FileName, bool deleteAft
     EDSDKCheck(eds().EdsCreateFileStream(name.constData(), kCreateAlways, kAccessWrite, &stream),
                QStringLiteral("EdsCreateFileStream"));
   });
+  bool arrived = false;
   if (!steps.failed()) {
-    steps.run([&] { transfer(item, stream, kind); });
+    steps.run([&] {
+      const EdsUInt64 size = transfer(item, stream, kind);
+      arrived = QFileInfo(FileName).size() == static_cast<qint64>(size);
+    });
     mTypeOfFileTransfer = FileTransferNotUsed;
     steps.run([&] { EDSDKCheck(eds().EdsRelease(stream), QStringLiteral("EdsRelease")); });
   }
   const bool downloaded = !steps.failed();
-  steps.run([&] {
-    EDSDKCheck(eds().EdsDownloadComplete(item), QStringLiteral("EdsDownloadComplete"));
-  });
+  steps.run(
+      [&] { EDSDKCheck(eds().EdsDownloadComplete(item), QStringLiteral("EdsDownloadComplete")); });
   if (deleteAfter && downloaded) {
     // Only a file that reached the computer is removed from the card.
     steps.run([&] {
@@ -230,10 +232,14 @@ void TEDSDK::download(DownloadList list, const QString& FileName, bool deleteAft
     auto found = std::find(items.begin(), items.end(), item);
     if (found != items.end()) items.erase(found);
   }
+  // The picture may already be gone from the camera: a whole file is never
+  // thrown away for a failure after it arrived.
+  if (arrived) return steps.message();
   steps.rethrow();
+  return {};
 }
 
-void TEDSDK::transfer(EdsBaseRef item, EdsBaseRef stream, FileTransferType kind) {
+EdsUInt64 TEDSDK::transfer(EdsBaseRef item, EdsBaseRef stream, FileTransferType kind) {
   EdsDirectoryItemInfo info{};
   EDSDKCheck(eds().EdsGetDirectoryItemInfo(item, &info), QStringLiteral("EdsGetDirectoryItemInfo"));
   EDSDKCheck(eds().EdsSetProgressCallback(stream, mHandlers.progress, kProgressPeriodically,
@@ -241,6 +247,7 @@ void TEDSDK::transfer(EdsBaseRef item, EdsBaseRef stream, FileTransferType kind)
              QStringLiteral("EdsSetProgressCallback"));
   mTypeOfFileTransfer = kind;
   EDSDKCheck(eds().EdsDownload(item, info.size, stream), QStringLiteral("EdsDownload"));
+  return info.size;
 }
 
 void TEDSDK::RemoteStartMovieRecording() {

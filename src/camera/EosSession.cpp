@@ -36,6 +36,16 @@ std::vector<EdsBaseRef>& eosDeviceList() {
   return list;
 }
 
+namespace {
+
+// Gives the camera references of the list back to the SDK and empties it.
+void releaseDeviceList() {
+  for (EdsBaseRef camera : eosDeviceList()) eds().EdsRelease(camera);
+  eosDeviceList().clear();
+}
+
+}  // namespace
+
 TEDSDK::TEDSDK() = default;
 
 // The references in the lists are not released.
@@ -46,7 +56,10 @@ void TEDSDK::InitCommunications() {
   EDSDKCheck(eds().EdsInitializeSDK(), QStringLiteral("EdsInitializeSDK"));
 }
 
-void TEDSDK::FinilizeCommunications() { eds().EdsTerminateSDK(); }
+void TEDSDK::FinilizeCommunications() {
+  releaseDeviceList();
+  eds().EdsTerminateSDK();
+}
 
 void TEDSDK::EnumerateCameras(QStringList& CameraList) {
   CameraList.clear();
@@ -78,9 +91,9 @@ ConnectInfoType TEDSDK::Connect(void* /*EventCallback*/, int ConnectToCamera,
         QString::number(ConnectToCamera));
   }
   if (devices.empty()) {
-    throw ECamException(QStringLiteral(
-        "There seems to be no connected EOS cameras connected. Have you called the "
-        "EnumerateCameras function before calling Connect?"));
+    throw ECamException(
+        QStringLiteral("There seems to be no connected EOS cameras connected. Have you called the "
+                       "EnumerateCameras function before calling Connect?"));
   }
   if (ConnectToCamera > static_cast<int>(devices.size()) - 1) {
     throw ECamException(
@@ -115,7 +128,9 @@ ConnectInfoType TEDSDK::Connect(void* /*EventCallback*/, int ConnectToCamera,
   return mCameraInfo;
 }
 
-// The handlers stay registered; their context outlives this object.
+// The handlers stay registered; their context outlives this object. The
+// camera's reference stays held (a shutdown-timer extension on the SDK's
+// thread may still read it) until the SDK ends.
 void TEDSDK::Disconnect() { eds().EdsCloseSession(mCameraDevice); }
 
 void TEDSDK::SetTimeInCamera(const QDateTime& TimeToSet) {
@@ -125,7 +140,7 @@ void TEDSDK::SetTimeInCamera(const QDateTime& TimeToSet) {
   const QDate d = TimeToSet.date();
   const QTime t = TimeToSet.time();
   const EdsUInt32 record[7] = {
-      EdsUInt32(d.year()), EdsUInt32(d.month()),  EdsUInt32(d.day()),  EdsUInt32(t.hour()),
+      EdsUInt32(d.year()),   EdsUInt32(d.month()),  EdsUInt32(d.day()),  EdsUInt32(t.hour()),
       EdsUInt32(t.minute()), EdsUInt32(t.second()), EdsUInt32(t.msec()),
   };
   EDSDKCheck(eds().EdsSetPropertyData(mCameraDevice, kPropDateTime, 0, sizeof record, record),
@@ -134,8 +149,8 @@ void TEDSDK::SetTimeInCamera(const QDateTime& TimeToSet) {
 
 QString TEDSDK::GetBodyID() {
   std::vector<char> buffer(2001, '\0');
-  EDSDKCheck(eds().EdsGetPropertyData(mCameraDevice, kPropBodyIDEx, 0,
-                                      EdsUInt32(buffer.size()), buffer.data()),
+  EDSDKCheck(eds().EdsGetPropertyData(mCameraDevice, kPropBodyIDEx, 0, EdsUInt32(buffer.size()),
+                                      buffer.data()),
              QStringLiteral("EdsGetPropertyData, kEdsPropID_BodyIDEx"));
   return ansiTextOrEmpty(buffer.data(), buffer.size());
 }
@@ -161,8 +176,8 @@ void TEDSDK::SetOwnerName(const QString& NameOfOwner) {
     throw ECamException(QStringLiteral("SetOwnerName : Owner name is of incorrect type"));
   }
   if (name.size() >= 32) throw ECamException(tooLong);
-  EDSDKCheck(eds().EdsSetPropertyData(mCameraDevice, kPropOwnerName, 0,
-                                      EdsUInt32(name.size() + 1), name.constData()),
+  EDSDKCheck(eds().EdsSetPropertyData(mCameraDevice, kPropOwnerName, 0, EdsUInt32(name.size() + 1),
+                                      name.constData()),
              QStringLiteral("EdsSetPropertyData, kEdsPropID_OwnerName"));
 }
 

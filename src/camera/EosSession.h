@@ -31,7 +31,8 @@ struct SessionHandlers {
 };
 
 // Process-wide list of camera references, position = camera number; shared by
-// all components, filled by EnumerateCameras. References stay held.
+// all components, filled by EnumerateCameras. The references are held until the
+// SDK ends (an enumeration drops the old ones unreleased).
 std::vector<EdsBaseRef>& eosDeviceList();
 
 class TEDSDK {
@@ -74,9 +75,12 @@ class TEDSDK {
   int RemoteGetNumberOfAvailableShots();
   void RemoteTakePicture();
   void RemotePressShutter(RemoteShutterButtonType ShutterButton);
-  void RemoteGetPicture(const QString& FileName, PictureTypeType PictureType);
-  void RemoteGetMovie(const QString& FileName, bool DeleteFromCameraAfterTransfer);
-  void RemoteGetCFPicture(const QString& FileName, bool DeleteFromCameraAfterTransfer);
+  // The downloads raise when the file did not arrive whole. A file that did is
+  // kept: what failed after it (releasing the stream or the item, completing
+  // the transfer) is returned as a message instead (empty: nothing failed).
+  QString RemoteGetPicture(const QString& FileName, PictureTypeType PictureType);
+  QString RemoteGetMovie(const QString& FileName, bool DeleteFromCameraAfterTransfer);
+  QString RemoteGetCFPicture(const QString& FileName, bool DeleteFromCameraAfterTransfer);
   void AddPictureToDownload(EdsBaseRef item);
   void AddMovieToDownload(EdsBaseRef item);
   void AddCFPictureToDownload(EdsBaseRef item);
@@ -123,8 +127,9 @@ class TEDSDK {
 
  private:
   enum class DownloadList { Pictures, Movies, CFPictures };
-  void download(DownloadList list, const QString& FileName, bool deleteAfter);
-  void transfer(EdsBaseRef item, EdsBaseRef stream, FileTransferType kind);
+  QString download(DownloadList list, const QString& FileName, bool deleteAfter);
+  // Returns the size of the item, which the file holds once it arrived whole.
+  EdsUInt64 transfer(EdsBaseRef item, EdsBaseRef stream, FileTransferType kind);
   static QByteArray sdkFileName(const QString& FileName);
   void walk(EdsBaseRef item, ImageListType& list, bool thumbnails);
   bool newerProtocol();

@@ -4,9 +4,9 @@
 #include <QPushButton>
 #include <QToolButton>
 
-#include "dialogs/SettingRows.h"
 #include "dialogs/CanonEosSdkDialog.h"
 #include "dialogs/DialogSupport.h"
+#include "dialogs/SettingRows.h"
 #include "dialogs/TextFormat.h"
 #include "dialogs/uCanonEosSdkSettings.h"
 #include "util/lumutils.h"
@@ -74,9 +74,10 @@ bool TdlgCanonEosSDK::ConnectToCamera() {
     FCameraConnected = true;
     return true;
   } catch (...) {
-    state_.lastError = FillFormat(PickText(QStringLiteral("Connection to camera failed: %s"),
-                                           QStringLiteral("Anslutning till kameran misslyckades: %s")),
-                                  CurrentExceptionText());
+    state_.lastError =
+        FillFormat(PickText(QStringLiteral("Connection to camera failed: %s"),
+                            QStringLiteral("Anslutning till kameran misslyckades: %s")),
+                   CurrentExceptionText());
     Log(QStringLiteral("Connection to camera failed"));
     FCameraConnected = false;
     return false;
@@ -88,9 +89,8 @@ bool TdlgCanonEosSDK::OpenCamera(bool Probe) {
   if (!FCameraConnected && !ConnectToCamera()) return false;
   LogLabel(QStringLiteral("OpenCamera: "));
   if (!CamRemote->RemoteSupported()) {
-    state_.lastError =
-        PickText(QStringLiteral("The connected camera does not support remote mode"),
-                 QStringLiteral("Den anslutna kameran stödjer inte fjärrstyrning"));
+    state_.lastError = PickText(QStringLiteral("The connected camera does not support remote mode"),
+                                QStringLiteral("Den anslutna kameran stödjer inte fjärrstyrning"));
     return false;
   }
   Log(QStringLiteral("Starts remote process and probes remote parameters"));
@@ -174,9 +174,9 @@ void TdlgCanonEosSDK::DisconnectFromCamera() {
     Log(QStringLiteral("Camera is disconnected"));
   } catch (...) {
     const QString message = CurrentExceptionText();
-    state_.lastError = FillFormat(
-        PickText(QStringLiteral("Camera communication error: %s"), QStringLiteral("Kommunikationsfel: %s")),
-        message);
+    state_.lastError = FillFormat(PickText(QStringLiteral("Camera communication error: %s"),
+                                           QStringLiteral("Kommunikationsfel: %s")),
+                                  message);
     Log(QStringLiteral("Camera communication error ") + message);
   }
 }
@@ -189,13 +189,19 @@ void TdlgCanonEosSDK::CamRemoteEvent(const EventCallbackType& Event) {
     text = PickText(QStringLiteral("Camera warning event"), QStringLiteral("Kameravarning"));
   else if (Event.Severity == EventSeverityClosing)
     text = PickText(QStringLiteral("Camera shutdown event"), QStringLiteral("Kameran stänger ner"));
-  QString caption = QStringLiteral("Camera event-");
+  QString eventText;
   const size_t index = Event.Event;
   if (index > 0 && index < std::size(kEventTexts))
-    caption += PickText(QString::fromUtf8(kEventTexts[index].english),
-                        QString::fromUtf8(kEventTexts[index].swedish));
+    eventText = PickText(QString::fromUtf8(kEventTexts[index].english),
+                         QString::fromUtf8(kEventTexts[index].swedish));
+  const QString caption = QStringLiteral("Camera event-") + eventText;
   if (FMessageThread) FMessageThread->AddMessage({caption, text, 48, false});
   Log(QStringLiteral("CamRemoteEvent: ") + text + QLatin1Char(' ') + LogTime());
+  if (Event.Severity == EventSeverityClosing) {
+    // The camera is shutting down or gone: nothing more can be taken.
+    state_.lastError = eventText.isEmpty() ? text : text + QStringLiteral(": ") + eventText;
+    EndAfterError();
+  }
 }
 
 void TdlgCanonEosSDK::CamRemoteRemoteEvent(RemoteEventCallbackType Event,

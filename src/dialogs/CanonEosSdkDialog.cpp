@@ -15,6 +15,7 @@
 #include "dialogs/ToolIcons.h"
 #include "dialogs/uCanonEosSdkSettings.h"
 #include "platform/Clock.h"
+#include "platform/MessageBoxService.h"
 
 namespace vx {
 namespace {
@@ -62,7 +63,8 @@ TdlgCanonEosSDK::TdlgCanonEosSDK(CaptureSharedState& state, CaptureServices serv
   InitTimer(timAutoFocusDone, "timAutoFocusDone", 8000);
   InitTimer(timFocusRepeat, "timFocusRepeat", 100);
   InitTimer(timAuto, "timAuto", 200);
-  connect(&timSettings, &QTimer::timeout, this, [this] { runGuarded([this] { timSettingsTimer(); }); });
+  connect(&timSettings, &QTimer::timeout, this,
+          [this] { runGuarded([this] { timSettingsTimer(); }); });
   connect(&timAutoFocusDone, &QTimer::timeout, this,
           [this] { runGuarded([this] { timAutoFocusDoneTimer(); }); });
   connect(&timFocusRepeat, &QTimer::timeout, this, [this] { timFocusRepeatTimer(); });
@@ -147,7 +149,8 @@ void TdlgCanonEosSDK::BuildButtonRow() {
   }
   connect(btFocusFar, &QToolButton::clicked, this,
           [this] { runGuarded([this] { btFocusFarClick(); }); });
-  connect(btAF, &QToolButton::clicked, this, [this] { runGuarded([this] { btAutoFocusClick(); }); });
+  connect(btAF, &QToolButton::clicked, this,
+          [this] { runGuarded([this] { btAutoFocusClick(); }); });
   connect(btSettings, &QToolButton::clicked, this,
           [this] { runGuarded([this] { btSettingsXClick(); }); });
   connect(btRel, &QPushButton::clicked, this, [this] { runGuarded([this] { btRelClick(); }); });
@@ -156,11 +159,13 @@ void TdlgCanonEosSDK::BuildButtonRow() {
 
 void TdlgCanonEosSDK::BindCamera() {
   // The component calls these from its timers: nothing may leave them.
-  CamRemote->SetOnEvent([this](const EventCallbackType& e) { runGuarded([&] { CamRemoteEvent(e); }); });
+  CamRemote->SetOnEvent(
+      [this](const EventCallbackType& e) { runGuarded([&] { CamRemoteEvent(e); }); });
   CamRemote->SetOnRemoteEvent([this](RemoteEventCallbackType e, AdditionNotifyRemoteEventType& d) {
     runGuarded([&] { CamRemoteRemoteEvent(e, d); });
   });
-  CamRemote->SetOnRemoteTakePictureEvent([this](int) { Log(QStringLiteral("Handles the picture")); });
+  CamRemote->SetOnRemoteTakePictureEvent(
+      [this](int) { Log(QStringLiteral("Handles the picture")); });
   CamRemote->SetOnRemoteGetPictureEvent(
       [this](int) { Log(QStringLiteral("Receiving the picture to disc")); });
   CamRemote->SetOnRemoteProbeParamEvent([this](int percent) {
@@ -170,6 +175,8 @@ void TdlgCanonEosSDK::BindCamera() {
   CamRemote->SetOnViewfinderEvent([this](QBuffer& jpeg, ViewfinderPositionType& meta) {
     runGuarded([&] { CamRemoteViewfinderEvent(jpeg, meta); });
   });
+  CamRemote->SetOnViewfinderStoppedEvent(
+      [this] { runGuarded([this] { CamRemoteViewfinderStopped(); }); });
 }
 
 void TdlgCanonEosSDK::LayoutForm() {
@@ -272,6 +279,21 @@ void TdlgCanonEosSDK::done(int result) {
 void TdlgCanonEosSDK::reject() { done(2); }
 
 void TdlgCanonEosSDK::btCancelClick() { done(2); }
+
+void TdlgCanonEosSDK::CancelWithError(const QString& text) {
+  state_.lastError = text;
+  FEndedByError = true;
+  // A settings dialog open over this one closes as its Cancel would.
+  if (TdlgCanonEosSdkSettings* settings = Settings(); settings && settings->isVisible())
+    settings->done(2);
+  done(2);
+}
+
+void TdlgCanonEosSDK::EndAfterError() {
+  if (!isUnattended()) return;
+  Log(QStringLiteral("Unattended: the capture ends after ") + state_.lastError);
+  CancelWithError(state_.lastError);
+}
 
 void TdlgCanonEosSDK::keyPressEvent(QKeyEvent* event) {
   // Enter runs the release even when btRel is hidden or disabled.

@@ -106,10 +106,12 @@ class TdlgCanonEosSDK : public QDialog {
   bool CloseCamera();
   bool SwitchViewfinder(bool On);
   void CamRemoteEvent(const EventCallbackType& Event);
-  void CamRemoteRemoteEvent(RemoteEventCallbackType Event, AdditionNotifyRemoteEventType& EventData);
+  void CamRemoteRemoteEvent(RemoteEventCallbackType Event,
+                            AdditionNotifyRemoteEventType& EventData);
 
   // --- Live view (CanonEosSdkLiveView.cpp) ---
   void CamRemoteViewfinderEvent(QBuffer& Jpegdata, ViewfinderPositionType& Metadata);
+  void CamRemoteViewfinderStopped();
   void ShowFrame(const QImage& frame);
   void paBordResize();
   void DoSetRotate(int ang);
@@ -143,6 +145,17 @@ class TdlgCanonEosSDK : public QDialog {
   void UpdateComboValues(QComboBox* co);
   void SetCameraValues(QComboBox* co);
   QString GetComboValue(QComboBox* combo) const;
+
+  // --- Ending on an error (CanonEosSdkDialog.cpp) ---
+  // Closes the dialog as Cancel would, with text as the last-error text that
+  // the capture command hands to the host (a capture bound that ran out).
+  void CancelWithError(const QString& text);
+  // Unattended, nobody can retry or cancel: a failure that leaves the dialog
+  // waiting for a person ends it as CancelWithError with the last-error text.
+  // With a display the dialog stays open.
+  void EndAfterError();
+  // The dialog was closed by CancelWithError or EndAfterError.
+  bool EndedByError() const { return FEndedByError; }
 
   // --- Handlers ---
   void btCancelClick();
@@ -192,7 +205,7 @@ class TdlgCanonEosSDK : public QDialog {
   void resizeEvent(QResizeEvent* event) override;
 
  public slots:
-  void reject() override;  // close, Escape: modal result 2
+  void reject() override;          // close, Escape: modal result 2
   void done(int result) override;  // FormClose, then the modal result
 
  private:
@@ -212,6 +225,7 @@ class TdlgCanonEosSDK : public QDialog {
   bool FReleaseInProgress = false;
   qint64 FPictureWaitStartMs = -1;  // when the shutter fired, on the clock; -1: not waiting
   bool FAutoReleasePending = false;
+  bool FEndedByError = false;
   bool FBadFrameShown = false;
   bool FButtonRowHidden = false;
   // SetOuterSize before the frame was known, by dimension.

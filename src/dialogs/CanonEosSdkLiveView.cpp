@@ -30,6 +30,15 @@ void TdlgCanonEosSDK::CamRemoteViewfinderEvent(QBuffer& Jpegdata, ViewfinderPosi
   ShowFrame(frame);
 }
 
+void TdlgCanonEosSDK::CamRemoteViewfinderStopped() {
+  Log(QStringLiteral("Live view stopped: the camera is disconnected"));
+  // An automatic release waits for the first frame, which will not come now.
+  if (!FAuto || FVFFirstImageDone) return;
+  state_.lastError = PickText(QStringLiteral("Live view stopped: the camera is disconnected"),
+                              QStringLiteral("Livebilden upphörde: kameran är frånkopplad"));
+  EndAfterError();
+}
+
 void TdlgCanonEosSDK::ShowFrame(const QImage& frame) {
   if (!FPreviewSizeSet) {
     FPreviewSizeSet = true;

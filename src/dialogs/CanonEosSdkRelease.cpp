@@ -7,8 +7,8 @@
 
 #include "camera/CamException.h"
 #include "dialogs/CanonEosSdkDialog.h"
-#include "dialogs/DialogSupport.h"
 #include "dialogs/DelayWindow.h"
+#include "dialogs/DialogSupport.h"
 #include "dialogs/PictureFile.h"
 #include "dialogs/TextFormat.h"
 #include "layout/LayoutData.h"
@@ -30,11 +30,20 @@ void TdlgCanonEosSDK::btRelClick() {
   FReleaseInProgress = true;
   FPictureWaitStartMs = -1;
   StopAutoFocus(false);
-  if (state_.delaySeconds > 0) ShowCountdown(state_.delaySeconds, [this](int v) { UpdateValueDelay(v); });
-  if (TakePicture())
+  if (state_.delaySeconds > 0) {
+    ShowCountdown(state_.delaySeconds, [this](int v) { UpdateValueDelay(v); });
+    // Closed while counting (a capture bound ran out): no picture any more.
+    if (!isVisible()) {
+      FReleaseInProgress = false;
+      return;
+    }
+  }
+  if (TakePicture()) {
     FPictureWaitStartMs = clock().monotonicMs();
-  else
-    FReleaseInProgress = false;
+    return;
+  }
+  FReleaseInProgress = false;
+  EndAfterError();
 }
 
 void TdlgCanonEosSDK::UpdateValueDelay(int del) {
@@ -81,9 +90,9 @@ bool TdlgCanonEosSDK::TakePicture() {
     } catch (...) {
       Log(QStringLiteral("CloseCamera: ") + CurrentExceptionText());
     }
-    state_.lastError = FillFormat(
-        PickText(QStringLiteral("Remote process stopped: %s"), QStringLiteral("Fjärrstyrning upphörde: %s")),
-        message);
+    state_.lastError = FillFormat(PickText(QStringLiteral("Remote process stopped: %s"),
+                                           QStringLiteral("Fjärrstyrning upphörde: %s")),
+                                  message);
     return false;
   }
 }
@@ -92,6 +101,11 @@ void TdlgCanonEosSDK::DownloadPicture() {
   if (!FCameraActive) {
     ShowDebugBox(QStringLiteral("Exception, nearly. mReleaseProcessActive"));
     FReleaseInProgress = false;
+    if (state_.lastError.isEmpty())
+      state_.lastError = PickText(
+          QStringLiteral("The camera is not in remote mode; the picture was not downloaded"),
+          QStringLiteral("Kameran är inte fjärrstyrd; bilden hämtades inte"));
+    EndAfterError();
     return;
   }
   // The host's file is replaced only by a complete picture: the download goes
@@ -102,13 +116,19 @@ void TdlgCanonEosSDK::DownloadPicture() {
   try {
     CheckPictureName(target);
     temporary = CreateTemporarySibling(target);
-    CamRemote->RemoteGetPicture(temporary, PictureTypeFull);
+    const QString afterArrival = CamRemote->RemoteGetPicture(temporary, PictureTypeFull);
+    if (!afterArrival.isEmpty())
+      Log(QStringLiteral("DownloadPicture: the picture arrived whole, then ") + afterArrival);
     ReplaceFile(temporary, target);
   } catch (...) {
     if (!temporary.isEmpty()) QFile::remove(temporary);
-    state_.lastError = CurrentExceptionText();
+    state_.lastError =
+        FillFormat(PickText(QStringLiteral("The picture could not be downloaded: %s"),
+                            QStringLiteral("Bilden kunde inte hämtas: %s")),
+                   CurrentExceptionText());
     Log(QStringLiteral("DownloadPicture: ") + state_.lastError);
     FReleaseInProgress = false;
+    EndAfterError();
     return;
   }
   FReleaseInProgress = false;

@@ -1,12 +1,14 @@
 #include "dialogs/PictureFile.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fcntl.h>
-#include <unistd.h>
 
 #include "camera/CamException.h"
 
@@ -25,17 +27,41 @@ QString RandomLetters(int count) {
   return out;
 }
 
-[[noreturn]] void TooLong(const QString& name) {
-  throw ECamException(QStringLiteral("Filename ") + name + QStringLiteral(" too long"));
+QString FolderOf(const QString& path) {
+  const qsizetype slash = path.lastIndexOf(u'/');
+  if (slash < 0) return QStringLiteral(".");
+  return slash == 0 ? QStringLiteral("/") : path.left(slash);
 }
 
-}  // namespace
-
-void CheckPictureName(const QString& name) {
-  if (!Fits(name)) TooLong(name);
+// fsync of a file or folder; false with errno set on failure.
+bool SyncToDisk(const QByteArray& name, int flags) {
+  const int fd = ::open(name.constData(), flags | O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool synced = ::fsync(fd) == 0;
+  const int error = errno;
+  ::close(fd);
+  errno = error;
+  return synced;
 }
 
-QString CreateTemporarySibling(const QString& target) {
+PicturePathProblem ProblemOfErrno(int error) {
+  switch (error) {
+    case ENOENT:
+    case ENOTDIR:
+      return PicturePathProblem::NoFolder;
+    case ENAMETOOLONG:
+      return PicturePathProblem::TooLong;
+    case EISDIR:
+      return PicturePathProblem::IsFolder;
+    default:
+      return PicturePathProblem::NotWritable;
+  }
+}
+
+// Creates a new, empty file beside target (see CreateTemporarySibling) and
+// names it in name. Returns 0, or the errno that refused it (ENAMETOOLONG when
+// no name fits the limits, -1 when every name tried was taken).
+int TryCreateSibling(const QString& target, QString& name) {
   const QString folder = target.left(target.lastIndexOf(u'/') + 1);
   // ".~" and up to 8 letters, as many as the limits leave room for; where they
   // leave less than three characters, the letters alone.
@@ -43,29 +69,67 @@ QString CreateTemporarySibling(const QString& target) {
                         kMaxPictureNameBytes - int(folder.toUtf8().size()));
   const QString prefix = room >= 3 ? QStringLiteral(".~") : QString();
   const int letters = qMin(8, room - int(prefix.size()));
-  if (letters < 1) TooLong(target);
+  if (letters < 1) return ENAMETOOLONG;
   for (int attempt = 0; attempt < 1000; ++attempt) {
-    const QString name = folder + prefix + RandomLetters(letters);
+    name = folder + prefix + RandomLetters(letters);
     if (name == target) continue;  // the host's file is written only by the move
     // O_EXCL: the name is ours alone; O_NOFOLLOW: a planted link is refused.
     const int fd = ::open(QFile::encodeName(name).constData(),
                           O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd >= 0) {
       ::close(fd);
-      return name;
+      return 0;
     }
-    if (errno != EEXIST && errno != ELOOP) {
-      throw ECamException(QStringLiteral("Could not create a file beside ") + target +
-                          QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(errno)));
-    }
+    if (errno != EEXIST && errno != ELOOP) return errno;
   }
-  throw ECamException(QStringLiteral("Could not create a file beside ") + target);
+  return -1;
+}
+
+[[noreturn]] void TooLong(const QString& name) {
+  throw ECamException(QStringLiteral("Filename ") + name + QStringLiteral(" too long"));
+}
+
+}  // namespace
+
+PicturePathProblem CheckPicturePath(const QString& path) {
+  if (path.contains(QChar(u'\0'))) return PicturePathProblem::HoldsNul;
+  const QByteArray encoded = QFile::encodeName(path);
+  if (QFile::decodeName(encoded) != path) return PicturePathProblem::NotRepresentable;
+  if (!Fits(path)) return PicturePathProblem::TooLong;
+  if (path.isEmpty() || path.endsWith(u'/') || QFileInfo(path).isDir())
+    return PicturePathProblem::IsFolder;
+  const QFileInfo folder(FolderOf(path));
+  if (!folder.isDir()) return PicturePathProblem::NoFolder;
+  QString probe;
+  const int error = TryCreateSibling(path, probe);
+  if (error != 0) return ProblemOfErrno(error);
+  QFile::remove(probe);
+  return PicturePathProblem::None;
+}
+
+void CheckPictureName(const QString& name) {
+  if (!Fits(name)) TooLong(name);
+}
+
+QString CreateTemporarySibling(const QString& target) {
+  QString name;
+  const int error = TryCreateSibling(target, name);
+  if (error == 0) return name;
+  if (error == ENAMETOOLONG) TooLong(target);
+  throw ECamException(QStringLiteral("Could not create a file beside ") + target +
+                      (error > 0
+                           ? QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(error))
+                           : QString()));
 }
 
 void ReplaceFile(const QString& source, const QString& target) {
-  if (std::rename(QFile::encodeName(source).constData(), QFile::encodeName(target).constData()) ==
-      0)
+  const QByteArray from = QFile::encodeName(source);
+  const QByteArray to = QFile::encodeName(target);
+  if (SyncToDisk(from, O_NOFOLLOW) && std::rename(from.constData(), to.constData()) == 0) {
+    // The name change itself: best effort, as not every file system syncs folders.
+    SyncToDisk(QFile::encodeName(FolderOf(target)), O_DIRECTORY);
     return;
+  }
   const QString reason = QString::fromLocal8Bit(std::strerror(errno));
   QFile::remove(source);
   throw ECamException(QStringLiteral("Could not store the picture as ") + target +

@@ -37,7 +37,17 @@ void setMessageBoxService(MessageBoxService* replacement) { installed.store(repl
 
 void setDefaultMessageBoxService(MessageBoxService* service) { defaultService.store(service); }
 
+namespace {
+// -1: the environment decides; 0 or 1: a test's ScopedUnattendedMode.
+std::atomic<int> unattendedOverride{-1};
+}  // namespace
+
+ScopedUnattendedMode::ScopedUnattendedMode(bool unattended) { unattendedOverride = unattended; }
+
+ScopedUnattendedMode::~ScopedUnattendedMode() { unattendedOverride = -1; }
+
 bool isUnattended() {
+  if (const int forced = unattendedOverride.load(); forced >= 0) return forced == 1;
   if (qgetenv("VXPLUGIN_UNATTENDED") == "1") return true;
   const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
   if (platform.startsWith("offscreen") || platform.startsWith("minimal")) return true;

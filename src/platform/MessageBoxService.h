@@ -63,6 +63,16 @@ void setDefaultMessageBoxService(MessageBoxService* service);
 // WAYLAND_DISPLAY set, or the Qt platform "offscreen" or "minimal").
 bool isUnattended();
 
+// Tests of what a person at the screen sees, run offscreen: decides the mode
+// instead of the environment while the guard lives.
+class ScopedUnattendedMode {
+ public:
+  explicit ScopedUnattendedMode(bool unattended);
+  ~ScopedUnattendedMode();
+  ScopedUnattendedMode(const ScopedUnattendedMode&) = delete;
+  ScopedUnattendedMode& operator=(const ScopedUnattendedMode&) = delete;
+};
+
 // The button a box answers with when nobody presses one: the default button of
 // its button set (OK; Yes; the second button with MbDefButton2).
 int defaultButton(unsigned flags);

@@ -2,8 +2,10 @@
 // through the capture dialog.
 #include "plugin/CaptureCommand.h"
 
+#include <QElapsedTimer>
 #include <QFrame>
 #include <QPushButton>
+#include <QTimer>
 #include <QToolButton>
 
 #include "camera/CamException.h"
@@ -13,6 +15,7 @@
 #include "dialogs/uDStat.h"
 #include "platform/AppObject.h"
 #include "plugin/CameraSettingsStore.h"
+#include "plugin/CaptureChecks.h"
 #include "plugin/PickText.h"
 #include "plugin/PluginState.h"
 #include "plugin/SdkFolder.h"
@@ -67,7 +70,8 @@ bool CreateCaptureDialog() {
       throw std::runtime_error("No application object for the capture dialog");
     gDialog = new TdlgCanonEosSDK(gShared, Services());
     gDialog->FPreviewSizeSet = false;
-    if (!vx::CreateSettingsDialog()) throw std::runtime_error("The settings dialog could not be created");
+    if (!vx::CreateSettingsDialog())
+      throw std::runtime_error("The settings dialog could not be created");
     gDialog->ConnectSettingsDialog();
     gDialog->FMessageThread = std::make_unique<vx::TMessageThread>();
     return true;
@@ -79,10 +83,12 @@ bool CreateCaptureDialog() {
 }
 
 // Step 3: the host's options and the file name.
-void ReadCaptureText(QString& text, bool& autoRelease) {
+void ReadCaptureText(QString& text, bool& autoRelease, CaptureTimeout& timeout) {
   if (!text.contains(u'=')) return;
   const QString list = text;
-  if (HasKey(QStringLiteral("Auto"), list)) autoRelease = GetBoolValue(QStringLiteral("Auto"), list);
+  timeout = ReadCaptureTimeout(list);
+  if (HasKey(QStringLiteral("Auto"), list))
+    autoRelease = GetBoolValue(QStringLiteral("Auto"), list);
   if (GetBoolValue(QStringLiteral("HideSettings"), list)) gDialog->btSettings->hide();
   if (GetBoolValue(QStringLiteral("HideFocus"), list)) {
     gDialog->btFocusFar->hide();
@@ -182,11 +188,48 @@ void HandBack(bool taken, QString& text) {
   if (changed && !p.hostSettings) SaveCameraSettings();
 }
 
+// The host's bound on the capture: once it has run out, the dialog closes as
+// Cancel would, with the timed-out text. The time counts from the command's start.
+void BoundCapture(QTimer& bound, const CaptureTimeout& timeout, const QElapsedTimer& started) {
+  if (!timeout.milliseconds) return;
+  const int limit = *timeout.milliseconds;
+  bound.setSingleShot(true);
+  QObject::connect(&bound, &QTimer::timeout, gDialog, [limit] {
+    WriteLog(QStringLiteral("The capture's time bound ran out"));
+    gDialog->CancelWithError(CaptureTimedOutText(limit));
+  });
+  bound.start(int(qMax<qint64>(0, limit - started.elapsed())));
+}
+
+// Where the picture goes: the host's file, else temp.jpg in the private
+// temporary folder. Checked before any camera call, so that a name that cannot
+// be stored fails before a picture is taken. Failure: false, the reason in the
+// last-error text.
+bool ChoosePicturePath(const QString& file) {
+  gShared.picturePath = file;
+  if (file.isEmpty()) {
+    try {
+      gShared.picturePath = TempFolder() + QStringLiteral("temp.jpg");
+    } catch (...) {
+      // No private temporary folder: nowhere safe for the picture.
+      gShared.lastError = vx::CurrentExceptionText();
+      return false;
+    }
+  }
+  if (const auto error = PicturePathError(gShared.picturePath)) {
+    gShared.lastError = *error;
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 bool CaptureCommand(QString& text, bool autoRelease) {
   bool ok = true;
   bool taken = false;
+  QElapsedTimer started;
+  started.start();
   PrepareSdkFolder();
   ShareState();
   if (!CreateCaptureDialog()) {
@@ -194,26 +237,29 @@ bool CaptureCommand(QString& text, bool autoRelease) {
     return false;
   }
   gDialog->FVFFirstImageDone = false;
-  ReadCaptureText(text, autoRelease);
-  gShared.picturePath = text;
-  if (text.isEmpty()) {
-    try {
-      gShared.picturePath = TempFolder() + QStringLiteral("temp.jpg");
-    } catch (...) {
-      // No private temporary folder: nowhere safe for the picture.
-      ok = false;
-      gShared.lastError = vx::CurrentExceptionText();
-    }
+  CaptureTimeout timeout;
+  ReadCaptureText(text, autoRelease, timeout);
+  if (!timeout.error.isEmpty()) {
+    ok = false;
+    gShared.lastError = timeout.error;
   }
+  if (gShared.settingsOnly)
+    gShared.picturePath = text;  // no picture: nowhere to store one
+  else if (ok)
+    ok = ChoosePicturePath(text);
   gDialog->FAuto = autoRelease;
   if (ok) ok = OpenCameraRoad();
   SetCaption(ok);
   if (ok) {
-    if ((gDialog->FAuto || gShared.settingsOnly) && !gDialog->SkinShown())
-      gDialog->HideButtonRow();
+    if ((gDialog->FAuto || gShared.settingsOnly) && !gDialog->SkinShown()) gDialog->HideButtonRow();
     if (!gShared.viewfinderSupported && gDialog->FAuto) gDialog->timAuto.start();
+    QTimer bound;
+    BoundCapture(bound, timeout, started);
     taken = gDialog->exec() == 1;
+    bound.stop();
     HandBack(taken, text);
+    // Closed on an error (unattended) or by the bound: the host gets the reason.
+    if (!taken && gDialog->EndedByError()) text = gShared.lastError;
   } else {
     TakeBackState();
     text = pluginState().lastError;

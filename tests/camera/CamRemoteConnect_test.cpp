@@ -50,7 +50,8 @@ TEST_F(CamRemoteConnect, ConnectDisconnectAndClose) {
 
   // A second connect is refused and the first connection stays.
   s.EdsSimClearJournal();
-  EXPECT_EQ(raised([&] { cam->Connect(vx::CamModEOS, 0); }), camFailure("Camera already connected."));
+  EXPECT_EQ(raised([&] { cam->Connect(vx::CamModEOS, 0); }),
+            camFailure("Camera already connected."));
   EXPECT_EQ(cam->CameraInfo().CameraModel, vx::CamModEOS);
   EXPECT_EQ(raised([&] { cam->GetBodyID(); }), "");
 
@@ -62,8 +63,10 @@ TEST_F(CamRemoteConnect, ConnectDisconnectAndClose) {
   cam->Disconnect();  // nothing connected: no camera call
   EXPECT_TRUE(sdktest::callNames().empty());
 
+  // The camera references go back before the SDK ends: nothing is left live.
   cam->CloseCameraEnumeration();
-  EXPECT_EQ(sdktest::callNames(), Names{"EdsTerminateSDK"});
+  EXPECT_EQ(sdktest::callNames(), (Names{"EdsRelease", "EdsTerminateSDK"}));
+  EXPECT_THAT(sdktest::journalLines().back(), ::testing::EndsWith("=> [live none]"));
   EXPECT_FALSE(vx::sdkStarted());
   EXPECT_EQ(vx::TCamRemote::CameraNames(), nullptr);
   EXPECT_FALSE(cam->NotifyTimerActive());
@@ -85,8 +88,9 @@ TEST_F(CamRemoteConnect, OtherCameraTypesConnectNothing) {
 TEST_F(CamRemoteConnect, FailedConnectLeavesTheComponentUnconnected) {
   cam->OpenCameraEnumeration();
   ASSERT_EQ(s.EdsSimSetFault("EdsGetPropertyData", 0x04, 0x81, 1, 1), 0u);
-  EXPECT_EQ(raised([&] { cam->Connect(vx::CamModEOS, 0); }),
-            camFailure("EdsGetPropertyData, kEdsPropID_OwnerName errorcode 0x00000081, Device busy"));
+  EXPECT_EQ(
+      raised([&] { cam->Connect(vx::CamModEOS, 0); }),
+      camFailure("EdsGetPropertyData, kEdsPropID_OwnerName errorcode 0x00000081, Device busy"));
   EXPECT_EQ(cam->CameraInfo().CameraModel, vx::CamModNone);
   EXPECT_EQ(raised([&] { cam->GetBodyID(); }), camFailure("No camera is connected"));
   // The next try connects (the component never thought itself connected).

@@ -67,11 +67,11 @@ TEST_F(CamRemoteSequence, TypicalCapture) {
   EXPECT_THAT(live[0], HasSubstr("0x00000501, 0, 4=1"));
   EXPECT_THAT(live[1], HasSubstr("0x00000500, 0, 4=2"));
 
-  EXPECT_EQ(callsOf([&] { cam->TimerEOSViewfinderTimer(); }),
-            (Names{"EdsCreateMemoryStream", "EdsCreateEvfImageRef", "EdsDownloadEvfImage",
-                   "EdsGetPropertyData", "EdsGetPropertyData", "EdsGetPropertyData",
-                   "EdsGetPropertyData", "EdsGetPropertyData", "EdsGetPointer", "EdsGetLength",
-                   "EdsRelease", "EdsRelease"}));
+  EXPECT_EQ(
+      callsOf([&] { cam->TimerEOSViewfinderTimer(); }),
+      (Names{"EdsCreateMemoryStream", "EdsCreateEvfImageRef", "EdsDownloadEvfImage",
+             "EdsGetPropertyData", "EdsGetPropertyData", "EdsGetPropertyData", "EdsGetPropertyData",
+             "EdsGetPropertyData", "EdsGetPointer", "EdsGetLength", "EdsRelease", "EdsRelease"}));
   EXPECT_EQ(frames, 1);
   EXPECT_EQ(operationObjects(), 0u);
 
@@ -81,7 +81,8 @@ TEST_F(CamRemoteSequence, TypicalCapture) {
   EXPECT_THAT(sdktest::journalLines(), ::testing::Contains(HasSubstr("->ObjectEvent(0x00000208")));
   // Property changes of the live view and the offered picture, in order.
   while (offered.empty() && !cam->NotifyQueueInfo().empty()) cam->ProcessNotifyQueue();
-  EXPECT_EQ(offered, std::vector<vx::RemoteEventCallbackType>{vx::RemoteEventCallbackReleaseImageReady});
+  EXPECT_EQ(offered,
+            std::vector<vx::RemoteEventCallbackType>{vx::RemoteEventCallbackReleaseImageReady});
 
   QTemporaryDir dir;
   const QString file = dir.filePath(QStringLiteral("capture.jpg"));
@@ -101,7 +102,8 @@ TEST_F(CamRemoteSequence, TypicalCapture) {
 
   EXPECT_EQ(callsOf([&] { cam->RemoteEnd(); }), Names{});
   EXPECT_EQ(callsOf([&] { cam->Disconnect(); }), Names{"EdsCloseSession"});
-  EXPECT_EQ(callsOf([&] { cam->CloseCameraEnumeration(); }), Names{"EdsTerminateSDK"});
+  EXPECT_EQ(callsOf([&] { cam->CloseCameraEnumeration(); }),
+            (Names{"EdsRelease", "EdsTerminateSDK"}));
 }
 
 }  // namespace

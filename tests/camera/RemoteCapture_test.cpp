@@ -8,9 +8,9 @@
 namespace {
 
 using namespace vx;
-using camtest::sdkCallsOf;
 using camtest::camError;
 using camtest::countOf;
+using camtest::sdkCallsOf;
 
 class RemoteCapture : public camtest::CameraTest {};
 
@@ -25,8 +25,8 @@ class RemoteStartCalls : public camtest::CameraTest,
 
 TEST_P(RemoteStartCalls, MakesExactlyTheCallsOfItsProtocol) {
   const StartCase c = GetParam();
-  const std::string scenario = std::string(R"({"cameras":[{"newProtocol":)") +
-                               (c.newer ? "true" : "false") + "}]}";
+  const std::string scenario =
+      std::string(R"({"cameras":[{"newProtocol":)") + (c.newer ? "true" : "false") + "}]}";
   connect(scenario.c_str());
   const RemoteFuncType f = startRemote(c.mode);
 
@@ -36,16 +36,13 @@ TEST_P(RemoteStartCalls, MakesExactlyTheCallsOfItsProtocol) {
   EXPECT_EQ(sdktest::callNames(), expected);
   const auto saveTo = sdkCallsOf("EdsSetPropertyData");
   ASSERT_EQ(saveTo.size(), 1u);
-  EXPECT_NE(saveTo[0].find("0x0000000B, 0, 4=" + std::to_string(c.saveTo) + ")"),
-            std::string::npos)
+  EXPECT_NE(saveTo[0].find("0x0000000B, 0, 4=" + std::to_string(c.saveTo) + ")"), std::string::npos)
       << saveTo[0];
   if (c.newer) {
     EXPECT_NE(sdkCallsOf("EdsGetPropertyData")[0].find("0x00000500"), std::string::npos);
-    EXPECT_NE(sdkCallsOf("EdsSetCapacity")[0].find("{0x7FFFFFFF, 4096, 1}"),
-              std::string::npos);
+    EXPECT_NE(sdkCallsOf("EdsSetCapacity")[0].find("{0x7FFFFFFF, 4096, 1}"), std::string::npos);
   }
-  EXPECT_NE(sdkCallsOf("EdsSendStatusCommand")[0].find("0x00000001, 0)"),
-            std::string::npos);
+  EXPECT_NE(sdkCallsOf("EdsSendStatusCommand")[0].find("0x00000001, 0)"), std::string::npos);
   EXPECT_EQ(cameraU32(0x0B), static_cast<uint32_t>(c.saveTo));
 
   EXPECT_TRUE(f.DoSupportShootingPara);
@@ -57,13 +54,12 @@ TEST_P(RemoteStartCalls, MakesExactlyTheCallsOfItsProtocol) {
   EXPECT_EQ(cam->EDSDK().SupportViewfinder(), c.newer);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Protocols, RemoteStartCalls,
-    ::testing::Values(StartCase{false, ReleaseModeOnlyToPC, 2},
-                      StartCase{true, ReleaseModeOnlyToPC, 2},
-                      StartCase{true, ReleaseModeBothPCAndCamera, 3},
-                      StartCase{true, ReleaseModeOnlyToCamera, 1},
-                      StartCase{false, ReleaseModeOnlyToCamera, 1}));
+INSTANTIATE_TEST_SUITE_P(Protocols, RemoteStartCalls,
+                         ::testing::Values(StartCase{false, ReleaseModeOnlyToPC, 2},
+                                           StartCase{true, ReleaseModeOnlyToPC, 2},
+                                           StartCase{true, ReleaseModeBothPCAndCamera, 3},
+                                           StartCase{true, ReleaseModeOnlyToCamera, 1},
+                                           StartCase{false, ReleaseModeOnlyToCamera, 1}));
 
 TEST_F(RemoteCapture, NewerCameraWithoutLiveViewStillSetsTheCapacity) {
   connect(R"({"cameras":[{"newProtocol":true,"liveView":false}]})");
@@ -174,8 +170,8 @@ TEST_F(RemoteCapture, ThumbnailThenFullDownloadsTheSameItemTwice) {
   takePicture();
   s.EdsSimClearJournal();
   cam->RemoteGetPicture(path("thumb.jpg"), PictureTypeThumbnail);
-  EXPECT_EQ(sdktest::callNames(),
-            (std::vector<std::string>{"EdsCreateFileStream", "EdsDownloadThumbnail", "EdsRelease"}));
+  EXPECT_EQ(sdktest::callNames(), (std::vector<std::string>{"EdsCreateFileStream",
+                                                            "EdsDownloadThumbnail", "EdsRelease"}));
   EXPECT_EQ(cam->EDSDK().PicturesToDownload(), 1);
   cam->RemoteGetPicture(path("full.jpg"), PictureTypeFull);
   EXPECT_EQ(cam->EDSDK().PicturesToDownload(), 0);
@@ -197,8 +193,8 @@ TEST_F(RemoteCapture, FailedThumbnailReleasesTheStreamAndKeepsThePicture) {
   s.EdsSimSetFault("EdsDownloadThumbnail", -1, 0x07, 1, 1);
   EXPECT_EQ(camError([&] { cam->RemoteGetPicture(path("t.jpg"), PictureTypeThumbnail); }),
             "EdsDownloadThumbnail errorcode 0x00000007, Not supported");
-  EXPECT_EQ(sdktest::callNames(),
-            (std::vector<std::string>{"EdsCreateFileStream", "EdsDownloadThumbnail", "EdsRelease"}));
+  EXPECT_EQ(sdktest::callNames(), (std::vector<std::string>{"EdsCreateFileStream",
+                                                            "EdsDownloadThumbnail", "EdsRelease"}));
   EXPECT_EQ(sdktest::live("stream"), 0u);
   EXPECT_EQ(cam->EDSDK().PicturesToDownload(), 1);
 }
@@ -248,7 +244,8 @@ TEST_F(RemoteCapture, FailedStreamCreationRemovesTheItem) {
   EXPECT_EQ(sdktest::live("item"), 0u);
 }
 
-// Every clean-up step runs, and the first failure is the one raised.
+// Every clean-up step runs. A picture that arrived whole is kept and the first
+// failure after it is handed back; otherwise the first failure is raised.
 TEST_F(RemoteCapture, CleanUpRunsEveryStepAndRaisesTheFirstFailure) {
   connect();
   startRemote();
@@ -256,8 +253,12 @@ TEST_F(RemoteCapture, CleanUpRunsEveryStepAndRaisesTheFirstFailure) {
   takePicture();
   s.EdsSimClearJournal();
   s.EdsSimSetFault("EdsRelease", -1, 0x61, 1, 1);  // the stream's release
-  EXPECT_EQ(camError([&] { cam->RemoteGetPicture(path("a.jpg"), PictureTypeFull); }),
-            "EdsRelease errorcode 0x00000061, Invalid handle");
+  QString afterArrival;
+  EXPECT_EQ(camError([&] { afterArrival = cam->RemoteGetPicture(path("a.jpg"), PictureTypeFull); }),
+            "");
+  EXPECT_EQ(afterArrival, "EdsRelease errorcode 0x00000061, Invalid handle");
+  const QByteArray whole = readAll(path("a.jpg"));
+  EXPECT_TRUE(whole.startsWith("\xFF\xD8") && whole.endsWith("\xFF\xD9"));
   EXPECT_EQ(countOf(sdktest::callNames(), "EdsDownloadComplete"), 1);
   EXPECT_EQ(countOf(sdktest::callNames(), "EdsRelease"), 2);
   EXPECT_EQ(cam->EDSDK().PicturesToDownload(), 1);
@@ -288,11 +289,11 @@ TEST_F(RemoteCapture, PicturesSavedToTheCardArriveAsCardFiles) {
             "There are no movies to download");
   s.EdsSimClearJournal();
   cam->RemoteGetCFPicture(path("card.jpg"), true);
-  EXPECT_EQ(sdktest::callNames(),
-            (std::vector<std::string>{"EdsCreateFileStream", "EdsGetDirectoryItemInfo",
-                                      "EdsSetProgressCallback", "EdsDownload", "EdsRelease",
-                                      "EdsDownloadComplete", "EdsDeleteDirectoryItem",
-                                      "EdsRelease"}));
+  EXPECT_EQ(
+      sdktest::callNames(),
+      (std::vector<std::string>{"EdsCreateFileStream", "EdsGetDirectoryItemInfo",
+                                "EdsSetProgressCallback", "EdsDownload", "EdsRelease",
+                                "EdsDownloadComplete", "EdsDeleteDirectoryItem", "EdsRelease"}));
   EXPECT_EQ(cam->EDSDK().CFPicturesToDownload(), 0);
   EXPECT_TRUE(readAll(path("card.jpg")).startsWith("\xFF\xD8"));
   drainQueue();
@@ -311,9 +312,9 @@ TEST_F(RemoteCapture, MovieFilesGoToTheMovieList) {
   EXPECT_EQ(cam->EDSDK().MoviesToDownload(), 1);
   EXPECT_EQ(cam->EDSDK().CFPicturesToDownload(), 1);
   drainQueue();
-  EXPECT_EQ(remoteEvents, (std::vector<RemoteEventCallbackType>{
-                              RemoteEventCallbackReleaseMovieReady,
-                              RemoteEventCallbackReleaseImageFromCFCardReady}));
+  EXPECT_EQ(remoteEvents,
+            (std::vector<RemoteEventCallbackType>{RemoteEventCallbackReleaseMovieReady,
+                                                  RemoteEventCallbackReleaseImageFromCFCardReady}));
   cam->RemoteGetMovie(path("movie.mov"), false);
   EXPECT_EQ(QFileInfo(path("movie.mov")).size(), 5000);
   EXPECT_EQ(countOf(sdktest::callNames(), "EdsDeleteDirectoryItem"), 0);
@@ -374,19 +375,24 @@ INSTANTIATE_TEST_SUITE_P(
     Switches, RemoteMovieRecording,
     ::testing::Values(
         RecordCase{true, 1, 1, ""}, RecordCase{true, 5, 5, ""},
-        RecordCase{true, 0, 5,
-                   "EdsSetPropertyData, kEdsPropID_Record - start errorcode 0x00000081, Device busy"},
-        RecordCase{false, 0, 5,
-                   "EdsSetPropertyData, kEdsPropID_Record - end errorcode 0x00000081, Device busy"}));
+        RecordCase{
+            true, 0, 5,
+            "EdsSetPropertyData, kEdsPropID_Record - start errorcode 0x00000081, Device busy"},
+        RecordCase{
+            false, 0, 5,
+            "EdsSetPropertyData, kEdsPropID_Record - end errorcode 0x00000081, Device busy"}));
 
 TEST_F(RemoteCapture, RecordingStateIsGuarded) {
   connect();
-  EXPECT_EQ(camError([&] { cam->RemoteEndMovieRecording(); }), "Camera not in movie recording mode");
+  EXPECT_EQ(camError([&] { cam->RemoteEndMovieRecording(); }),
+            "Camera not in movie recording mode");
   startRemote();
   cam->RemoteStartMovieRecording();
-  EXPECT_EQ(camError([&] { cam->RemoteStartMovieRecording(); }), "Camera already in recording mode");
+  EXPECT_EQ(camError([&] { cam->RemoteStartMovieRecording(); }),
+            "Camera already in recording mode");
   startRemote();  // a new remote start forgets the recording
-  EXPECT_EQ(camError([&] { cam->RemoteEndMovieRecording(); }), "Camera not in movie recording mode");
+  EXPECT_EQ(camError([&] { cam->RemoteEndMovieRecording(); }),
+            "Camera not in movie recording mode");
 }
 
 TEST_F(RemoteCapture, ZoomAndAutofocusLockAreNotSupported) {

@@ -12,11 +12,12 @@
 #include "CountdownDriver.h"
 #include "DialogFixture.h"
 #include "DialogTestFrames.h"
-#include "fixtures/FakeClock.h"
-#include "platform/Clock.h"
 #include "dialogs/ResizeFrame.h"
 #include "dialogs/RotateImage.h"
+#include "fixtures/FakeClock.h"
 #include "imaging/JpegCodec.h"
+#include "platform/Clock.h"
+#include "platform/MessageBoxService.h"
 
 namespace vxtest {
 namespace {
@@ -67,8 +68,9 @@ TEST_F(CaptureDialogTest, ConnectOpenAndLiveViewSetStateButtonsAndLog) {
   EXPECT_TRUE(dialog->btRel->isEnabled());
   EXPECT_FALSE(dialog->btSettings->isEnabled());  // the host's permission
   EXPECT_TRUE(dialog->btFocusFar->isEnabled());
-  for (const char* line : {"Camera is connected", "Starts remote process and probes remote parameters",
-                           "Remote process is opened"})
+  for (const char* line :
+       {"Camera is connected", "Starts remote process and probes remote parameters",
+        "Remote process is opened"})
     EXPECT_TRUE(log.contains(QString::fromLatin1(line))) << line;
   state.canFocus = false;
   dialog->UpdateButtons();
@@ -115,12 +117,14 @@ TEST_F(CaptureDialogTest, The1000DIsNeverOfferedAutofocus) {
   OpenLiveView();
   sim.ClearJournal();
   EXPECT_TRUE(dialog->StopAutoFocus(true));
-  EXPECT_FALSE(sim.Calls(QStringLiteral("EdsSendCommand")).filter(QStringLiteral("0x00000102")).isEmpty());
+  EXPECT_FALSE(
+      sim.Calls(QStringLiteral("EdsSendCommand")).filter(QStringLiteral("0x00000102")).isEmpty());
   dialog->FCameraInfo.CameraModelName = QStringLiteral("cAnOn EoS 1000d");
   sim.ClearJournal();
   EXPECT_FALSE(dialog->StopAutoFocus(true));
   dialog->btRelClick();
-  EXPECT_TRUE(sim.Calls(QStringLiteral("EdsSendCommand")).filter(QStringLiteral("0x00000102")).isEmpty());
+  EXPECT_TRUE(
+      sim.Calls(QStringLiteral("EdsSendCommand")).filter(QStringLiteral("0x00000102")).isEmpty());
   dialog->FCanAF = false;
   dialog->UpdateButtons();
   EXPECT_FALSE(dialog->btAF->isEnabled());
@@ -155,14 +159,19 @@ TEST_F(CaptureDialogTest, CountdownShowsDigitsOverLiveViewBeepsAndThenReleases) 
   state.delaySeconds = 3;
   TickNextCountdownByHand([&](vx::TdlgDelay&) {
     // The shutter has not fired while digits are still counting.
-    EXPECT_TRUE(sim.Calls(QStringLiteral("EdsSendCommand")).filter(QStringLiteral("0x00000000, 0)")).isEmpty());
+    EXPECT_TRUE(sim.Calls(QStringLiteral("EdsSendCommand"))
+                    .filter(QStringLiteral("0x00000000, 0)"))
+                    .isEmpty());
   });
   dialog->btRelClick();
   vx::SetBeepHook({});
   EXPECT_EQ(shown, (QStringList{"beep 3", "beep 2", "beep 1"}));
   EXPECT_EQ(dialog->laDelay->text(), QStringLiteral(" "));
-  EXPECT_EQ(sim.Calls(QStringLiteral("EdsSendCommand")).filter(QStringLiteral("0x00000000, 0)")).size(), 1);
-  EXPECT_TRUE(WaitFor([&] { return dialog->result() == 1; }, 15000)) << state.lastError.toStdString();
+  EXPECT_EQ(
+      sim.Calls(QStringLiteral("EdsSendCommand")).filter(QStringLiteral("0x00000000, 0)")).size(),
+      1);
+  EXPECT_TRUE(WaitFor([&] { return dialog->result() == 1; }, 15000))
+      << state.lastError.toStdString();
 }
 
 TEST_F(NoCameraTest, NoCountdownWithoutDelay) {
@@ -194,10 +203,10 @@ TEST_F(NoCameraTest, FramesAreTurnedAndMirroredPixelByPixel) {
     bool mirror;
     bool lr, tb;  // the flip applied before the turn
   };
-  for (const Case c : {Case{0, false, false, false}, Case{0, true, true, false},
-                       Case{90, false, false, false}, Case{90, true, false, true},
-                       Case{180, true, true, false}, Case{270, false, false, false},
-                       Case{270, true, false, true}}) {
+  for (const Case c :
+       {Case{0, false, false, false}, Case{0, true, true, false}, Case{90, false, false, false},
+        Case{90, true, false, true}, Case{180, true, true, false}, Case{270, false, false, false},
+        Case{270, true, false, true}}) {
     SCOPED_TRACE(testing::Message() << c.angle << (c.mirror ? " mirrored" : ""));
     dialog->DoSetRotate(c.angle);
     settings().ckMirror->setChecked(c.mirror);
@@ -249,7 +258,8 @@ TEST_F(CaptureDialogTest, ReleaseDownloadsIntoTheFileAndCloses) {
   OpenLiveView();
   dialog->show();
   dialog->btRelClick();
-  ASSERT_TRUE(WaitFor([&] { return dialog->result() == 1; }, 15000)) << state.lastError.toStdString();
+  ASSERT_TRUE(WaitFor([&] { return dialog->result() == 1; }, 15000))
+      << state.lastError.toStdString();
   QFile file(state.picturePath);
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
   EXPECT_TRUE(file.read(2) == QByteArray("\xFF\xD8", 2));
@@ -312,7 +322,8 @@ TEST_F(CaptureDialogTest, AutofocusRunEndsByItsTimerOnReleaseAndOnClosing) {
   const auto afCommands = [&] {
     QStringList out;
     for (const QString& line : sim.Calls(QStringLiteral("EdsSendCommand")))
-      if (line.contains(QStringLiteral("0x00000102, ")) || line.contains(QStringLiteral("0x00000000, 0)")))
+      if (line.contains(QStringLiteral("0x00000102, ")) ||
+          line.contains(QStringLiteral("0x00000000, 0)")))
         out << line.section(u',', 1, 2).section(QStringLiteral(" ->"), 0, 0).trimmed();
     return out;
   };
@@ -338,8 +349,7 @@ TEST_F(CaptureDialogTest, AutofocusRunEndsByItsTimerOnReleaseAndOnClosing) {
   sim.ClearJournal();
   dialog->btAF->click();
   dialog->btRelClick();
-  EXPECT_EQ(afCommands(),
-            (QStringList{"0x00000102, 1)", "0x00000102, 0)", "0x00000000, 0)"}));
+  EXPECT_EQ(afCommands(), (QStringList{"0x00000102, 1)", "0x00000102, 0)", "0x00000000, 0)"}));
 }
 
 class ManualFocusCameraTest : public DialogFixture {
@@ -393,7 +403,9 @@ TEST_F(CaptureDialogTest, SecondTriggerWhileWaitingForThePictureIsIgnoredForABou
   dialog->show();
   sim.ClearJournal();
   const auto shutters = [&] {
-    return sim.Calls(QStringLiteral("EdsSendCommand")).filter(QStringLiteral("0x00000000, 0)")).size();
+    return sim.Calls(QStringLiteral("EdsSendCommand"))
+        .filter(QStringLiteral("0x00000000, 0)"))
+        .size();
   };
   dialog->btRelClick();  // no events run: the picture cannot have arrived yet
   ASSERT_TRUE(dialog->ReleaseInProgress());
@@ -405,7 +417,8 @@ TEST_F(CaptureDialogTest, SecondTriggerWhileWaitingForThePictureIsIgnoredForABou
   fake.advance(vx::TdlgCanonEosSDK::kPictureWaitMs);
   dialog->btRelClick();
   EXPECT_EQ(shutters(), 2);
-  EXPECT_TRUE(WaitFor([&] { return dialog->result() == 1; }, 15000)) << state.lastError.toStdString();
+  EXPECT_TRUE(WaitFor([&] { return dialog->result() == 1; }, 15000))
+      << state.lastError.toStdString();
 }
 
 TEST_F(CaptureDialogTest, ReleaseThatCannotOpenRemoteModeShowsFelAndItsText) {
@@ -423,7 +436,8 @@ TEST_F(CaptureDialogTest, ReleaseThatCannotOpenRemoteModeShowsFelAndItsText) {
   // Live view cannot be switched on either: false, "fel", and the reason kept.
   EXPECT_FALSE(dialog->SwitchViewfinder(true));
   EXPECT_EQ(boxes.Count(QStringLiteral("fel")), 2);
-  EXPECT_TRUE(state.lastError.contains(QStringLiteral("0x00000081"))) << state.lastError.toStdString();
+  EXPECT_TRUE(state.lastError.contains(QStringLiteral("0x00000081")))
+      << state.lastError.toStdString();
 }
 
 TEST_F(CaptureDialogTest, FailedLiveViewStartLeavesItsReason) {
@@ -437,6 +451,7 @@ TEST_F(CaptureDialogTest, FailedLiveViewStartLeavesItsReason) {
 }
 
 TEST_F(CaptureDialogTest, NotificationsThatDoNotCloseTheDialog) {
+  vx::ScopedUnattendedMode attended(false);  // a person may still retry
   QTemporaryDir dir;
   state.picturePath = dir.filePath(QStringLiteral("e.jpg"));
   OpenLiveView();

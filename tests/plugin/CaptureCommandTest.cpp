@@ -21,6 +21,7 @@
 #include "dialogs/uCanonEosSdkSettings.h"
 #include "fixtures/FakeClock.h"
 #include "platform/Folders.h"
+#include "platform/MessageBoxService.h"
 #include "plugin/DispatchCommand.h"
 #include "util/PrintQString.h"
 #include "util/lumutils.h"
@@ -71,8 +72,8 @@ class CaptureRoad : public PluginStateTest {
   // One automatic capture so that the stored settings match the camera; the
   // captures after it report no settings change.
   void StoreSettingsOnce() {
-    QString text = QStringLiteral("File=") + picture(QStringLiteral("first.jpg")) +
-                   QStringLiteral("\tAuto=1");
+    QString text =
+        QStringLiteral("File=") + picture(QStringLiteral("first.jpg")) + QStringLiteral("\tAuto=1");
     ASSERT_EQ(Run(1, text), 0) << text.toStdString();
     QFile::remove(picture(QStringLiteral("first.jpg")));
   }
@@ -96,7 +97,7 @@ TEST_F(CaptureRoad, TakenPictureIsHandedBackUnderFil) {
   const Case cases[] = {
       {1, "File=%1\tAuto=1"},
       {11, "File=%1"},
-      {11, "%1"},                                   // plain file name
+      {11, "%1"},                                 // plain file name
       {1, "File=%1\tAuto=1\tHideTakePicture=1"},  // automatic release bypasses the hidden button
   };
   for (const Case& c : cases) {
@@ -143,10 +144,10 @@ TEST_F(CaptureRoad, FirstCaptureStoresTheSettingsAndReportsTheChange) {
   QString text = QStringLiteral("File=") + picture() + QStringLiteral("\tAuto=1");
   ASSERT_EQ(Run(1, text), 0);
   EXPECT_EQ(text, QStringLiteral("Fil=") + picture() + QStringLiteral("\tSettingsChanged=1\t"));
-  const QString stored = QSettings(settings_.filePath("Brenmark/RezodEvoRuzuvo.conf"),
-                                   QSettings::IniFormat)
-                             .value("CameraSettings")
-                             .toString();
+  const QString stored =
+      QSettings(settings_.filePath("Brenmark/RezodEvoRuzuvo.conf"), QSettings::IniFormat)
+          .value("CameraSettings")
+          .toString();
   EXPECT_TRUE(stored.startsWith(QStringLiteral("Quality="))) << stored.toStdString();
   // The window size stored is the size the next capture finds again.
   text = QStringLiteral("File=") + picture() + QStringLiteral("\tAuto=1");
@@ -159,8 +160,8 @@ TEST_F(CaptureRoad, AngleIsReportedBetweenFileAndSettingsChanged) {
   ASSERT_EQ(Run(4, text), 0);  // the host keeps the settings
   text = QStringLiteral("File=") + picture() + QStringLiteral("\tAuto=1");
   ASSERT_EQ(Run(1, text), 0);
-  EXPECT_EQ(text, QStringLiteral("Fil=") + picture() +
-                      QStringLiteral("\tAngle=90\tSettingsChanged=1\t"));
+  EXPECT_EQ(text,
+            QStringLiteral("Fil=") + picture() + QStringLiteral("\tAngle=90\tSettingsChanged=1\t"));
   EXPECT_FALSE(QFile::exists(settings_.filePath("Brenmark/RezodEvoRuzuvo.conf")));
 }
 
@@ -176,8 +177,8 @@ TEST_F(CaptureRoad, WithoutAFileThePictureGoesToThePrivateTemporaryFolder) {
     EXPECT_EQ(text, QStringLiteral("Fil=") + temp + QStringLiteral("\t"));
     EXPECT_TRUE(IsJpeg(temp));
   }
-  EXPECT_EQ(QFile::permissions(vx::tempFolder()) & (QFile::ReadOther | QFile::WriteOther |
-                                                    QFile::ReadGroup | QFile::WriteGroup),
+  EXPECT_EQ(QFile::permissions(vx::tempFolder()) &
+                (QFile::ReadOther | QFile::WriteOther | QFile::ReadGroup | QFile::WriteGroup),
             0);
 }
 
@@ -276,10 +277,10 @@ TEST_F(CaptureRoad, RemoteModeThatRaisesFailsTheCommandAndFreesEverything) {
 
 TEST_F(CaptureRoad, FailedSettingsStringAfterThePictureStillHandsItBack) {
   StoreSettingsOnce();
-  const QString before = QSettings(settings_.filePath("Brenmark/RezodEvoRuzuvo.conf"),
-                                   QSettings::IniFormat)
-                             .value("CameraSettings")
-                             .toString();
+  const QString before =
+      QSettings(settings_.filePath("Brenmark/RezodEvoRuzuvo.conf"), QSettings::IniFormat)
+          .value("CameraSettings")
+          .toString();
   // The camera stops answering once the dialog is shown: reading its
   // parameters for the settings string raises after the picture was taken.
   ModalDriver driver;
@@ -294,14 +295,15 @@ TEST_F(CaptureRoad, FailedSettingsStringAfterThePictureStillHandsItBack) {
   EXPECT_EQ(Run(1, text), 0);
   EXPECT_EQ(text, QStringLiteral("Fil=") + picture() + QStringLiteral("\t"));
   EXPECT_TRUE(IsJpeg(picture()));
-  const QString after = QSettings(settings_.filePath("Brenmark/RezodEvoRuzuvo.conf"),
-                                  QSettings::IniFormat)
-                            .value("CameraSettings")
-                            .toString();
+  const QString after =
+      QSettings(settings_.filePath("Brenmark/RezodEvoRuzuvo.conf"), QSettings::IniFormat)
+          .value("CameraSettings")
+          .toString();
   EXPECT_EQ(after, before);
 }
 
 TEST_F(CaptureRoad, FailedDownloadKeepsTheHostsFileAndCancelReturnsItsName) {
+  vx::ScopedUnattendedMode attended(false);  // with a person at the screen
   {
     QFile old(picture());
     ASSERT_TRUE(old.open(QIODevice::WriteOnly));
@@ -327,17 +329,57 @@ TEST_F(CaptureRoad, FailedDownloadKeepsTheHostsFileAndCancelReturnsItsName) {
   EXPECT_EQ(QDir(pictures_.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"a.jpg"});
 }
 
-TEST_F(CaptureRoad, TooLongNameIsRefusedWithTheComponentsText) {
-  const QString path = pictures_.path() + QStringLiteral("/") + QString(260 - pictures_.path().size(), u'n') +
-                       QStringLiteral(".jpg");
-  ModalDriver driver;
-  driver.Then(CaptureShown, [] { ShownCaptureDialog()->btRel->click(); });
-  driver.Then([] { return CaptureShown() && !ShownCaptureDialog()->ReleaseInProgress(); },
-              [] { ShownCaptureDialog()->btCancel->click(); });
-  QString text = QStringLiteral("File=") + path;
+// Unattended, nobody can retry or cancel: a failed download ends the capture
+// with its reason, and the host's file stays as it was.
+TEST_F(CaptureRoad, UnattendedFailedDownloadEndsWithItsReason) {
+  vx::ScopedUnattendedMode unattended(true);
+  {
+    QFile old(picture());
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("the host's earlier picture");
+  }
+  sim_.SetFault("EdsDownload", -1, 0x81, 1, 0);
+  QString text = QStringLiteral("File=") + picture() + QStringLiteral("\tAuto=1");
   EXPECT_EQ(Run(1, text), -1);
-  EXPECT_EQ(pluginState().lastError, QStringLiteral("Filename ") + path + QStringLiteral(" too long"));
-  EXPECT_EQ(QDir(pictures_.path()).entryList(QDir::Files | QDir::Hidden), QStringList{});
+  EXPECT_EQ(text, QStringLiteral(
+                      "Bilden kunde inte hämtas: EdsDownload errorcode 0x00000081, Device busy"));
+  EXPECT_EQ(plugintest::readAll(picture()), QByteArray("the host's earlier picture"));
+  EXPECT_EQ(QDir(pictures_.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"a.jpg"});
+}
+
+// The picture path is checked before the camera is touched: no picture is
+// taken and nothing is created for a path that cannot hold it.
+TEST_F(CaptureRoad, PicturePathThatCannotBeStoredFailsBeforeTheShutter) {
+  const QString dir = pictures_.path();
+  ASSERT_TRUE(QDir(dir).mkdir(QStringLiteral("sub")));
+  const struct {
+    QString path;
+    QString reason;
+  } cases[] = {
+      {dir + u'/' + QString(260 - dir.size(), u'n') + QStringLiteral(".jpg"),
+       QStringLiteral("namnet är för långt")},
+      {dir + QStringLiteral("/missing/a.jpg"), QStringLiteral("mappen finns inte")},
+      {dir + QStringLiteral("/sub"), QStringLiteral("sökvägen är en mapp")},
+      {dir + QStringLiteral("/sub/"), QStringLiteral("sökvägen är en mapp")},
+      {dir + QStringLiteral("/a.jpg") + QChar(u'\0') + QStringLiteral(".evil"),
+       QStringLiteral("namnet innehåller ett NUL-tecken")},
+      {dir + QStringLiteral("/q") + QChar(0xD800) + QStringLiteral(".jpg"),
+       QStringLiteral("namnet innehåller tecken som filsystemet inte kan lagra")},
+  };
+  for (const auto& c : cases) {
+    sim_.Reset();
+    QString text = QStringLiteral("File=") + c.path + QStringLiteral("\tAuto=1");
+    EXPECT_EQ(Run(1, text), -1) << c.path.toStdString();
+    EXPECT_TRUE(text.startsWith(QStringLiteral("Bilden kan inte sparas som ")) &&
+                text.endsWith(c.reason))
+        << text.toStdString();
+    EXPECT_TRUE(sim_.Calls(QStringLiteral("EdsInitializeSDK")).isEmpty())
+        << "the camera was touched";
+  }
+  EXPECT_EQ(QDir(dir).entryList(QDir::Files | QDir::Hidden | QDir::Dirs | QDir::NoDotAndDotDot),
+            QStringList{"sub"});
+  EXPECT_TRUE(QDir(dir + QStringLiteral("/sub"))
+                  .isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
 }
 
 TEST_F(CaptureRoad, CommandsArrivingWhileTheDialogIsShownAreRefused) {
@@ -386,7 +428,8 @@ TEST(CaptureWithoutWidgets, CommandFailsWithTheReasonAndFreesNothingTwice) {
   EXPECT_EQ(child.exitCode(), 0) << err.toStdString();
   const QString reason = QStringLiteral("No application object for the capture dialog");
   EXPECT_EQ(QString::fromUtf8(child.readAllStandardOutput()),
-            QStringLiteral("-1\t") + reason + QStringLiteral("\n-1\t") + reason + QStringLiteral("\n0\t\n"))
+            QStringLiteral("-1\t") + reason + QStringLiteral("\n-1\t") + reason +
+                QStringLiteral("\n0\t\n"))
       << err.toStdString();
   EXPECT_FALSE(QFile::exists(QStringLiteral("/tmp/never.jpg")));
 }
