@@ -216,6 +216,13 @@ int TdlgCanonEosSDK::HiddenButtonRowHeight() const {
 }
 
 void TdlgCanonEosSDK::SetOuterSize(int outerWidth, int outerHeight) {
+  // No larger than the screen can show: a stored size of 40000 would cost
+  // gigabytes of window surface for nothing anyone could see.
+  if (const QScreen* shown = screen() ? screen() : QGuiApplication::primaryScreen()) {
+    const QSize most = shown->availableGeometry().size();
+    outerWidth = qMin(outerWidth, most.width());
+    outerHeight = qMin(outerHeight, most.height());
+  }
   const QRect outer = frameGeometry();
   const int w = outerWidth > 0 ? qMax(1, outerWidth - (outer.width() - width())) : width();
   const int h = outerHeight > 0 ? qMax(1, outerHeight - (outer.height() - height())) : height();

@@ -189,7 +189,7 @@ class TdlgCanonEosSDK : public QDialog {
   // The heights of paButtons and beButtons while hidden (0 when shown).
   int HiddenButtonRowHeight() const;
   // Sets the window's outer size (frame included), as stored window sizes are;
-  // a value of 0 or less keeps that dimension.
+  // a value of 0 or less keeps that dimension; larger than the screen gives the screen.
   void SetOuterSize(int outerWidth, int outerHeight);
 
   CaptureSharedState& State() { return state_; }

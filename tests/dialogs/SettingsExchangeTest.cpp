@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QThread>
 #include <atomic>
@@ -177,6 +178,11 @@ TEST_F(SettingsExchange, WindowSizeIsAppliedOnlyWhenPositive) {
     dialog->ApplySettingsString(QString::fromLatin1(c.settings));
     EXPECT_EQ(dialog->frameGeometry().size(), c.size);
   }
+  // Beyond the screen: the screen's size, not a window of gigabytes.
+  const QSize screen = dialog->screen()->availableGeometry().size();
+  dialog->ApplySettingsString(QStringLiteral("Width=40000\tHeight=40000"));
+  EXPECT_EQ(dialog->frameGeometry().size(), screen);
+  dialog->ApplySettingsString(QStringLiteral("Width=700\tHeight=500"));
   const QString built = dialog->BuildSettingsString();
   EXPECT_EQ(GetValue(QStringLiteral("Width"), built), QStringLiteral("700"));
   EXPECT_EQ(GetValue(QStringLiteral("Height"), built), QStringLiteral("500"));

@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 #include <QToolButton>
 
+#include "CaptureRoad.h"
 #include "PluginTestSupport.h"
 #include "dialogs/CanonEosSdkDialog.h"
 #include "dialogs/SettingsDriver.h"
@@ -28,65 +29,11 @@
 
 namespace {
 
-using plugintest::PluginStateTest;
 using plugintest::RecordingBoxes;
+using vxtest::CaptureRoad;
+using vxtest::CaptureShown;
+using vxtest::ShownCaptureDialog;
 using vxtest::ModalDriver;
-
-vx::TdlgCanonEosSDK* ShownCaptureDialog() {
-  for (QWidget* w : QApplication::topLevelWidgets())
-    if (auto* d = qobject_cast<vx::TdlgCanonEosSDK*>(w); d && d->isVisible()) return d;
-  return nullptr;
-}
-
-bool CaptureShown() { return ShownCaptureDialog() != nullptr; }
-
-bool AnyCaptureDialog() {
-  for (QWidget* w : QApplication::topLevelWidgets())
-    if (qobject_cast<vx::TdlgCanonEosSDK*>(w)) return true;
-  return false;
-}
-
-// The capture road with the stand-in camera reset for each test, the user's
-// settings in a fresh folder, the module folder at the build's bin/ (where
-// the vendor folder is) and boxes recorded.
-class CaptureRoad : public PluginStateTest {
- protected:
-  void SetUp() override {
-    PluginStateTest::SetUp();
-    ASSERT_TRUE(settings_.isValid() && pictures_.isValid());
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings_.path());
-    vx::setMessageBoxService(&boxes_);
-    ASSERT_TRUE(sim_.ok());
-    sim_.Reset();
-  }
-  void TearDown() override {
-    sim_.ClearFaults();
-    vx::setMessageBoxService(nullptr);
-    EXPECT_FALSE(AnyCaptureDialog()) << "the command left its dialog behind";
-    PluginStateTest::TearDown();
-  }
-  int Run(int command, QString& text) { return DispatchCommand(command, text); }
-  QString picture(const QString& name = QStringLiteral("a.jpg")) const {
-    return pictures_.filePath(name);
-  }
-  // One automatic capture so that the stored settings match the camera; the
-  // captures after it report no settings change.
-  void StoreSettingsOnce() {
-    QString text =
-        QStringLiteral("File=") + picture(QStringLiteral("first.jpg")) + QStringLiteral("\tAuto=1");
-    ASSERT_EQ(Run(1, text), 0) << text.toStdString();
-    QFile::remove(picture(QStringLiteral("first.jpg")));
-  }
-  bool IsJpeg(const QString& path) const {
-    const QByteArray bytes = plugintest::readAll(path);
-    return bytes.startsWith("\xFF\xD8") && bytes.endsWith("\xFF\xD9") && bytes.size() > 1000;
-  }
-
-  QTemporaryDir settings_, pictures_;
-  vx::ScopedModuleFolder moduleFolder_{vxtest::moduleDir() + QStringLiteral("/")};
-  vxtest::SimControl sim_;
-  RecordingBoxes boxes_;
-};
 
 TEST_F(CaptureRoad, TakenPictureIsHandedBackUnderFil) {
   StoreSettingsOnce();
@@ -327,59 +274,6 @@ TEST_F(CaptureRoad, FailedDownloadKeepsTheHostsFileAndCancelReturnsItsName) {
   EXPECT_TRUE(driver.Done());
   EXPECT_EQ(plugintest::readAll(picture()), QByteArray("the host's earlier picture"));
   EXPECT_EQ(QDir(pictures_.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"a.jpg"});
-}
-
-// Unattended, nobody can retry or cancel: a failed download ends the capture
-// with its reason, and the host's file stays as it was.
-TEST_F(CaptureRoad, UnattendedFailedDownloadEndsWithItsReason) {
-  vx::ScopedUnattendedMode unattended(true);
-  {
-    QFile old(picture());
-    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-    old.write("the host's earlier picture");
-  }
-  sim_.SetFault("EdsDownload", -1, 0x81, 1, 0);
-  QString text = QStringLiteral("File=") + picture() + QStringLiteral("\tAuto=1");
-  EXPECT_EQ(Run(1, text), -1);
-  EXPECT_EQ(text, QStringLiteral(
-                      "Bilden kunde inte hämtas: EdsDownload errorcode 0x00000081, Device busy"));
-  EXPECT_EQ(plugintest::readAll(picture()), QByteArray("the host's earlier picture"));
-  EXPECT_EQ(QDir(pictures_.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"a.jpg"});
-}
-
-// The picture path is checked before the camera is touched: no picture is
-// taken and nothing is created for a path that cannot hold it.
-TEST_F(CaptureRoad, PicturePathThatCannotBeStoredFailsBeforeTheShutter) {
-  const QString dir = pictures_.path();
-  ASSERT_TRUE(QDir(dir).mkdir(QStringLiteral("sub")));
-  const struct {
-    QString path;
-    QString reason;
-  } cases[] = {
-      {dir + u'/' + QString(260 - dir.size(), u'n') + QStringLiteral(".jpg"),
-       QStringLiteral("namnet är för långt")},
-      {dir + QStringLiteral("/missing/a.jpg"), QStringLiteral("mappen finns inte")},
-      {dir + QStringLiteral("/sub"), QStringLiteral("sökvägen är en mapp")},
-      {dir + QStringLiteral("/sub/"), QStringLiteral("sökvägen är en mapp")},
-      {dir + QStringLiteral("/a.jpg") + QChar(u'\0') + QStringLiteral(".evil"),
-       QStringLiteral("namnet innehåller ett NUL-tecken")},
-      {dir + QStringLiteral("/q") + QChar(0xD800) + QStringLiteral(".jpg"),
-       QStringLiteral("namnet innehåller tecken som filsystemet inte kan lagra")},
-  };
-  for (const auto& c : cases) {
-    sim_.Reset();
-    QString text = QStringLiteral("File=") + c.path + QStringLiteral("\tAuto=1");
-    EXPECT_EQ(Run(1, text), -1) << c.path.toStdString();
-    EXPECT_TRUE(text.startsWith(QStringLiteral("Bilden kan inte sparas som ")) &&
-                text.endsWith(c.reason))
-        << text.toStdString();
-    EXPECT_TRUE(sim_.Calls(QStringLiteral("EdsInitializeSDK")).isEmpty())
-        << "the camera was touched";
-  }
-  EXPECT_EQ(QDir(dir).entryList(QDir::Files | QDir::Hidden | QDir::Dirs | QDir::NoDotAndDotDot),
-            QStringList{"sub"});
-  EXPECT_TRUE(QDir(dir + QStringLiteral("/sub"))
-                  .isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
 }
 
 TEST_F(CaptureRoad, CommandsArrivingWhileTheDialogIsShownAreRefused) {

@@ -127,14 +127,51 @@ TEST(PluginVxHost, FailsClearlyWhenThePluginCannotBeLoaded) {
 }
 
 TEST(PluginVxHost, RejectsMalformedCommandLines) {
-  const QStringList cases[] = {{},           {"99"},       {"abc", "x"},        {"99", "x", "7"},
-                               {"--plugin"}, {"1.5", "x"}, {"99999999999", "x"}};
+  const QStringList cases[] = {{},
+                               {"99"},
+                               {"abc", "x"},
+                               {"99", "x", "7"},
+                               {"--plugin"},
+                               {"1.5", "x"},
+                               {"99999999999", "x"},
+                               {"--timeout", "99", "x"},
+                               {"--timeout", "0", "99", "x"},
+                               {"--timeout", "soon", "99", "x"},
+                               {"--later", "1", "99", "x"}};
   for (const QStringList& args : cases) {
     const HostRun r = runHost(args);
     EXPECT_EQ(r.exitCode, 2) << args.join(' ').toStdString();
     EXPECT_TRUE(r.out.isEmpty());
     EXPECT_TRUE(r.err.contains("usage: vxhost")) << args.join(' ').toStdString();
   }
+}
+
+// --timeout adds the bound to every capture that has none of its own; other
+// commands are passed on as they are.
+TEST(PluginVxHost, TimeoutOptionBoundsEachCapture) {
+  QTemporaryDir home;
+  ASSERT_TRUE(home.isValid());
+  const QString picture = home.filePath("p.jpg");
+  const struct {
+    QStringList args;
+    QString out;
+  } cases[] = {
+      {{"--timeout", "0.4", "1", picture}, "-1\tTagningen avbröts efter 0.4 sekunder\n"},
+      {{"--timeout", "5", "11", "File=" + picture + "\\tTimeout=0.2"},
+       "-1\tTagningen avbröts efter 0.2 sekunder\n"},
+      {{"--timeout", "0.4", "99", "x"}, "0\tx hopp\n"},
+  };
+  for (const auto& c : cases) {
+    QProcess host;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("XDG_CONFIG_HOME", home.path());
+    host.setProcessEnvironment(env);
+    host.start(VX_HOST_PROGRAM, c.args);
+    ASSERT_TRUE(host.waitForFinished(60000)) << c.args.join(' ').toStdString();
+    EXPECT_EQ(QString::fromUtf8(host.readAllStandardOutput()), c.out)
+        << c.args.join(' ').toStdString();
+  }
+  EXPECT_FALSE(QFile::exists(picture));
 }
 
 TEST(PluginModule, ExportsOnlyDllParamsW) {

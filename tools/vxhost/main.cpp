@@ -1,6 +1,7 @@
-// vxhost [--plugin FILE] COMMAND TEXT [COMMAND TEXT ...]
+// vxhost [--plugin FILE] [--timeout SECONDS] COMMAND TEXT [COMMAND TEXT ...]
 // Loads the plug-in (default: vxPlugin_CanonEOS.so beside vxhost), calls
 // Dll_ParamsW once per pair in order and prints "result<TAB>text" per call.
+// --timeout bounds each capture (commands 1 and 11) through its Timeout key.
 // Exit codes: 0 every call was made; 1 the plug-in cannot be loaded; 2 usage.
 #include <QFileInfo>
 #include <QStringList>
@@ -22,15 +23,18 @@ struct Call {
 
 struct Options {
   QString plugin;
+  QString timeout;  // seconds; empty: no bound
   QList<Call> calls;
 };
 
 void printUsage() {
   std::fputs(
-      "usage: vxhost [--plugin FILE] COMMAND TEXT [COMMAND TEXT ...]\n"
+      "usage: vxhost [--plugin FILE] [--timeout SECONDS] COMMAND TEXT [COMMAND TEXT ...]\n"
       "  Calls Dll_ParamsW of the plug-in once per COMMAND TEXT pair and prints\n"
       "  the result, a TAB and the rewritten text per call. In TEXT and in the\n"
-      "  output, \\\\ \\t \\r \\n stand for backslash, TAB, CR and LF.\n",
+      "  output, \\\\ \\t \\r \\n stand for backslash, TAB, CR and LF.\n"
+      "  --timeout SECONDS: a capture (command 1 or 11) still open after that\n"
+      "  time is cancelled (the key Timeout=SECONDS added to its text).\n",
       stderr);
 }
 
@@ -45,13 +49,44 @@ std::optional<int> parseCommand(const QString& text) {
   return ok ? std::optional<int>(value) : std::nullopt;
 }
 
+bool isPositiveNumber(const QString& text) {
+  bool ok = false;
+  const double value = text.toDouble(&ok);
+  return ok && value > 0 && qIsFinite(value);
+}
+
+// A capture's text with the bound added, unless the host gave one itself. A
+// plain file name becomes the File key.
+QString withTimeout(const QString& text, const QString& seconds) {
+  const QString bound = QStringLiteral("Timeout=") + seconds;
+  if (text.isEmpty()) return bound;
+  if (!text.contains(u'=')) return QStringLiteral("File=") + text + u'\t' + bound;
+  for (const QString& entry : text.split(u'\t'))
+    if (entry.section(u'=', 0, 0).compare(QLatin1String("Timeout"), Qt::CaseInsensitive) == 0)
+      return text;
+  return text + (text.endsWith(u'\t') ? QString() : QStringLiteral("\t")) + bound;
+}
+
 std::optional<Options> parseArguments(QStringList args) {
   Options options;
   options.plugin = defaultPlugin();
-  if (!args.isEmpty() && args.first() == QLatin1String("--plugin")) {
-    if (args.size() < 2) return std::nullopt;
-    options.plugin = args[1];
-    args = args.mid(2);
+  while (!args.isEmpty() && args.first().startsWith(QLatin1String("--"))) {
+    const QString name = args.takeFirst();
+    if (args.isEmpty()) return std::nullopt;
+    const QString value = args.takeFirst();
+    if (name == QLatin1String("--plugin")) {
+      options.plugin = value;
+    } else if (name == QLatin1String("--timeout")) {
+      options.timeout = value;
+    } else {
+      std::fprintf(stderr, "vxhost: unknown option %s\n", name.toLocal8Bit().constData());
+      return std::nullopt;
+    }
+  }
+  if (!options.timeout.isEmpty() && !isPositiveNumber(options.timeout)) {
+    std::fprintf(stderr, "vxhost: --timeout needs a positive number of seconds: %s\n",
+                 options.timeout.toLocal8Bit().constData());
+    return std::nullopt;
   }
   if (args.isEmpty() || args.size() % 2 != 0) return std::nullopt;
   for (qsizetype i = 0; i < args.size(); i += 2) {
@@ -60,7 +95,10 @@ std::optional<Options> parseArguments(QStringList args) {
       std::fprintf(stderr, "vxhost: not a command number: %s\n", args[i].toLocal8Bit().constData());
       return std::nullopt;
     }
-    options.calls.append({*command, unescapeArgument(args[i + 1])});
+    QString text = unescapeArgument(args[i + 1]);
+    if (!options.timeout.isEmpty() && (*command == 1 || *command == 11))
+      text = withTimeout(text, options.timeout);
+    options.calls.append({*command, text});
   }
   return options;
 }
