@@ -73,9 +73,8 @@ void TEDSDK::EnumerateCameras(QStringList& CameraList) {
       EdsBaseRef camera = nullptr;
       EDSDKCheck(eds().EdsGetChildAtIndex(list, index, &camera),
                  QStringLiteral("EdsGetChildAtIndex"));
-      const EdsDeviceInfo info = deviceInfo(camera);
-      CameraList.append(ansiText(info.description));
-      eosDeviceList().push_back(camera);
+      eosDeviceList().push_back(camera);  // held before anything can fail
+      CameraList.append(ansiText(deviceInfo(camera).description));
     }
   });
 }

@@ -50,6 +50,10 @@ TEST_F(Session, FailedEnumerationStillReleasesTheCameraList) {
   EXPECT_EQ(names, QStringList{QStringLiteral("Canon EOS 5D Mark III")});
   EXPECT_EQ(sdktest::live("list"), 0u);
   EXPECT_EQ(sdktest::callNames().back(), "EdsRelease");
+  // Both cameras' references are held, and the end of the SDK gives them back.
+  EXPECT_EQ(vx::eosDeviceList().size(), 2u);
+  session.FinilizeCommunications();
+  EXPECT_EQ(sdktest::journalLines().back(), "EdsTerminateSDK() -> 0x00000000 => [live none]");
 }
 
 TEST_F(Session, NoCamerasGiveAnEmptyList) {
