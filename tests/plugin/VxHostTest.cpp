@@ -174,6 +174,33 @@ TEST(PluginVxHost, TimeoutOptionBoundsEachCapture) {
   EXPECT_FALSE(QFile::exists(picture));
 }
 
+// A disk that fills up while the picture arrives (files limited to 8 KiB, so
+// a write beyond fails as on a full disk): -1 with the reason, the old picture
+// kept and nothing left beside it.
+TEST(PluginVxHost, FullDiskDuringTheDownloadKeepsTheOldPicture) {
+  QTemporaryDir home;
+  ASSERT_TRUE(home.isValid());
+  const QString picture = home.filePath("p.jpg");
+  {
+    QFile old(picture);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("old");
+  }
+  QProcess host;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("XDG_CONFIG_HOME", home.filePath("config"));
+  host.setProcessEnvironment(env);
+  host.start("/bin/sh", {"-c", "trap '' XFSZ; ulimit -f 8; exec \"$0\" 1 \"File=$1\\tAuto=1\"",
+                         VX_HOST_PROGRAM, picture});
+  ASSERT_TRUE(host.waitForFinished(60000));
+  EXPECT_EQ(QString::fromUtf8(host.readAllStandardOutput()),
+            "-1\tBilden kunde inte hämtas: EdsDownload errorcode 0x00000028, File write error\n");
+  QFile kept(picture);
+  ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+  EXPECT_EQ(kept.readAll(), QByteArray("old"));
+  EXPECT_EQ(QDir(home.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"p.jpg"});
+}
+
 TEST(PluginModule, ExportsOnlyDllParamsW) {
   void* module = dlopen(VX_PLUGIN_MODULE, RTLD_NOW | RTLD_LOCAL);
   ASSERT_NE(module, nullptr) << dlerror();
