@@ -55,6 +55,7 @@ Call& Call::data(const void* bytes, uint32_t size, bool isText) {
 }
 
 std::optional<EdsError> Call::blocked(bool needsInit) {
+  sim.holds.pass(name_, match, lock);
   if (auto fault = sim.faults.hit(name_, match, subject)) return fault;
   if (needsInit && !sim.initialized) return kErrInvalidFunctionCall;
   return std::nullopt;

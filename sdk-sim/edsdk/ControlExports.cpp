@@ -141,6 +141,25 @@ EDS_EXPORT EdsError EdsSimClearFaults(void) {
   });
 }
 
+EDS_EXPORT EdsError EdsSimHoldCall(const char* exportName, int64_t match, uint32_t nthCall,
+                                   uint32_t maxHoldMs) {
+  return control([&](Sim& s, Lock&) -> EdsError {
+    if (!exportName || !*exportName) return fail(s, "no export name");
+    if (nthCall == 0) return fail(s, "calls count from 1");
+    s.holds.add(exportName, match, nthCall, maxHoldMs);
+    return kOk;
+  });
+}
+
+EDS_EXPORT EdsError EdsSimWaitHeld(uint32_t timeoutMs) {
+  // Not under the lock: the held call waits without it, and so does this.
+  return sim().holds.waitHeld(timeoutMs) ? kOk : kErrTimeout;
+}
+
+EDS_EXPORT EdsError EdsSimReleaseHeld(void) {
+  return sim().holds.release() ? kOk : kErrInvalidFunctionCall;
+}
+
 EDS_EXPORT EdsError EdsSimWaitIdle(uint32_t timeoutMs) {
   Sim& s = sim();
   // Not under the lock: the event thread needs it to finish its work.

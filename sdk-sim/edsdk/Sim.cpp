@@ -78,6 +78,7 @@ void Sim::reset() {
   handles.restartIds();
   journal.clear();
   faults.clear();
+  holds.clear();
   cameraAdded = nullptr;
   cameraAddedContext = nullptr;
   lastError.clear();

@@ -9,6 +9,7 @@
 #include "Camera.h"
 #include "Dispatcher.h"
 #include "Faults.h"
+#include "Holds.h"
 #include "ImageLib.h"
 #include "Journal.h"
 #include "Objects.h"
@@ -25,6 +26,7 @@ class Sim : public EventSink {
   Handles handles;
   Journal journal;
   Faults faults;
+  Holds holds;
   ImageLib images;
   Dispatcher dispatcher;
   std::vector<std::shared_ptr<SimCamera>> cameras;

@@ -25,6 +25,14 @@ EdsError EdsSimGetLiveObjectCount(const char* kind, uint32_t* outCount);
 EdsError EdsSimSetFault(const char* exportName, int64_t match, uint32_t result,
                         uint32_t fromCall, uint32_t count);
 EdsError EdsSimClearFaults(void);
+// Hold a call: the nthCall-th call (from now) of an export whose main argument equals match
+// (-1: any) waits before doing anything, with the library unlocked, until EdsSimReleaseHeld or
+// maxHoldMs pass. EdsSimWaitHeld waits until a call is held (0xF4 on time-out);
+// EdsSimReleaseHeld lets it go on (0xF1 when none is held).
+EdsError EdsSimHoldCall(const char* exportName, int64_t match, uint32_t nthCall,
+                        uint32_t maxHoldMs);
+EdsError EdsSimWaitHeld(uint32_t timeoutMs);
+EdsError EdsSimReleaseHeld(void);
 // Wait until no picture is pending and every queued event was handled.
 EdsError EdsSimWaitIdle(uint32_t timeoutMs);
 EdsError EdsSimFireStateEvent(int32_t cameraIndex, uint32_t event);

@@ -34,7 +34,8 @@
   X(EdsSimGetJournal) X(EdsSimClearJournal) X(EdsSimGetLiveObjectCount) X(EdsSimSetFault)        \
   X(EdsSimClearFaults) X(EdsSimWaitIdle) X(EdsSimFireStateEvent) X(EdsSimFirePropertyEvent)      \
   X(EdsSimDisconnectCamera) X(EdsSimConnectCamera) X(EdsSimAddCardFile)                          \
-  X(EdsSimGetCameraProperty) X(EdsSimGetStats)
+  X(EdsSimGetCameraProperty) X(EdsSimGetStats) X(EdsSimHoldCall)  \
+  X(EdsSimWaitHeld) X(EdsSimReleaseHeld)
 
 namespace sdktest {
 
