@@ -17,20 +17,27 @@ function(vx_folder_library target)
   endif()
 endfunction()
 
-# vx_folder_tests(<target> [LINKS <libs>...])
+# vx_folder_tests(<target> [MAIN <lib>] [PLATFORM <qpa>] [LINKS <libs>...])
 # One GoogleTest executable of every .cpp in the calling test folder; each test
 # case is registered with CTest on its own, named "<folder>.<suite>.<case>" so
-# that `ctest -R <folder>` selects one folder.
+# that `ctest -R <folder>` selects one folder. MAIN is the library with the
+# test main (vx_test_main: offscreen); PLATFORM the Qt platform the tests run on.
 function(vx_folder_tests target)
-  cmake_parse_arguments(ARG "" "" "LINKS" ${ARGN})
+  cmake_parse_arguments(ARG "" "MAIN;PLATFORM" "LINKS" ${ARGN})
+  if(NOT ARG_MAIN)
+    set(ARG_MAIN vx_test_main)
+  endif()
+  if(NOT ARG_PLATFORM)
+    set(ARG_PLATFORM offscreen)
+  endif()
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(NOT sources)
     return()
   endif()
   add_executable(${target} ${sources})
   set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
-  target_link_libraries(${target} PRIVATE vx_test_main ${ARG_LINKS})
+  target_link_libraries(${target} PRIVATE ${ARG_MAIN} ${ARG_LINKS})
   get_filename_component(folder ${CMAKE_CURRENT_SOURCE_DIR} NAME)
   gtest_discover_tests(${target} TEST_PREFIX "${folder}." NO_PRETTY_VALUES DISCOVERY_MODE PRE_TEST
-                       PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 120)
+                       PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=${ARG_PLATFORM}" TIMEOUT 120)
 endfunction()
