@@ -31,6 +31,8 @@ TdlgDelay::TdlgDelay(ValueDisplay display)
   setModal(true);
   auto* box = new QVBoxLayout(this);
   box->setContentsMargins(8, 8, 8, 8);
+  // The layout fills the window; it must not grow a window sized 0 x 0.
+  box->setSizeConstraint(QLayout::SetNoConstraint);
   laDelay_ = new QLabel(QStringLiteral("10"), this);
   laDelay_->setObjectName(QStringLiteral("laDelay"));
   QFont font(QStringLiteral("Arial"));
@@ -76,7 +78,10 @@ void TdlgDelay::closeEvent(QCloseEvent* event) {
 
 void ShowCountdown(int seconds, const TdlgDelay::ValueDisplay& display) {
   TdlgDelay window(display);
+  // Never seen: the window is a modal wait only. Not shown on the screen, it
+  // still blocks input to the other windows while it is open.
   window.setFixedSize(0, 0);
+  window.setAttribute(Qt::WA_DontShowOnScreen);
   if (const QScreen* screen = QGuiApplication::primaryScreen())
     window.move(screen->availableGeometry().center());
   window.SetCount(seconds);

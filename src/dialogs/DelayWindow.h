@@ -9,9 +9,9 @@ class QTimer;
 namespace vx {
 
 // The countdown window: a frameless, stay-on-top modal window that the
-// countdown shows at zero size, so it only blocks input to the capture dialog
-// while its one-second timer counts down. It cannot be interrupted: Escape and
-// closing are ignored; only the count reaching 0 ends it.
+// countdown opens at zero size and never maps on the screen, so it only
+// blocks input to the capture dialog while its one-second timer counts down. It cannot be
+// interrupted: Escape and closing are ignored; only the count reaching 0 ends it.
 class TdlgDelay : public QDialog {
   Q_OBJECT
  public:

@@ -39,9 +39,11 @@ TEST(CountdownTest, DigitsAndBeepsInOrderThenCleared) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.seconds);
     CountdownRecorder rec;
-    TickNextCountdownByHand();
+    QList<QSize> sizes;  // of the wait, at every tick
+    TickNextCountdownByHand([&](TdlgDelay& shown) { sizes << shown.size(); });
     ShowCountdown(c.seconds, rec.Display());
     EXPECT_EQ(rec.events, c.events);
+    EXPECT_EQ(sizes, QList<QSize>(c.seconds, QSize(0, 0)));
   }
 }
 
