@@ -12,6 +12,7 @@ void Holds::add(const std::string& call, int64_t match, uint32_t nth, uint32_t m
 void Holds::clear() {
   std::lock_guard lock(mutex_);
   holds_.clear();
+  holding_ = false;
   ++releases_;
   changed_.notify_all();
 }
@@ -24,6 +25,8 @@ bool Holds::waitHeld(uint32_t timeoutMs) {
 bool Holds::release() {
   std::lock_guard lock(mutex_);
   if (!holding_) return false;
+  // Not held any more from now on: a wait for the next hold does not see this one.
+  holding_ = false;
   ++releases_;
   changed_.notify_all();
   return true;
@@ -47,8 +50,8 @@ void Holds::wait(uint32_t maxMs) {
   const uint64_t mine = releases_;
   holding_ = true;
   changed_.notify_all();
-  changed_.wait_for(lock, std::chrono::milliseconds(maxMs), [&] { return releases_ != mine; });
-  holding_ = false;
+  if (!changed_.wait_for(lock, std::chrono::milliseconds(maxMs), [&] { return releases_ != mine; }))
+    holding_ = false;  // nobody let it go on: it goes on by itself
 }
 
 }  // namespace edssim

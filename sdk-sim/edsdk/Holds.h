@@ -1,6 +1,6 @@
 // Scripted holds: a matching call of an export stops before it does anything and waits,
 // with the library unlocked, until the test lets it go on. Another thread can then look at
-// what the client shows while it is blocked in the library.
+// what the client shows while it is blocked in the library. One call is held at a time.
 #pragma once
 
 #include <condition_variable>

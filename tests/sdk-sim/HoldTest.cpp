@@ -30,6 +30,7 @@ TEST_F(HoldTest, TheNthMatchingCallWaitsUnlockedUntilReleased) {
   EXPECT_EQ(s.EdsSimClearJournal(), 0u);
   EXPECT_FALSE(returned);
   ASSERT_EQ(s.EdsSimReleaseHeld(), 0u);
+  EXPECT_EQ(s.EdsSimWaitHeld(0), 0xF4u) << "a released call is not held any more";
   EXPECT_EQ(held.get(), 0u);
   EXPECT_NE(journal().find("EdsSendCommand(camera#2, 0x00000001, 0) -> 0x00000000"),
             std::string::npos)
