@@ -1,14 +1,12 @@
 #include "dialogs/uDStat.h"
 
 #include <QCloseEvent>
-#include <QCoreApplication>
 #include <QFrame>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QPointer>
-#include <QScreen>
 
 #include "dialogs/TextFormat.h"
+#include "dialogs/WindowPlacement.h"
 
 namespace vx {
 namespace {
@@ -21,13 +19,8 @@ QFont FormFont() {
   return font;
 }
 
-void CentreOnDesktop(QWidget* w) {
-  const QScreen* screen = QGuiApplication::primaryScreen();
-  if (!screen) return;
-  const QRect desk = screen->availableGeometry();
-  const QRect frame = w->frameGeometry();
-  w->move(desk.center() - QPoint(frame.width() / 2, frame.height() / 2));
-}
+// How long a text change waits at most for the display to expose the window.
+constexpr int kExposeBoundMs = 2000;
 
 }  // namespace
 
@@ -69,9 +62,10 @@ void TdlgDispStatus::SetOuterHeight(int height) {
 }
 
 void TdlgDispStatus::RepaintNow() {
+  // No event loop runs between the blocking camera steps: a window the display
+  // has not exposed yet would draw nothing, so wait for that first.
+  WaitUntilExposed(this, kExposeBoundMs);
   repaint();
-  QCoreApplication::sendPostedEvents(this, QEvent::UpdateRequest);
-  QCoreApplication::sendPostedEvents(lStat_, QEvent::UpdateRequest);
 }
 
 void TdlgDispStatus::closeEvent(QCloseEvent* event) {
@@ -94,12 +88,16 @@ void ShowStatus(const QString& text, bool stayOnTop) {
     w->setWindowFlag(Qt::WindowStaysOnTopHint, true);
   w->setWindowTitle(QString());
   w->SetText(text);
-  // The frame is known once the window is shown; the outer height includes it.
-  if (!w->isVisible()) w->show();
-  if (w->OuterHeight() != TdlgDispStatus::kOuterHeight) {
-    w->SetOuterHeight(TdlgDispStatus::kOuterHeight);
-    CentreOnDesktop(w);
+  if (!w->isVisible()) {
+    CentreOnScreen(w);
+    w->show();
   }
+  // The outer height includes the frame, known once the display has exposed
+  // the window (framed, when a window manager frames it); centred with it.
+  WaitUntilExposed(w, kExposeBoundMs);
+  if (w->OuterHeight() != TdlgDispStatus::kOuterHeight)
+    w->SetOuterHeight(TdlgDispStatus::kOuterHeight);
+  CentreOnScreen(w);
   w->RepaintNow();
 }
 

@@ -34,6 +34,12 @@ class SimControl {
   }
   uint32_t ClearFaults() { return Invoke("EdsSimClearFaults"); }
   uint32_t WaitIdle(uint32_t ms) { return Invoke("EdsSimWaitIdle", ms); }
+  // The nth matching call waits, the library unlocked, until ReleaseHeld (at most maxMs).
+  uint32_t HoldCall(const char* exportName, int64_t match, uint32_t nth, uint32_t maxMs) {
+    return Invoke("EdsSimHoldCall", exportName, match, nth, maxMs);
+  }
+  uint32_t WaitHeld(uint32_t ms) { return Invoke("EdsSimWaitHeld", ms); }
+  uint32_t ReleaseHeld() { return Invoke("EdsSimReleaseHeld"); }
   uint32_t FireStateEvent(uint32_t event) {
     return Invoke("EdsSimFireStateEvent", int32_t(0), event);
   }

@@ -6,9 +6,13 @@
 
 #include <QWidget>
 #include <QWindow>
+#include <functional>
+#include <thread>
+#include <vector>
 
 #include "XProbe.h"
 #include "dialogs/DialogFixture.h"
+#include "dialogs/SimControl.h"
 
 namespace vxtest {
 
@@ -43,6 +47,56 @@ inline int CountNear(const QImage& image, QRgb colour) {
            qAbs(qBlue(p) - qBlue(colour)) <= 24;
     }
   return n;
+}
+
+// A camera call to hold: the export and its main argument (-1: any).
+struct HeldCall {
+  const char* exportName;
+  int64_t match;
+};
+
+// Holds each of the calls once, in their order, and while one is held (the GUI
+// thread blocked in it) looks at the display from a thread of its own, then
+// lets the call go on. Join before reading what the looks found.
+class LooksWhileHeld {
+ public:
+  using Look = std::function<void(int index, const XProbe& x)>;
+  LooksWhileHeld(SimControl& sim, const std::vector<HeldCall>& calls, Look look) : sim_(sim) {
+    for (const HeldCall& c : calls) EXPECT_EQ(sim.HoldCall(c.exportName, c.match, 1, 30000), 0u);
+    thread_ = std::thread([this, count = int(calls.size()), look = std::move(look)] {
+      const XProbe x;
+      for (int i = 0; i < count && sim_.WaitHeld(30000) == 0; ++i) {
+        look(i, x);
+        looked_ = i + 1;
+        sim_.ReleaseHeld();
+      }
+    });
+  }
+  ~LooksWhileHeld() { Join(); }
+  // Waits for the looks to end; returns how many calls were held and looked at.
+  int Join() {
+    if (thread_.joinable()) thread_.join();
+    return looked_;
+  }
+
+ private:
+  SimControl& sim_;
+  std::thread thread_;
+  int looked_ = 0;
+};
+
+// The share of pixels (0..1) of two pictures of one size that differ by more
+// than 32 in a channel; 1 when the sizes differ.
+inline double DifferentShare(const QImage& a, const QImage& b) {
+  if (a.size() != b.size() || a.isNull()) return 1;
+  int different = 0;
+  for (int y = 0; y < a.height(); ++y)
+    for (int x = 0; x < a.width(); ++x) {
+      const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+      different += qAbs(qRed(p) - qRed(q)) > 32 || qAbs(qGreen(p) - qGreen(q)) > 32 ||
+                   qAbs(qBlue(p) - qBlue(q)) > 32;
+    }
+  return double(different) / (a.width() * a.height());
 }
 
 }  // namespace vxtest

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+
+class QWidget;
+
+namespace vx {
+
+// Centres a window (its frame included, as far as the window system has told
+// it) in the available area of the screen it is on.
+void CentreOnScreen(QWidget* window);
+
+// The available area of the screen a window is on (of the primary screen
+// when it is on none yet); empty without any screen.
+QRect ScreenArea(const QWidget* window);
+
+// Serves the window system's events, but no user input, until the display
+// has exposed the shown window, at most boundMs. A window that is not exposed
+// yet paints nothing. True when it is exposed.
+bool WaitUntilExposed(QWidget* window, int boundMs);
+
+}  // namespace vx
