@@ -48,10 +48,7 @@ void InitTimer(QTimer& timer, const char* name, int interval) {
 QString LogTime() { return clock().now().toString(QStringLiteral("mm:ss:zzz")); }
 
 TdlgCanonEosSDK::TdlgCanonEosSDK(CaptureSharedState& state, CaptureServices services)
-    : QDialog(nullptr, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                           Qt::WindowCloseButtonHint),
-      state_(state),
-      services_(std::move(services)) {
+    : QDialog(nullptr, kNormalWindowFlags), state_(state), services_(std::move(services)) {
   setObjectName(QStringLiteral("dlgCanonEosSDK"));
   setFont(FormFont());
   setModal(true);

@@ -39,6 +39,10 @@ class TdlgCanonEosSDK : public QDialog {
   static constexpr int kClientHeight = 470;
   static constexpr int kButtonRowHeight = 35;   // paButtons
   static constexpr int kButtonBevelHeight = 8;  // beButtons
+  // The normal (unskinned) window: title, system menu, minimise, maximise, close.
+  static constexpr Qt::WindowFlags kNormalWindowFlags =
+      Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
+      Qt::WindowCloseButtonHint;
 
   TdlgCanonEosSDK(CaptureSharedState& state, CaptureServices services);
   ~TdlgCanonEosSDK() override;  // FormDestroy: never raises

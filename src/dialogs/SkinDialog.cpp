@@ -25,9 +25,6 @@
 namespace vx {
 namespace {
 
-constexpr Qt::WindowFlags kFramedFlags = Qt::Dialog | Qt::WindowTitleHint |
-                                         Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
-                                         Qt::WindowCloseButtonHint;
 constexpr Qt::WindowFlags kSkinFlags = Qt::Dialog | Qt::FramelessWindowHint;
 
 // A stage of LoadSkin failed.
@@ -106,7 +103,7 @@ void TdlgCanonEosSDK::BuildSkinControls() {
 bool TdlgCanonEosSDK::SkinShown() const { return paSkin && !paSkin->isHidden(); }
 
 void TdlgCanonEosSDK::SetSkinWindowFrame(bool framed) {
-  const Qt::WindowFlags wanted = framed ? kFramedFlags : kSkinFlags;
+  const Qt::WindowFlags wanted = framed ? kNormalWindowFlags : kSkinFlags;
   if (windowFlags() == wanted) return;
   if (!isVisible()) {
     setWindowFlags(wanted);
