@@ -1,11 +1,9 @@
 #include "dialogs/CanonEosSdkDialog.h"
 
 #include <QCloseEvent>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
-#include <QScreen>
 #include <QShowEvent>
 #include <QToolButton>
 
@@ -13,6 +11,7 @@
 #include "dialogs/ResizeFrame.h"
 #include "dialogs/RotateImage.h"
 #include "dialogs/ToolIcons.h"
+#include "dialogs/WindowPlacement.h"
 #include "dialogs/uCanonEosSdkSettings.h"
 #include "platform/Clock.h"
 #include "platform/MessageBoxService.h"
@@ -67,8 +66,7 @@ TdlgCanonEosSDK::TdlgCanonEosSDK(CaptureSharedState& state, CaptureServices serv
   connect(&timFocusRepeat, &QTimer::timeout, this, [this] { timFocusRepeatTimer(); });
   connect(&timAuto, &QTimer::timeout, this, [this] { runGuarded([this] { timAutoTimer(); }); });
   resize(kClientWidth, kClientHeight);
-  if (const QScreen* screen = QGuiApplication::primaryScreen())
-    move(screen->availableGeometry().center() - QPoint(kClientWidth / 2, kClientHeight / 2));
+  CentreOnScreen(this);
 }
 
 void TdlgCanonEosSDK::BuildForm() {
@@ -206,6 +204,7 @@ void TdlgCanonEosSDK::HideButtonRow() {
   paButtons->hide();
   beButtons->hide();
   resize(width(), height() - kButtonRowHeight - kButtonBevelHeight);
+  CentreOnScreen(this);
 }
 
 int TdlgCanonEosSDK::HiddenButtonRowHeight() const {
@@ -215,15 +214,15 @@ int TdlgCanonEosSDK::HiddenButtonRowHeight() const {
 void TdlgCanonEosSDK::SetOuterSize(int outerWidth, int outerHeight) {
   // No larger than the screen can show: a stored size of 40000 would cost
   // gigabytes of window surface for nothing anyone could see.
-  if (const QScreen* shown = screen() ? screen() : QGuiApplication::primaryScreen()) {
-    const QSize most = shown->availableGeometry().size();
-    outerWidth = qMin(outerWidth, most.width());
-    outerHeight = qMin(outerHeight, most.height());
+  if (const QRect area = ScreenArea(this); !area.isEmpty()) {
+    outerWidth = qMin(outerWidth, area.width());
+    outerHeight = qMin(outerHeight, area.height());
   }
   const QRect outer = frameGeometry();
   const int w = outerWidth > 0 ? qMax(1, outerWidth - (outer.width() - width())) : width();
   const int h = outerHeight > 0 ? qMax(1, outerHeight - (outer.height() - height())) : height();
   resize(w, h);
+  CentreOnScreen(this);
   // A window that was never shown has no frame yet: take it off once known.
   if (!isVisible()) {
     FOuterWidthPending |= outerWidth > 0;
@@ -240,6 +239,7 @@ void TdlgCanonEosSDK::TakeFrameFromSize() {
   resize(FOuterWidthPending ? qMax(1, width() - frameW) : width(),
          FOuterHeightPending ? qMax(1, height() - frameH) : height());
   FOuterWidthPending = FOuterHeightPending = false;
+  CentreOnScreen(this);
 }
 
 QString TdlgCanonEosSDK::PickText(const QString& english, const QString& swedish) const {

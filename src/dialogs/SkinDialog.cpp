@@ -10,6 +10,7 @@
 #include "dialogs/RotateImage.h"
 #include "dialogs/SkinControls.h"
 #include "dialogs/SkinLayout.h"
+#include "dialogs/WindowPlacement.h"
 #include "dialogs/uCanonEosSdkSettings.h"
 #include "imaging/Bitmaps.h"
 #include "imaging/ImageFiles.h"
@@ -328,6 +329,7 @@ void TdlgCanonEosSDK::ShapeSkinWindow(int angle) {
   resize(mask.width(), mask.height());
   FSkinW = width();
   FSkinH = height();
+  CentreOnScreen(this);  // as when first shown, whatever size the skin gave it
   FSkinRegion = SkinRegionFromMask(mask);
   // An empty region would remove the mask; a window whose mask is all white
   // is cut away entirely, so it gets a region outside itself.

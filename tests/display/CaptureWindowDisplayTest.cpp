@@ -56,5 +56,39 @@ TEST_F(CaptureWindowDisplayTest, TheNormalWindowOffersMinimiseAndMaximise) {
   }
 }
 
+TEST_F(CaptureWindowDisplayTest, CentredAgainAfterItsSizeChanged) {
+  const XProbe x;
+  ASSERT_TRUE(x.ok());
+  struct Case {
+    const char* name;
+    std::function<void()> change;
+    bool whileShown;
+  };
+  const Case cases[] = {
+      {"button row hidden (settings only, automatic)", [this] { dialog->HideButtonRow(); }, false},
+      {"stored outer size", [this] { dialog->SetOuterSize(800, 560); }, false},
+      {"skin shown", [this] { dialog->LoadSkin(QStringLiteral("Pebble")); }, true},
+      {"skin turned 90 degrees",
+       [this] {
+         dialog->LoadSkin(QStringLiteral("Pebble"));
+         dialog->DoSetRotate(90);
+       },
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    dialog.reset();
+    dialog = std::make_unique<vx::TdlgCanonEosSDK>(state, services());
+    dialog->ConnectSettingsDialog();
+    const QSize designed = dialog->size();
+    if (c.whileShown) ShowAndExpose();
+    c.change();
+    if (!c.whileShown) ShowAndExpose();
+    const QRect mapped = Mapped(x);
+    EXPECT_NE(mapped.size(), designed) << "the case changes nothing";
+    ExpectCentred(mapped, x.ScreenSize());
+  }
+}
+
 }  // namespace
 }  // namespace vxtest
