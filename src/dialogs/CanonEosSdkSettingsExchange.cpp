@@ -1,13 +1,14 @@
 // The camera settings string and the settings dialog's combos.
 #include <QApplication>
-#include <QComboBox>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QToolButton>
 
 #include "dialogs/CanonEosSdkDialog.h"
 #include "dialogs/DialogSupport.h"
 #include "dialogs/SettingRows.h"
+#include "dialogs/WindowPlacement.h"
 #include "dialogs/uCanonEosSdkSettings.h"
 #include "util/lumutils.h"
 
@@ -158,8 +159,9 @@ bool TdlgCanonEosSDK::ShowSettings() {
     if (!settings) return false;
     if (isVisible()) {
       if (!btSettings->isEnabled() && !state_.settingsOnly) return false;
-      const QRect outer = frameGeometry();
-      settings->move(outer.left() + outer.width() + 5, outer.top() + 5);
+      // Beside this dialog, on the screen that holds it.
+      settings->move(
+          PlaceBeside(frameGeometry(), settings->frameGeometry().size(), ScreenArea(this)));
       QCoreApplication::processEvents();
     }
     if (!FCameraProbeDone) {

@@ -23,6 +23,16 @@ void CentreOnScreen(QWidget* window) {
                area.y() + (area.height() - outer.height()) / 2);
 }
 
+QPoint PlaceBeside(const QRect& anchor, const QSize& size, const QRect& area) {
+  int x = anchor.right() + 1 + 5;
+  if (x + size.width() > area.right() + 1) {
+    const int left = anchor.left() - 5 - size.width();
+    x = left >= area.left() ? left : area.right() + 1 - size.width();
+  }
+  const int y = qMin(anchor.top() + 5, area.bottom() + 1 - size.height());
+  return {qMax(x, area.left()), qMax(y, area.top())};
+}
+
 bool WaitUntilExposed(QWidget* window, int boundMs) {
   const auto exposed = [window] {
     return window->windowHandle() && window->windowHandle()->isExposed();

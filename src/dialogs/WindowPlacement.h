@@ -12,6 +12,11 @@ namespace vx {
 // it) in the available area of the screen it is on.
 void CentreOnScreen(QWidget* window);
 
+// Where a window of outer size goes beside an anchor window's outer rectangle
+// (5 pixels right of it, 5 down) while staying inside area: on the anchor's
+// left when the right side has no room, else as far right as area allows.
+QPoint PlaceBeside(const QRect& anchor, const QSize& size, const QRect& area);
+
 // The available area of the screen a window is on (of the primary screen
 // when it is on none yet); empty without any screen.
 QRect ScreenArea(const QWidget* window);

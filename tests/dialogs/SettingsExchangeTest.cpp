@@ -479,6 +479,9 @@ TEST_F(SettingsDialogRun, DisabledSettingsButtonKeepsTheDialogClosed) {
 TEST_F(SettingsDialogRun, SettingsDialogIsPlacedBesideTheCaptureDialog) {
   OpenRemote(false);
   dialog->show();
+  // Room on its right, on the offscreen screen of 800 x 600.
+  dialog->resize(300, 200);
+  dialog->move(10, 10);
   dialog->UpdateButtons();
   QPoint placed;
   Run([&] {
