@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   g++ cmake ninja-build pkg-config
-  qt6-base-dev libjpeg62-turbo-dev libzint-dev nlohmann-json3-dev
+  qt6-base-dev qt6-svg-dev libjpeg62-turbo-dev libzint-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation2 fonts-dejavu
   zbar-tools dmtx-utils strace

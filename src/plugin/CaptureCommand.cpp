@@ -2,6 +2,7 @@
 // through the capture dialog.
 #include "plugin/CaptureCommand.h"
 
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QFrame>
 #include <QPushButton>
@@ -16,6 +17,7 @@
 #include "platform/AppObject.h"
 #include "plugin/CameraSettingsStore.h"
 #include "plugin/CaptureChecks.h"
+#include "plugin/ModuleIcon.h"
 #include "plugin/PickText.h"
 #include "plugin/PluginState.h"
 #include "plugin/SdkFolder.h"
@@ -61,6 +63,16 @@ vx::CaptureServices Services() {
           [](const QString& line) { WriteLog(line); }};
 }
 
+// The plug-in's windows take the module's camera icon from the application.
+void SetApplicationIcon() {
+  const QIcon icon = ModuleIcon();
+  if (icon.isNull()) {
+    WriteLog(QStringLiteral("The module icon MainIcon could not be read"));
+    return;
+  }
+  QApplication::setWindowIcon(icon);
+}
+
 // Creates the capture dialog (with the settings dialog and the message
 // thread) unless it exists. Failure: false with the reason in the last-error text.
 bool CreateCaptureDialog() {
@@ -69,6 +81,7 @@ bool CreateCaptureDialog() {
     if (!vx::AppObject::ensure())
       throw std::runtime_error("No application object for the capture dialog");
     gDialog = new TdlgCanonEosSDK(gShared, Services());
+    SetApplicationIcon();
     gDialog->FPreviewSizeSet = false;
     if (!vx::CreateSettingsDialog())
       throw std::runtime_error("The settings dialog could not be created");
