@@ -13,6 +13,16 @@
 #include "util/lumutils.h"
 
 namespace vx {
+namespace {
+
+// Sized for its texts and items, beside the capture dialog, on the screen that holds it.
+void PlaceSettingsDialog(TdlgCanonEosSdkSettings& settings, const QWidget& captureDialog) {
+  settings.FitToFont();
+  settings.move(PlaceBeside(captureDialog.frameGeometry(), settings.frameGeometry().size(),
+                            ScreenArea(&captureDialog)));
+}
+
+}  // namespace
 
 void TdlgCanonEosSDK::ConnectSettingsDialog() {
   TdlgCanonEosSdkSettings* settings = dlgCanonEosSdkSettings();
@@ -159,9 +169,6 @@ bool TdlgCanonEosSDK::ShowSettings() {
     if (!settings) return false;
     if (isVisible()) {
       if (!btSettings->isEnabled() && !state_.settingsOnly) return false;
-      // Beside this dialog, on the screen that holds it.
-      settings->move(
-          PlaceBeside(frameGeometry(), settings->frameGeometry().size(), ScreenArea(this)));
       QCoreApplication::processEvents();
     }
     if (!FCameraProbeDone) {
@@ -187,6 +194,7 @@ bool TdlgCanonEosSDK::ShowSettings() {
       settings->cbDelay->setCurrentIndex(state_.delaySeconds);
     }
     if (settings->isVisible()) return true;
+    if (isVisible()) PlaceSettingsDialog(*settings, *this);
     const QString snapshot = BuildSettingsString();
     const bool accepted = settings->exec() == 1;
     if (accepted) {

@@ -24,30 +24,28 @@ QStringList& FileList() {
   return list;
 }
 
-QFrame* FramedPanel(QWidget* parent, int top, int height) {
+// Placed by FitToFont, as every control below.
+QFrame* FramedPanel(QWidget* parent) {
   auto* panel = new QFrame(parent);
   panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
   panel->setLineWidth(1);
   panel->setAutoFillBackground(true);
   panel->setBackgroundRole(QPalette::Light);
-  panel->setGeometry(0, top, 221, height);
   return panel;
 }
 
-QComboBox* ListBox(QWidget* parent, const QString& name, int x, int y) {
+QComboBox* ListBox(QWidget* parent, const QString& name) {
   auto* box = new QComboBox(parent);
   box->setObjectName(name);
   box->setEditable(false);
   box->setMaxVisibleItems(16);
-  box->setGeometry(x, y, 93, 21);
+  box->setSizeAdjustPolicy(QComboBox::AdjustToContents);  // FitToFont reads the widest item
   return box;
 }
 
-QLabel* Caption(QWidget* parent, const QString& name, const QString& text, int x, int y) {
+QLabel* Caption(QWidget* parent, const QString& name, const QString& text) {
   auto* label = new QLabel(text, parent);
   label->setObjectName(name);
-  label->move(x, y);
-  label->adjustSize();
   return label;
 }
 
@@ -61,58 +59,54 @@ TdlgCanonEosSdkSettings::TdlgCanonEosSdkSettings()
   QFont font(QStringLiteral("MS Sans Serif"));
   font.setPixelSize(11);
   setFont(font);
-  setFixedSize(236, 425);
-  auto* container = new QWidget(this);
-  container->setGeometry(8, 8, 221, 361);
-  BuildCameraPanel(container);
-  BuildLowerPanels(container);
+  panels_.container = new QWidget(this);
+  BuildCameraPanel(panels_.container);
+  BuildLowerPanels(panels_.container);
   btOK = new QPushButton(QStringLiteral("OK"), this);
   btOK->setObjectName(QStringLiteral("btOK"));
   btOK->setDefault(true);
-  btOK->setGeometry(236 - 8 - 75, 425 - 8 - 25, 75, 25);
   btCancel = new QPushButton(QStringLiteral("Avbryt"), this);
   btCancel->setObjectName(QStringLiteral("btCancel"));
-  btCancel->setGeometry(236 - 8 - 75 - 6 - 75, 425 - 8 - 25, 75, 25);
   connect(btOK, &QPushButton::clicked, this, [this] { done(1); });
   connect(btCancel, &QPushButton::clicked, this, [this] { done(2); });
+  FitToFont();
 }
 
 void TdlgCanonEosSdkSettings::BuildCameraPanel(QWidget* container) {
-  QFrame* modePanel = FramedPanel(container, 0, 29);
+  QFrame* modePanel = panels_.mode = FramedPanel(container);
   laImageMode = new QLabel(modePanel);
   laImageMode->setObjectName(QStringLiteral("laImageMode"));
   laImageMode->setAlignment(Qt::AlignCenter);
   QFont big = font();
   big.setPixelSize(16);
   laImageMode->setFont(big);
-  laImageMode->setGeometry(modePanel->rect().adjusted(2, 2, -2, -2));
 
-  QFrame* p = FramedPanel(container, 33, 226);
+  QFrame* p = panels_.camera = FramedPanel(container);
   p->setObjectName(QStringLiteral("paSettings"));
   struct Row {
     const char* label;
     const char* labelName;
     const char* boxName;
     QComboBox** box;
-    int x, y;
   };
   const Row rows[] = {
-      {"Storlek", "LabelSize", "ComboBoxSize", &ComboBoxSize, 8, 8},
-      {"Kvalitet", "LabelQuality", "ComboBoxQuality", &ComboBoxQuality, 108, 8},
-      {"Av", "LabelAv", "ComboBoxAv", &ComboBoxAv, 8, 48},
-      {"Tv", "LabelTV", "ComboBoxTv", &ComboBoxTv, 108, 48},
-      {"Vitbalans", "LabelWhiteBalance", "ComboBoxWhiteBalance", &ComboBoxWhiteBalance, 8, 92},
-      {"ISO", "LabelISO", "ComboBoxISO", &ComboBoxISO, 108, 92},
-      {"Mät-läge", "LabelMeteringMode", "ComboBoxMeteringMode", &ComboBoxMeteringMode, 8, 136},
-      {"AF-läge", "LabelAFMode", "ComboBoxAFMode", &ComboBoxAFMode, 108, 136},
-      {"Exponeringskomp.", "LabelExpComp", "ComboBoxExpComp", &ComboBoxExpComp, 8, 180},
-      {"Färgprofil", "LabelColorspace", "ComboBoxColorSpace", &ComboBoxColorSpace, 108, 180},
+      {"Storlek", "LabelSize", "ComboBoxSize", &ComboBoxSize},
+      {"Kvalitet", "LabelQuality", "ComboBoxQuality", &ComboBoxQuality},
+      {"Av", "LabelAv", "ComboBoxAv", &ComboBoxAv},
+      {"Tv", "LabelTV", "ComboBoxTv", &ComboBoxTv},
+      {"Vitbalans", "LabelWhiteBalance", "ComboBoxWhiteBalance", &ComboBoxWhiteBalance},
+      {"ISO", "LabelISO", "ComboBoxISO", &ComboBoxISO},
+      {"Mät-läge", "LabelMeteringMode", "ComboBoxMeteringMode", &ComboBoxMeteringMode},
+      {"AF-läge", "LabelAFMode", "ComboBoxAFMode", &ComboBoxAFMode},
+      {"Exponeringskomp.", "LabelExpComp", "ComboBoxExpComp", &ComboBoxExpComp},
+      {"Färgprofil", "LabelColorspace", "ComboBoxColorSpace", &ComboBoxColorSpace},
   };
   for (const Row& row : rows) {
-    QLabel* label = Caption(p, QString::fromLatin1(row.labelName), QString::fromUtf8(row.label),
-                            row.x, row.y);
+    QLabel* label = Caption(p, QString::fromLatin1(row.labelName), QString::fromUtf8(row.label));
     if (row.box == &ComboBoxAFMode) LabelAFMode = label;
-    *row.box = ListBox(p, QString::fromLatin1(row.boxName), row.x, row.y + 16);
+    *row.box = ListBox(p, QString::fromLatin1(row.boxName));
+    panels_.cameraLabels << label;
+    panels_.cameraBoxes << *row.box;
     (*row.box)->setEnabled(false);
     QComboBox* box = *row.box;
     connect(box, &QComboBox::activated, this, [this, box] { ComboBoxSizeChange(box); });
@@ -120,37 +114,33 @@ void TdlgCanonEosSdkSettings::BuildCameraPanel(QWidget* container) {
 }
 
 void TdlgCanonEosSdkSettings::BuildLowerPanels(QWidget* container) {
-  QFrame* rot = FramedPanel(container, 263, 34);
+  QFrame* rot = panels_.rotation = FramedPanel(container);
   btRotLeft = new QToolButton(rot);
   btRotLeft->setObjectName(QStringLiteral("btRotLeft"));
   btRotLeft->setAutoRaise(true);
   btRotLeft->setIcon(ToolIcon(ToolIconKind::RotateLeft));
   btRotLeft->setProperty("Tag", -90);
-  btRotLeft->setGeometry(8, 4, 26, 26);
   laAng = new QLabel(QStringLiteral("0 °"), rot);
   laAng->setObjectName(QStringLiteral("laAng"));
   laAng->setAlignment(Qt::AlignCenter);
-  laAng->setGeometry(38, 9, 48, 16);
   laAng->setProperty("Tag", 0);
   btRotRight = new QToolButton(rot);
   btRotRight->setObjectName(QStringLiteral("btRotRight"));
   btRotRight->setAutoRaise(true);
   btRotRight->setIcon(ToolIcon(ToolIconKind::RotateRight));
   btRotRight->setProperty("Tag", 90);
-  btRotRight->setGeometry(90, 4, 26, 26);
   ckMirror = new QCheckBox(QStringLiteral("Spegelvänd"), rot);
   ckMirror->setObjectName(QStringLiteral("ckMirror"));
-  ckMirror->setGeometry(124, 8, 92, 18);
   connect(btRotLeft, &QToolButton::clicked, this, [this] { btRotLeftClick(btRotLeft); });
   connect(btRotRight, &QToolButton::clicked, this, [this] { btRotLeftClick(btRotRight); });
 
-  QFrame* skin = FramedPanel(container, 301, 54);
-  Caption(skin, QStringLiteral("Label11"), QStringLiteral("Skal"), 8, 4);
-  cbSkin = ListBox(skin, QStringLiteral("cbSkin"), 8, 20);
+  QFrame* skin = panels_.skin = FramedPanel(container);
+  panels_.skinLabel = Caption(skin, QStringLiteral("Label11"), QStringLiteral("Skal"));
+  cbSkin = ListBox(skin, QStringLiteral("cbSkin"));
   cbSkin->addItem(QStringLiteral("(Ingenting)"));
   connect(cbSkin, &QComboBox::activated, this, [this] { cbSkinChange(); });
-  Caption(skin, QStringLiteral("Label16"), QStringLiteral("Fördröjning"), 108, 4);
-  cbDelay = ListBox(skin, QStringLiteral("cbDelay"), 108, 20);
+  panels_.delayLabel = Caption(skin, QStringLiteral("Label16"), QStringLiteral("Fördröjning"));
+  cbDelay = ListBox(skin, QStringLiteral("cbDelay"));
   cbDelay->addItem(QStringLiteral("(Ingenting)"));
   for (int s = 1; s <= 10; ++s) cbDelay->addItem(QStringLiteral("%1 sek").arg(s));
   connect(cbDelay, &QComboBox::activated, this, [this] { cbDelayChange(); });
@@ -160,16 +150,19 @@ void TdlgCanonEosSdkSettings::BuildLowerPanels(QWidget* container) {
   panel12->setObjectName(QStringLiteral("Panel12"));
   panel12->setGeometry(0, 500, 221, 40);
   panel12->hide();
-  Caption(panel12, QStringLiteral("Label1"), QStringLiteral("Vid nedstängning"), 8, 0);
-  cbAfterMode = ListBox(panel12, QStringLiteral("cbAfterMode"), 8, 16);
-  cbAfterMode->addItems({QStringLiteral("Avsluta fjärrstyrning"), QStringLiteral("Avsluta Liveview"),
+  Caption(panel12, QStringLiteral("Label1"), QStringLiteral("Vid nedstängning"))->move(8, 0);
+  cbAfterMode = ListBox(panel12, QStringLiteral("cbAfterMode"));
+  cbAfterMode->setGeometry(8, 16, 93, 21);
+  cbAfterMode->addItems({QStringLiteral("Avsluta fjärrstyrning"),
+                         QStringLiteral("Avsluta Liveview"),
                          QStringLiteral("Behåll Liveview öppen")});
   connect(cbAfterMode, &QComboBox::activated, this, [this] { cbAfterModeChange(); });
 }
 
 QList<QComboBox*> TdlgCanonEosSdkSettings::CameraCombos() const {
-  return {ComboBoxQuality, ComboBoxSize,  ComboBoxMeteringMode, ComboBoxAFMode, ComboBoxWhiteBalance,
-          ComboBoxColorSpace, ComboBoxISO, ComboBoxAv,          ComboBoxTv,     ComboBoxExpComp};
+  return {ComboBoxQuality,      ComboBoxSize,       ComboBoxMeteringMode, ComboBoxAFMode,
+          ComboBoxWhiteBalance, ComboBoxColorSpace, ComboBoxISO,          ComboBoxAv,
+          ComboBoxTv,           ComboBoxExpComp};
 }
 
 int TdlgCanonEosSdkSettings::AngleTag() const { return laAng->property("Tag").toInt(); }
@@ -232,6 +225,7 @@ void TdlgCanonEosSdkSettings::FormShow() {
 
 void TdlgCanonEosSdkSettings::showEvent(QShowEvent* event) {
   FormShow();
+  FitToFont();
   QDialog::showEvent(event);
 }
 

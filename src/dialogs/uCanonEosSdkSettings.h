@@ -6,6 +6,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QFrame;
 class QLabel;
 class QPushButton;
 class QToolButton;
@@ -58,6 +59,11 @@ class TdlgCanonEosSdkSettings : public QDialog {
   QPushButton* btOK = nullptr;
   QPushButton* btCancel = nullptr;
 
+  // Places the controls for the font actually used and the boxes' items: the
+  // design's sizes where they suffice, wider and taller where a text needs it.
+  // Run when the items change and before showing (SettingsLayout.cpp).
+  void FitToFont();
+
   int AngleTag() const;
   void SetAngle(int clockwise);  // Tag and caption "N °"
 
@@ -76,6 +82,20 @@ class TdlgCanonEosSdkSettings : public QDialog {
   void BuildLowerPanels(QWidget* container);
   void FormShow();
 
+  // What FitToFont places, beside the public controls.
+  struct Panels {
+    QWidget* container = nullptr;
+    QFrame* mode = nullptr;
+    QFrame* camera = nullptr;
+    QFrame* rotation = nullptr;
+    QFrame* skin = nullptr;
+    // The camera rows, left then right in each row, top to bottom.
+    QList<QLabel*> cameraLabels;
+    QList<QComboBox*> cameraBoxes;
+    QLabel* skinLabel = nullptr;
+    QLabel* delayLabel = nullptr;
+  };
+  Panels panels_;
   Actions actions_;
   bool changed_ = false;
   // Looks up the AF mode code of a display text (0 when unknown).

@@ -20,7 +20,9 @@ using SettingsDialog = SettingsFixture;
 TEST_F(SettingsDialog, FormHasItsCaptionSizeAndItems) {
   vx::TdlgCanonEosSdkSettings& s = settings();
   EXPECT_EQ(s.windowTitle(), QStringLiteral("Inställningar"));
-  EXPECT_EQ(s.size(), QSize(236, 425));
+  // The design's size, or larger where the font in use needs room.
+  EXPECT_GE(s.width(), 236);
+  EXPECT_GE(s.height(), 425);
   EXPECT_TRUE(s.windowFlags() & Qt::WindowStaysOnTopHint);
   ASSERT_EQ(s.cbDelay->count(), 11);
   EXPECT_EQ(s.cbDelay->itemText(0), QStringLiteral("(Ingenting)"));
@@ -71,7 +73,10 @@ TEST_F(SettingsDialog, SkinChoiceTakesTheCurrentRotation) {
   vx::TdlgCanonEosSdkSettings& s = settings();
   s.cbSkin->addItem(QStringLiteral("Other"));
   QStringList calls;
-  s.SetActions({{}, [&](int angle) { calls << QStringLiteral("rotate %1").arg(angle); }, {}, {},
+  s.SetActions({{},
+                [&](int angle) { calls << QStringLiteral("rotate %1").arg(angle); },
+                {},
+                {},
                 [&](const QString& name) { calls << QStringLiteral("skin ") + name; }});
   ASSERT_TRUE(ChooseItem(s.cbSkin, QStringLiteral("Other")));
   EXPECT_EQ(calls, QStringList{"skin Other"});  // angle 0: no turn
@@ -115,11 +120,12 @@ TEST_F(SettingsDialog, AfModeBoxAsShownFollowsTheCurrentValue) {
 TEST_F(SettingsDialog, EscapeDoesNotCancel) {
   vx::TdlgCanonEosSdkSettings& s = settings();
   ModalDriver driver;
-  driver.Then([&] { return s.isVisible(); },
-              [&] {
-                QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-                QCoreApplication::sendEvent(&s, &escape);
-              })
+  driver
+      .Then([&] { return s.isVisible(); },
+            [&] {
+              QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+              QCoreApplication::sendEvent(&s, &escape);
+            })
       .Then([&] { return true; }, [&] { s.btOK->click(); });
   EXPECT_EQ(s.exec(), 1);
 }
