@@ -114,7 +114,7 @@ class LibraryExportTest : public ::testing::TestWithParam<const char*> {};
 TEST_P(LibraryExportTest, CameraLibraryExportsExactlyTheSdkAndControlNames) {
   const std::string variant = GetParam();
   std::set<std::string> expected = cameraExports();
-  ASSERT_EQ(expected.size(), 54u + 17u);
+  ASSERT_EQ(expected.size(), 54u + 20u);
   if (variant == "missing-export") expected.erase("EdsGetEvent");
   EXPECT_EQ(exportedFunctions(folderOf(variant) + "/EDSDK.DLL"), expected);
 }
