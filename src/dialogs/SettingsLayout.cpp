@@ -28,75 +28,94 @@ constexpr int kContainerHeight = 361, kContainerSlack = 6;
 constexpr int kContainerToButtons = 23;
 
 // The widest need of some widgets: their texts and, for a box, its widest item.
-int WidestHint(std::initializer_list<QWidget*> widgets) {
+template <typename W>
+int WidestHint(const QList<W*>& widgets) {
   int widest = 0;
-  for (QWidget* w : widgets) widest = std::max(widest, w->sizeHint().width());
+  for (const W* w : widgets) widest = std::max(widest, w->sizeHint().width());
   return widest;
 }
 
+// The two columns of labels over boxes.
 struct Columns {
-  int left, right, width;  // x of each column, and the width both have
+  int leftX, rightX, width;
+  int labelStep;  // label top to box top
+  int boxHeight;
+
+  // Places a label and its box below it; returns the box's bottom.
+  int PlaceRow(QLabel* label, QComboBox* box, int x, int top) const {
+    label->setGeometry(x, top, width, labelStep);
+    box->setGeometry(x, top + labelStep, width, boxHeight);
+    return top + labelStep + boxHeight;
+  }
+  int PanelWidth() const { return rightX + width + kPanelRight; }
 };
+
+// The camera rows, left and right, at y 8, 48, 92, 136, 180 with the design's
+// measures. Returns the panel's height.
+int PlaceCameraRows(const Columns& columns, const QList<QLabel*>& labels,
+                    const QList<QComboBox*>& boxes) {
+  int top = kMargin;
+  int bottom = top;
+  for (qsizetype i = 0; i + 1 < labels.size(); i += 2) {
+    bottom = columns.PlaceRow(labels[i], boxes[i], columns.leftX, top);
+    columns.PlaceRow(labels[i + 1], boxes[i + 1], columns.rightX, top);
+    top = bottom + (i == 0 ? 3 : 7);
+  }
+  return bottom + 9;
+}
+
+// The rotation buttons, the angle and the mirror box side by side, centred in
+// the panel's height. Returns the panel's height and the width it needs.
+QSize PlaceRotationRow(QToolButton* left, QLabel* angle, QToolButton* right, QCheckBox* mirror,
+                       int labelStep) {
+  const QSize mirrorSize(std::max(92, mirror->sizeHint().width()),
+                         std::max(18, mirror->sizeHint().height()));
+  const int height = std::max({34, mirrorSize.height() + 8, labelStep + 8});
+  const int buttonTop = (height - 26) / 2;
+  left->setGeometry(kMargin, buttonTop, 26, 26);
+  angle->setGeometry(left->geometry().right() + 5, (height - labelStep) / 2,
+                     std::max(48, angle->sizeHint().width()), labelStep);
+  right->setGeometry(angle->geometry().right() + 5, buttonTop, 26, 26);
+  mirror->setGeometry(right->geometry().right() + 9, (height - mirrorSize.height()) / 2,
+                      mirrorSize.width(), mirrorSize.height());
+  return {mirror->geometry().right() + 1 + 5, height};
+}
+
+// OK and Avbryt at the bottom right of a dialog of the given size.
+void PlaceButtons(QPushButton* ok, QPushButton* cancel, const QSize& button, const QSize& dialog) {
+  const int top = dialog.height() - kMargin - button.height();
+  ok->setGeometry(dialog.width() - kMargin - button.width(), top, button.width(), button.height());
+  cancel->setGeometry(ok->x() - kButtonGap - button.width(), top, button.width(), button.height());
+}
 
 }  // namespace
 
 void TdlgCanonEosSdkSettings::FitToFont() {
-  Panels& p = panels_;
-  const int labelStep = std::max(kLabelToBox, fontMetrics().height());
-  int boxHeight = kBoxHeight;
-  for (QComboBox* box : p.cameraBoxes) boxHeight = std::max(boxHeight, box->sizeHint().height());
-
+  const Panels& p = panels_;
+  Columns columns{};
+  columns.labelStep = std::max(kLabelToBox, fontMetrics().height());
+  columns.boxHeight = std::max(kBoxHeight, ComboBoxSize->sizeHint().height());
   // One width for both columns keeps the boxes in line, as designed.
-  int column = std::max({kBoxWidth, WidestHint({p.skinLabel, cbSkin, p.delayLabel, cbDelay})});
-  for (QLabel* label : p.cameraLabels) column = std::max(column, label->sizeHint().width());
-  for (QComboBox* box : p.cameraBoxes) column = std::max(column, box->sizeHint().width());
-  const Columns columns{kMargin, kMargin + column + kColumnGap, column};
-  int panelWidth = columns.right + column + kPanelRight;
+  columns.width =
+      std::max({kBoxWidth, WidestHint(p.cameraLabels), WidestHint(p.cameraBoxes),
+                WidestHint(QList<QWidget*>{p.skinLabel, cbSkin, p.delayLabel, cbDelay})});
+  columns.leftX = kMargin;
+  columns.rightX = kMargin + columns.width + kColumnGap;
 
-  // A row: its label, and its box below it. Returns the box's bottom.
-  const auto placeRow = [&](QLabel* label, QComboBox* box, int x, int top) {
-    label->setGeometry(x, top, column, labelStep);
-    box->setGeometry(x, top + labelStep, column, boxHeight);
-    return top + labelStep + boxHeight;
-  };
-
-  // The camera rows, at y 8, 48, 92, 136, 180 with the design's measures.
-  int top = kMargin;
-  int bottom = top;
-  for (int i = 0; i + 1 < p.cameraLabels.size(); i += 2) {
-    bottom = placeRow(p.cameraLabels[i], p.cameraBoxes[i], columns.left, top);
-    placeRow(p.cameraLabels[i + 1], p.cameraBoxes[i + 1], columns.right, top);
-    top = bottom + (i == 0 ? 3 : 7);
-  }
-  const int cameraHeight = bottom + 9;
-
-  // Rotation, angle and mirror side by side, centred in their panel's height.
-  const int angleWidth = std::max(48, laAng->sizeHint().width());
-  const QSize mirror(std::max(92, ckMirror->sizeHint().width()),
-                     std::max(18, ckMirror->sizeHint().height()));
-  const int rotationHeight = std::max({34, mirror.height() + 8, labelStep + 8});
-  const int buttonTop = (rotationHeight - 26) / 2;
-  btRotLeft->setGeometry(kMargin, buttonTop, 26, 26);
-  laAng->setGeometry(btRotLeft->geometry().right() + 5, (rotationHeight - labelStep) / 2,
-                     angleWidth, labelStep);
-  btRotRight->setGeometry(laAng->geometry().right() + 5, buttonTop, 26, 26);
-  ckMirror->setGeometry(btRotRight->geometry().right() + 9, (rotationHeight - mirror.height()) / 2,
-                        mirror.width(), mirror.height());
-  panelWidth = std::max(panelWidth, ckMirror->geometry().right() + 1 + 5);
-
-  // Skin and countdown, as a camera row.
-  const int skinBottom = placeRow(p.skinLabel, cbSkin, columns.left, 4);
-  placeRow(p.delayLabel, cbDelay, columns.right, 4);
-  const int skinHeight = skinBottom + 13;
-
+  const int cameraHeight = PlaceCameraRows(columns, p.cameraLabels, p.cameraBoxes);
+  const QSize rotation =
+      PlaceRotationRow(btRotLeft, laAng, btRotRight, ckMirror, columns.labelStep);
+  const int skinHeight = columns.PlaceRow(p.skinLabel, cbSkin, columns.leftX, 4) + 13;
+  columns.PlaceRow(p.delayLabel, cbDelay, columns.rightX, 4);
   const int modeHeight = std::max(29, laImageMode->sizeHint().height() + 4);
-  panelWidth = std::max(panelWidth, laImageMode->sizeHint().width() + 4);
+  const int panelWidth =
+      std::max({columns.PanelWidth(), rotation.width(), laImageMode->sizeHint().width() + 4});
 
   // The panels stacked at the top of the container.
   int y = 0;
   for (auto [panel, height] :
        {std::pair{p.mode, modeHeight}, std::pair{p.camera, cameraHeight},
-        std::pair{p.rotation, rotationHeight}, std::pair{p.skin, skinHeight}}) {
+        std::pair{p.rotation, rotation.height()}, std::pair{p.skin, skinHeight}}) {
     panel->setGeometry(0, y, panelWidth, height);
     y += height + kPanelGap;
   }
@@ -104,16 +123,12 @@ void TdlgCanonEosSdkSettings::FitToFont() {
   const int containerHeight = std::max(kContainerHeight, y - kPanelGap + kContainerSlack);
   p.container->setGeometry(kMargin, kMargin, panelWidth, containerHeight);
 
-  // OK and Avbryt at the bottom right.
-  const QSize button(std::max({kButtonWidth, WidestHint({btOK, btCancel})}),
-                     std::max({kButtonHeight, btOK->sizeHint().height()}));
-  const int width = kMargin + panelWidth + kColumnGap;
-  const int height = kMargin + containerHeight + kContainerToButtons + button.height() + kMargin;
-  const int buttonsTop = height - kMargin - button.height();
-  btOK->setGeometry(width - kMargin - button.width(), buttonsTop, button.width(), button.height());
-  btCancel->setGeometry(btOK->x() - kButtonGap - button.width(), buttonsTop, button.width(),
-                        button.height());
-  setFixedSize(width, height);
+  const QSize button(std::max({kButtonWidth, WidestHint(QList<QWidget*>{btOK, btCancel})}),
+                     std::max(kButtonHeight, btOK->sizeHint().height()));
+  const QSize dialog(kMargin + panelWidth + kColumnGap,
+                     kMargin + containerHeight + kContainerToButtons + button.height() + kMargin);
+  PlaceButtons(btOK, btCancel, button, dialog);
+  setFixedSize(dialog);
 }
 
 }  // namespace vx
