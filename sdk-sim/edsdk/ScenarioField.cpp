@@ -23,16 +23,23 @@ void Field::refuse(const std::string& why) const {
   throw std::runtime_error((path_.empty() ? std::string("scenario") : path_) + ": " + why);
 }
 
+std::string Field::pathOf(std::string_view key) const {
+  return path_.empty() ? std::string(key) : path_ + "." + std::string(key);
+}
+
 Field Field::child(std::string_view key) const {
-  return Field(value_.at(std::string(key)),
-               path_.empty() ? std::string(key) : path_ + "." + std::string(key));
+  return Field(value_.at(std::string(key)), pathOf(key));
+}
+
+bool Field::has(const char* key) const {
+  if (!value_.is_object()) refuse("expected an object");
+  return value_.contains(key);
 }
 
 Field Field::member(const char* key) const {
-  if (!value_.is_object()) refuse("expected an object");
-  if (!value_.contains(key)) {
+  if (!has(key)) {
     static const json kNull;
-    Field(kNull, path_.empty() ? std::string(key) : path_ + "." + key).refuse("missing");
+    Field(kNull, pathOf(key)).refuse("missing");
   }
   return child(key);
 }

@@ -21,7 +21,8 @@ class Field {
 
   bool isNull() const { return value_.is_null(); }
   bool isList() const { return value_.is_array(); }
-  bool has(const char* key) const { return value_.is_object() && value_.contains(key); }
+  // Whether the object has this member; anything but an object is refused.
+  bool has(const char* key) const;
   // The member named key; refused as missing when there is none.
   Field member(const char* key) const;
   // The elements of a list; anything else is refused.
@@ -37,6 +38,7 @@ class Field {
   bool boolean() const;
 
  private:
+  std::string pathOf(std::string_view key) const;
   Field child(std::string_view key) const;
   const nlohmann::json& value_;
   std::string path_;
