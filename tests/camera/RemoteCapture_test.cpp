@@ -276,6 +276,21 @@ TEST_F(RemoteCapture, CleanUpRunsEveryStepAndRaisesTheFirstFailure) {
   EXPECT_EQ(cam->EDSDK().TypeOfFileTransfer(), FileTransferNotUsed);
 }
 
+// A card that fills up: shots to the card go on while it has room, then the
+// shutter is refused with the camera's reason and no picture is offered.
+TEST_F(RemoteCapture, FullCardRefusesTheShutterWithTheCamerasReason) {
+  connect(R"({"cameras": [{"shutterDelayMs": 0,
+                           "card": {"capacity": 25000000, "shotSize": 10000000}}]})");
+  startRemote(ReleaseModeOnlyToCamera);
+  takePicture();
+  takePicture();
+  EXPECT_EQ(cam->EDSDK().CFPicturesToDownload(), 2);
+  EXPECT_EQ(camError([&] { cam->RemoteTakePicture(); }),
+            "EdsSendCommand errorcode 0x00000084, Device memory full");
+  ASSERT_EQ(s.EdsSimWaitIdle(10000), 0u);
+  EXPECT_EQ(cam->EDSDK().CFPicturesToDownload(), 2);
+}
+
 TEST_F(RemoteCapture, PicturesSavedToTheCardArriveAsCardFiles) {
   connect();
   std::vector<int> cardProgress;
