@@ -61,7 +61,9 @@ class RunFolder {
     if (!dir_.isValid()) return QStringLiteral("no temporary folder: ") + dir_.errorString();
     for (const char* sub : {"home", "config", "runtime", "tmp", "pictures"})
       if (!QDir().mkpath(path(sub))) return QStringLiteral("cannot make ") + path(sub);
-    QFile::setPermissions(path("runtime"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    if (!QFile::setPermissions(path("runtime"),
+                               QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner))
+      return QStringLiteral("cannot make ") + path("runtime") + QStringLiteral(" private");
     const QString text = QStringLiteral("File=") + requestedPath(request) + "\tAuto=1";
     if (!writeFile(picture(), oldPictureBytes()) ||
         !writeFile(path("scenario.json"), scenarioText(request.fault)) ||

@@ -28,7 +28,7 @@ struct Fault {
   quint32 result = 0;
   QString label() const { return exportName + u'#' + QString::number(occurrence); }
   QString resultText() const {
-    return QStringLiteral("0x") + QString::number(result, 16).toUpper();
+    return QStringLiteral("0x") + QString::number(result, 16).toUpper().rightJustified(2, u'0');
   }
 };
 
@@ -49,7 +49,7 @@ struct CaptureOutcome {
   QString text;               // the text it handed back
   int visibleWindows = -1;
   qint64 elapsedMs = 0;
-  std::optional<QByteArray> picture;  // the old picture's path after the run
+  std::optional<QByteArray> picture;  // what is at picturePath after the run; none: it is gone
   QStringList strayFiles;  // anything but that file in its folder, files in the temporary folders
   QString journal;         // the stand-in's journal of the run
   QString pictureFolder() const { return picturePath.left(picturePath.lastIndexOf(u'/')); }
