@@ -17,7 +17,7 @@ namespace {
 
 using namespace sweep;
 
-// Busy, a failed take, a lost connection, an internal error.
+// Device busy (the library's code and the PTP one), a lost connection, an internal error.
 constexpr quint32 kFaultResults[] = {0x81, 0x2019, 0xC1, 0x02};
 constexpr int kMostWorkers = 8;
 

@@ -6,7 +6,7 @@
 namespace sweep {
 namespace {
 
-const QString kOk = QStringLiteral("-> 0x00000000");
+const QString kOk = QStringLiteral(") -> 0x00000000");
 
 bool isClientCall(const QString& line) {
   return line.startsWith(QStringLiteral("Eds")) && !line.startsWith(QStringLiteral("EdsSim")) &&
