@@ -85,8 +85,8 @@ QString sweepFailures(const std::vector<SweepRow>& rows) {
   for (const SweepRow& r : rows) {
     if (r.findings.isEmpty()) continue;
     ++count;
-    failing +=
-        QStringLiteral("  ") + r.label() + QStringLiteral(": ") + findingsText(r.findings) + u'\n';
+    failing += QStringLiteral("  %1: %2 (answer: %3)\n")
+                   .arg(r.label(), findingsText(r.findings), answer(r.outcome));
   }
   if (count == 0) return QString();
   return QStringLiteral("%1 of %2 runs failed.\n").arg(count).arg(rows.size()) + byFinding(rows) +
