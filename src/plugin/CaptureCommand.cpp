@@ -5,6 +5,7 @@
 #include <QElapsedTimer>
 #include <QFrame>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTimer>
 #include <QToolButton>
 
@@ -245,6 +246,8 @@ bool CaptureCommand(QString& text, bool autoRelease) {
     text = pluginState().lastError;
     return false;
   }
+  // Whatever leaves this command, no dialog is left for the next one to reuse.
+  const auto freeOnAnyWayOut = qScopeGuard([] { FreeCaptureDialog(); });
   gDialog->FVFFirstImageDone = false;
   CaptureTimeout timeout;
   ReadCaptureText(text, autoRelease, timeout);

@@ -33,6 +33,7 @@
 namespace {
 
 using plugintest::RecordingBoxes;
+using vxtest::AnyCaptureDialog;
 using vxtest::CaptureRoad;
 using vxtest::CaptureShown;
 using vxtest::ModalDriver;
@@ -247,6 +248,51 @@ TEST_F(CaptureRoad, RemoteModeThatRaisesFailsTheCommandAndFreesEverything) {
   sim_.ClearFaults();
   text = QStringLiteral("File=") + picture() + QStringLiteral("\tAuto=1");
   EXPECT_EQ(Run(1, text), 0) << text.toStdString();
+}
+
+// A host's own event filter that raises once, when the capture dialog gets its
+// caption with the vendor library's version: between the dialog's creation
+// and its modal loop.
+class RaiseOnCaption final : public QObject {
+ public:
+  bool armed = false;
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    auto* dialog = qobject_cast<vx::TdlgCanonEosSDK*>(watched);
+    if (armed && dialog && event->type() == QEvent::WindowTitleChange &&
+        dialog->windowTitle().contains(QStringLiteral(" - SDK ver. "))) {
+      armed = false;
+      throw std::runtime_error("the host's filter raised");
+    }
+    return false;
+  }
+};
+
+TEST_F(CaptureRoad, WhatRaisesOnTheWayFreesTheDialogAndEndsSettingsOnlyMode) {
+  RaiseOnCaption filter;
+  qApp->installEventFilter(&filter);
+  for (const int command : {1, 2}) {
+    SCOPED_TRACE(command);
+    sim_.ClearJournal();
+    filter.armed = true;
+    QString text = QStringLiteral("File=") + picture() + QStringLiteral("\tAuto=1");
+    EXPECT_THROW(Run(command, text), std::runtime_error);
+    ASSERT_FALSE(filter.armed);
+    EXPECT_FALSE(AnyCaptureDialog());
+    EXPECT_FALSE(pluginState().settingsOnlyMode);
+    EXPECT_FALSE(pluginState().captureInProgress);
+    // The camera was let go as after any other capture.
+    EXPECT_FALSE(sim_.Calls("EdsTerminateSDK").isEmpty());
+    if (AnyCaptureDialog() || pluginState().settingsOnlyMode) {
+      QString none;
+      Run(9, none);  // keeps the tests after this one apart
+      pluginState().settingsOnlyMode = false;
+    }
+  }
+  qApp->removeEventFilter(&filter);
+  // The next capture starts from a dialog of its own and takes the picture.
+  QString text = QStringLiteral("File=") + picture() + QStringLiteral("\tAuto=1");
+  EXPECT_EQ(Run(1, text), 0) << text.toStdString();
+  EXPECT_TRUE(IsJpeg(picture()));
 }
 
 TEST_F(CaptureRoad, FailedSettingsStringAfterThePictureStillHandsItBack) {
