@@ -93,6 +93,29 @@ TEST_F(SettingsExchange, UnknownTextsLeaveTheCameraUnchanged) {
   EXPECT_TRUE(writes[0].contains(QStringLiteral("0x00000401"))) << writes[0].toStdString();
 }
 
+// Before the probe the AF mode and ISO live in their combos' hints: applying a
+// string puts there what it sent, so the string built from them gives it back.
+TEST_F(SettingsExchange, HintsHoldTheAfModeAndIsoThatWereSent) {
+  OpenRemote(false);
+  ASSERT_FALSE(dialog->FCameraProbeDone);
+  vx::TdlgCanonEosSdkSettings& s = settings();
+  dialog->ApplySettingsString(QStringLiteral("ISO=400\tAFMode=ai focus af"));
+  EXPECT_EQ(CameraProperty(kPropIso), 0x58u);
+  EXPECT_EQ(CameraProperty(kPropAfMode), 2u);  // AI Focus
+  const QString built = dialog->BuildSettingsString();
+  EXPECT_EQ(GetValue(QStringLiteral("ISO"), built), QStringLiteral("400"));
+  EXPECT_EQ(GetValue(QStringLiteral("AFMode"), built), QStringLiteral("AI Focus AF"));
+  EXPECT_EQ(dialog->GetComboValue(s.ComboBoxAFMode), QStringLiteral("AI Focus AF"));
+  // What is not sent leaves the hints alone: the camera part once sent, or
+  // texts that no table knows.
+  dialog->ApplySettingsString(QStringLiteral("ISO=800\tAFMode=Manual focus"));
+  state.settingsSent = false;
+  dialog->ApplySettingsString(QStringLiteral("ISO=7\tAFMode=Sideways"));
+  EXPECT_EQ(CameraProperty(kPropIso), 0x58u);
+  EXPECT_EQ(dialog->GetComboValue(s.ComboBoxISO), QStringLiteral("400"));
+  EXPECT_EQ(dialog->GetComboValue(s.ComboBoxAFMode), QStringLiteral("AI Focus AF"));
+}
+
 TEST_F(SettingsExchange, AngleOfTheStringRotatesTheLiveView) {
   OpenRemote(false);
   ASSERT_TRUE(state.viewfinderSupported);
