@@ -31,6 +31,17 @@ void HoldSentInHints(const RemoteReleaseParametersType& sent) {
   }
 }
 
+// The snapshot of the settings string leaves out the keys that hold their
+// defaults. Rolled back to, a key left out means its default: no rotation, no
+// mirror, no countdown (and no skin, as an absent "Skin" already means).
+QString WithDefaultsWritten(const QString& snapshot) {
+  QString full = snapshot;
+  for (const QString& key :
+       {QStringLiteral("Angle"), QStringLiteral("Mirror"), QStringLiteral("Delay")})
+    if (!HasKey(key, full)) full = SetIntValue(key, 0, full);
+  return full;
+}
+
 }  // namespace
 
 void TdlgCanonEosSDK::ConnectSettingsDialog() {
@@ -212,7 +223,7 @@ bool TdlgCanonEosSDK::ShowSettings() {
       state_.settingsChanged = true;
     } else if (settings->Changed()) {
       state_.settingsSent = false;
-      ApplySettingsString(snapshot);
+      ApplySettingsString(WithDefaultsWritten(snapshot));
       UpdateComboValues(nullptr);
     }
     if (state_.settingsOnly) done(accepted ? 1 : 2);

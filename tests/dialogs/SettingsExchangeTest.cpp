@@ -9,10 +9,11 @@
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QThread>
-#include <atomic>
 #include <QToolButton>
+#include <atomic>
 
 #include "SettingsFixture.h"
+#include "dialogs/RotateImage.h"
 #include "platform/Clock.h"
 #include "util/lumutils.h"
 
@@ -440,6 +441,29 @@ TEST_F(SettingsDialogRun, MirrorChangeSurvivesCancel) {
   }));
   EXPECT_EQ(settings().AngleTag(), 90);
   EXPECT_TRUE(settings().ckMirror->isChecked());
+}
+
+// The snapshot leaves out what holds its default; rolled back, a key left out
+// means that default, so Cancel also turns the live view back to upright and
+// takes a countdown chosen from none away.
+TEST_F(SettingsDialogRun, CancelTurnsTheLiveViewBackFromAnyStartingAngle) {
+  OpenRemote(true);
+  for (const int start : {0, 90}) {
+    SCOPED_TRACE(start);
+    dialog->DoSetRotate(start);
+    EXPECT_FALSE(Run([&] {
+      settings().btRotRight->click();
+      ASSERT_EQ(settings().AngleTag(), start + 90);
+      settings().cbDelay->setCurrentIndex(3);
+      emit settings().cbDelay->activated(3);
+      ASSERT_EQ(state.delaySeconds, 3);
+      settings().btCancel->click();
+    }));
+    EXPECT_EQ(settings().AngleTag(), start);
+    EXPECT_EQ(state.delaySeconds, 0);
+    EXPECT_EQ(dialog->Image1->isHidden(), start != 0);  // upright: the unturned picture
+    EXPECT_EQ(GetIntValue(QStringLiteral("Angle"), dialog->BuildSettingsString(), 0), start);
+  }
 }
 
 TEST_F(SettingsDialogRun, SettingsOnlyModeClosesTheCaptureDialogWithTheOutcome) {
