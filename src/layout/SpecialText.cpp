@@ -64,14 +64,17 @@ QString ExpandSpecialText(const QString& text, LookupFor kind) {
   if (kind == LookupFor::Picture && LayoutDataText().isEmpty()) return text;
   QString body = text.mid(kSpecialPrefixLength);
   QString result;
-  // Each round drops at least the item's "!", so the loop ends.
-  for (qsizetype bang = body.indexOf(u'!') + 1; bang > 0; bang = body.indexOf(u'!') + 1) {
+  // Each round drops at least the item's "!", so the loop ends. Every kd item
+  // can give a whole formatted value, so the items end at kMaxFormattedLength.
+  for (qsizetype bang = body.indexOf(u'!') + 1; bang > 0 && result.size() < kMaxFormattedLength;
+       bang = body.indexOf(u'!') + 1) {
     if (body.startsWith(QLatin1String("ft"), Qt::CaseInsensitive))
       result += Characters(body, 4, bang - 2);
     else if (body.startsWith(QLatin1String("kd"), Qt::CaseInsensitive))
       result += ExpandKdItem(body, bang, kind);
     body = body.mid(bang, kItemTailLimit);
   }
+  result = CutToFormattedLength(result);
   if (kind == LookupFor::Picture &&
       result.contains(QLatin1String("function_if("), Qt::CaseInsensitive))
     result = EvaluateIf(result);

@@ -12,10 +12,9 @@ using util_detail::TryTextToInt;
 
 namespace {
 
-// Guards against formats and values that would never end or eat all memory.
-constexpr qint64 kMaxPadWidth = 100000;
+// Guards against formats and values that would never end; what they make is
+// bounded by kMaxFormattedLength.
 constexpr int kMaxRepeatedReplacements = 10000;
-constexpr qsizetype kMaxReplacedLength = 1 << 20;
 constexpr int kMaxValueExpansions = 1000;
 
 // A format number: passes IsInteger and converts to 32 bits.
@@ -27,7 +26,7 @@ std::optional<qint64> FormatNumber(const QString& text) {
 }
 
 QString PadLeft(const QString& value, qint64 width) {
-  width = qMin(width, kMaxPadWidth);
+  width = qMin<qint64>(width, kMaxFormattedLength);
   if (width <= value.size()) return value;
   const QChar fill = (value.isEmpty() || IsInteger(value)) ? u'0' : u' ';
   return QString(width - value.size(), fill) + value;
@@ -67,7 +66,7 @@ QString CapitaliseName(const QString& written, QChar letter, const QString& full
     replacement = word.toUpper();
   }
   if (word.isEmpty() || replacement.isEmpty()) return result;
-  return ReplaceText(word, replacement, result);
+  return CutToFormattedLength(ReplaceText(word, replacement, result));
 }
 
 QString FormatDate(const QString& format, const QString& value) {
@@ -101,17 +100,42 @@ QString CutOrPad(const QString& format, const QString& value) {
   return QString();
 }
 
+// Appends as much of part as keeps text within kMaxFormattedLength (never half
+// a surrogate pair).
+void AppendWithinBound(QString& text, QStringView part) {
+  qsizetype room = kMaxFormattedLength - text.size();
+  if (room <= 0) return;
+  if (part.size() > room && part[room - 1].isHighSurrogate()) --room;
+  text += part.left(room);
+}
+
+// ReplaceText, ending once the result reaches kMaxFormattedLength.
+QString ReplaceOnceWithinBound(const QString& from, const QString& to, const QString& text) {
+  QString result;
+  qsizetype done = 0;
+  for (qsizetype at = text.indexOf(from); at >= 0 && result.size() < kMaxFormattedLength;
+       at = text.indexOf(from, done)) {
+    AppendWithinBound(result, QStringView(text).mid(done, at - done));
+    AppendWithinBound(result, to);
+    done = at + from.size();
+  }
+  AppendWithinBound(result, QStringView(text).mid(done));
+  return result;
+}
+
 // Replaces the first occurrence again and again while one remains. When the
 // replacement holds the searched text that never ends, so it becomes one pass
-// left to right; otherwise the loop is capped.
-QString ReplaceRepeatedly(const QString& from, const QString& to, QString text) {
-  if (to.contains(from)) return ReplaceText(from, to, text);
-  for (int i = 0; i < kMaxRepeatedReplacements && text.size() <= kMaxReplacedLength; ++i) {
+// left to right; otherwise the loop is capped. Either way text and result are
+// cut at kMaxFormattedLength (the loop ends there too).
+QString ReplaceRepeatedly(const QString& from, const QString& to, const QString& source) {
+  QString text = CutToFormattedLength(source);
+  if (to.contains(from)) return ReplaceOnceWithinBound(from, to, text);
+  for (int i = 0; i < kMaxRepeatedReplacements && text.size() <= kMaxFormattedLength; ++i) {
     const qsizetype at = text.indexOf(from);
     if (at < 0) break;
     text.replace(at, from.size(), to);
   }
-  return text;
+  return CutToFormattedLength(text);
 }
 
 QString StarAsZero(const QString& text) {
@@ -150,6 +174,25 @@ QString Substring(const QString& format, const QString& value) {
   return from.isEmpty() ? result : ReplaceRepeatedly(from, to, result);
 }
 
+// The placeholder after a "{": "Name", "Name[format" or "Name[DB]format" up to
+// the next "}", and the text after that "}" (empty when there is none).
+struct Placeholder {
+  QString name;
+  QString format;
+  QString suffix;
+};
+
+Placeholder ReadPlaceholder(const QString& afterOpen) {
+  const QString inner = TextBefore(QStringLiteral("}"), afterOpen);
+  Placeholder placeholder{inner, QString(), TextAfter(QStringLiteral("}"), afterOpen)};
+  if (inner.contains(u'[')) {
+    placeholder.name = TextBefore(QStringLiteral("["), inner);
+    placeholder.format = inner.contains(u']') ? TextAfter(QStringLiteral("]"), inner)
+                                              : TextAfter(QStringLiteral("["), inner);
+  }
+  return placeholder;
+}
+
 }  // namespace
 
 QString FormatField(const QString& format, const QString& value) {
@@ -159,22 +202,24 @@ QString FormatField(const QString& format, const QString& value) {
   return Substring(format, value);
 }
 
+QString CutToFormattedLength(const QString& text) {
+  if (text.size() <= kMaxFormattedLength) return text;
+  const bool splitsPair = text[kMaxFormattedLength - 1].isHighSurrogate();
+  return text.left(kMaxFormattedLength - (splitsPair ? 1 : 0));
+}
+
 QString ExpandTemplate(const QString& templateText, const QString& list) {
-  QString result = templateText;
-  const qsizetype rounds = templateText.count(u'{') + kMaxValueExpansions;
+  // A value may hold placeholders itself, so the text can grow with every
+  // round: each round's text is cut at kMaxFormattedLength.
+  QString result = CutToFormattedLength(templateText);
+  const qsizetype rounds = result.count(u'{') + kMaxValueExpansions;
   for (qsizetype round = 0; round < rounds && result.contains(u'{'); ++round) {
     const qsizetype open = result.indexOf(u'{');
-    const QString afterOpen = result.mid(open + 1);
-    const QString inner = TextBefore(QStringLiteral("}"), afterOpen);
-    const QString suffix = TextAfter(QStringLiteral("}"), afterOpen);
-    QString name = inner;
-    QString format;
-    if (inner.contains(u'[')) {
-      name = TextBefore(QStringLiteral("["), inner);
-      format = inner.contains(u']') ? TextAfter(QStringLiteral("]"), inner)
-                                    : TextAfter(QStringLiteral("["), inner);
-    }
-    result = result.left(open) + FormatField(format, GetValue(name, list)) + suffix;
+    const Placeholder placeholder = ReadPlaceholder(result.mid(open + 1));
+    QString expanded = result.left(open);
+    AppendWithinBound(expanded, FormatField(placeholder.format, GetValue(placeholder.name, list)));
+    AppendWithinBound(expanded, placeholder.suffix);
+    result = std::move(expanded);
   }
   return result;
 }
