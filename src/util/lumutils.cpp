@@ -33,14 +33,15 @@ qsizetype FindEntry(const QString& keyWithEquals, const QString& list) {
   return (kTab + FoldAscii(list)).indexOf(pattern);
 }
 
+// Removes the entry that FindEntry finds (the one SetValue would replace), so
+// that no other folding than the ASCII one picks an earlier entry.
 QString RemoveEntry(const QString& keyWithEquals, const QString& list) {
-  if (FindEntry(keyWithEquals, list) < 0) return list;
-  const QString tabbed = kTab + list;
-  const QString marker = kTab + keyWithEquals;
-  QString before = TextBefore(marker, tabbed).mid(1);
+  const qsizetype start = FindEntry(keyWithEquals, list);
+  if (start < 0) return list;
+  QString before = list.left(std::max<qsizetype>(start - 1, 0));
   if (!before.isEmpty()) before += kTab;
-  const QString after = TextAfter(QString(kTab), TextAfter(marker, tabbed));
-  return before + after;
+  const qsizetype closing = list.indexOf(kTab, start + keyWithEquals.size());
+  return closing < 0 ? before : before + list.mid(closing + 1);
 }
 
 bool IsAsciiDigit(QChar c) { return c >= u'0' && c <= u'9'; }

@@ -120,7 +120,11 @@ INSTANTIATE_TEST_SUITE_P(
         WriteCase{"b", "", "a=1|b=2|c=3", "a=1|c=3"}, WriteCase{"c", "", "a=1|b=2|c=3", "a=1|b=2|"},
         WriteCase{"a", "", "a=1|b=2|c=3", "b=2|c=3"}, WriteCase{"a", "", "a=1", ""},
         WriteCase{"a", "", "a=1|", ""}, WriteCase{"X", "", "x=1|x=2", "x=2"},
-        WriteCase{"z", "", "a=1|b=2", "a=1|b=2"}, WriteCase{"z", "", "", ""}));
+        WriteCase{"z", "", "a=1|b=2", "a=1|b=2"}, WriteCase{"z", "", "", ""},
+        // Only ASCII letters fold: the entry removed is the one a value would
+        // replace, not an earlier one that other case folding would match.
+        WriteCase{"Ärm", "", "ärm=|ÄRM=", "ärm=|"}, WriteCase{"Ü", "", "ü=1|Ü=2|x=3", "ü=1|x=3"},
+        WriteCase{"k", "", "\u212A=1|k=2|", "\u212A=1|"}));
 
 TEST(SetIntValue, WritesDecimalIncluding64Bit) {
   EXPECT_EQ(SetIntValue("Angle", 90, SetValue("Fil", "c:\\p.jpg", "")),
