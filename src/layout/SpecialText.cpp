@@ -11,7 +11,6 @@ namespace vx {
 namespace {
 
 const QLatin1String kSpecialPrefix("!!special:");
-constexpr qsizetype kSpecialPrefixLength = 10;
 constexpr qsizetype kItemTailLimit = 250;
 
 // Characters from..to (1-based, inclusive) of text, clamped like the
@@ -62,7 +61,7 @@ QString PadWithZeros(const QString& value, int n) {
 
 QString ExpandSpecialText(const QString& text, LookupFor kind) {
   if (kind == LookupFor::Picture && LayoutDataText().isEmpty()) return text;
-  QString body = text.mid(kSpecialPrefixLength);
+  QString body = text.mid(kSpecialPrefix.size());
   QString result;
   // Each round drops at least the item's "!", so the loop ends. Every kd item
   // can give a whole formatted value, so the items end at kMaxFormattedLength.

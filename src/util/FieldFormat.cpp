@@ -100,10 +100,10 @@ QString CutOrPad(const QString& format, const QString& value) {
   return QString();
 }
 
-// Appends as much of part as keeps text within kMaxFormattedLength (never half
-// a surrogate pair).
-void AppendWithinBound(QString& text, QStringView part) {
-  qsizetype room = kMaxFormattedLength - text.size();
+// Appends as much of part as keeps text within limit characters (never half a
+// surrogate pair).
+void AppendWithin(QString& text, QStringView part, qsizetype limit) {
+  qsizetype room = limit - text.size();
   if (room <= 0) return;
   if (part.size() > room && part[room - 1].isHighSurrogate()) --room;
   text += part.left(room);
@@ -115,11 +115,11 @@ QString ReplaceOnceWithinBound(const QString& from, const QString& to, const QSt
   qsizetype done = 0;
   for (qsizetype at = text.indexOf(from); at >= 0 && result.size() < kMaxFormattedLength;
        at = text.indexOf(from, done)) {
-    AppendWithinBound(result, QStringView(text).mid(done, at - done));
-    AppendWithinBound(result, to);
+    AppendWithin(result, QStringView(text).mid(done, at - done), kMaxFormattedLength);
+    AppendWithin(result, to, kMaxFormattedLength);
     done = at + from.size();
   }
-  AppendWithinBound(result, QStringView(text).mid(done));
+  AppendWithin(result, QStringView(text).mid(done), kMaxFormattedLength);
   return result;
 }
 
@@ -210,18 +210,23 @@ QString CutToFormattedLength(const QString& text) {
 
 QString ExpandTemplate(const QString& templateText, const QString& list) {
   // A value may hold placeholders itself, so the text can grow with every
-  // round: each round's text is cut at kMaxFormattedLength.
-  QString result = CutToFormattedLength(templateText);
-  const qsizetype rounds = result.count(u'{') + kMaxValueExpansions;
-  for (qsizetype round = 0; round < rounds && result.contains(u'{'); ++round) {
-    const qsizetype open = result.indexOf(u'{');
-    const Placeholder placeholder = ReadPlaceholder(result.mid(open + 1));
-    QString expanded = result.left(open);
-    AppendWithinBound(expanded, FormatField(placeholder.format, GetValue(placeholder.name, list)));
-    AppendWithinBound(expanded, placeholder.suffix);
-    result = std::move(expanded);
+  // round: done and rest together are cut at kMaxFormattedLength. The text
+  // before the first "{" is done; only the rest is read again.
+  QString done;
+  QString rest = CutToFormattedLength(templateText);
+  const qsizetype rounds = rest.count(u'{') + kMaxValueExpansions;
+  for (qsizetype round = 0; round < rounds; ++round) {
+    const qsizetype open = rest.indexOf(u'{');
+    if (open < 0) break;
+    done += QStringView(rest).left(open);
+    const Placeholder placeholder = ReadPlaceholder(rest.mid(open + 1));
+    const qsizetype room = kMaxFormattedLength - done.size();
+    QString expanded;
+    AppendWithin(expanded, FormatField(placeholder.format, GetValue(placeholder.name, list)), room);
+    AppendWithin(expanded, placeholder.suffix, room);
+    rest = std::move(expanded);
   }
-  return result;
+  return done + rest;
 }
 
 QString ReverseText(const QString& text) {
