@@ -174,17 +174,20 @@ QString Substring(const QString& format, const QString& value) {
   return from.isEmpty() ? result : ReplaceRepeatedly(from, to, result);
 }
 
-// The placeholder after a "{": "Name", "Name[format" or "Name[DB]format" up to
-// the next "}", and the text after that "}" (empty when there is none).
+// The placeholder of the "{" at open: "Name", "Name[format" or
+// "Name[DB]format" up to the next "}"; end is the position after that "}".
+// Without a "}" the placeholder is empty and takes the rest of the text.
 struct Placeholder {
   QString name;
   QString format;
-  QString suffix;
+  qsizetype end = 0;
 };
 
-Placeholder ReadPlaceholder(const QString& afterOpen) {
-  const QString inner = TextBefore(QStringLiteral("}"), afterOpen);
-  Placeholder placeholder{inner, QString(), TextAfter(QStringLiteral("}"), afterOpen)};
+Placeholder ReadPlaceholder(const QString& text, qsizetype open) {
+  const qsizetype close = text.indexOf(u'}', open + 1);
+  if (close < 0) return {QString(), QString(), text.size()};
+  const QString inner = text.mid(open + 1, close - open - 1);
+  Placeholder placeholder{inner, QString(), close + 1};
   if (inner.contains(u'[')) {
     placeholder.name = TextBefore(QStringLiteral("["), inner);
     placeholder.format = inner.contains(u']') ? TextAfter(QStringLiteral("]"), inner)
@@ -211,20 +214,22 @@ QString CutToFormattedLength(const QString& text) {
 QString ExpandTemplate(const QString& templateText, const QString& list) {
   // A value may hold placeholders itself, so the text can grow with every
   // round: done and rest together are cut at kMaxFormattedLength. The text
-  // before the first "{" is done; only the rest is read again.
+  // before the first "{" is done; only the rest is read again, and the next
+  // rest is written into a buffer kept from round to round.
   QString done;
   QString rest = CutToFormattedLength(templateText);
+  QString next;
   const qsizetype rounds = rest.count(u'{') + kMaxValueExpansions;
   for (qsizetype round = 0; round < rounds; ++round) {
     const qsizetype open = rest.indexOf(u'{');
     if (open < 0) break;
     done += QStringView(rest).left(open);
-    const Placeholder placeholder = ReadPlaceholder(rest.mid(open + 1));
+    const Placeholder placeholder = ReadPlaceholder(rest, open);
     const qsizetype room = kMaxFormattedLength - done.size();
-    QString expanded;
-    AppendWithin(expanded, FormatField(placeholder.format, GetValue(placeholder.name, list)), room);
-    AppendWithin(expanded, placeholder.suffix, room);
-    rest = std::move(expanded);
+    next.resize(0);
+    AppendWithin(next, FormatField(placeholder.format, GetValue(placeholder.name, list)), room);
+    AppendWithin(next, QStringView(rest).mid(placeholder.end), room);
+    rest.swap(next);
   }
   return done + rest;
 }
