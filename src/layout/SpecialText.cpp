@@ -73,11 +73,11 @@ QString ExpandSpecialText(const QString& text, LookupFor kind) {
       result += ExpandKdItem(body, bang, kind);
     body = body.mid(bang, kItemTailLimit);
   }
-  result = CutToFormattedLength(result);
+  // function_if can give back up to twice its text: the bound comes last.
   if (kind == LookupFor::Picture &&
       result.contains(QLatin1String("function_if("), Qt::CaseInsensitive))
     result = EvaluateIf(result);
-  return result;
+  return CutToFormattedLength(result);
 }
 
 QString EvaluateIf(const QString& text) {

@@ -87,6 +87,16 @@ TEST_F(LayoutDataExpressions, SpecialTextItemsEndAtTheFormattingBound) {
             60000);
 }
 
+TEST_F(LayoutDataExpressions, PictureTextsStayWithinTheBoundAfterFunctionIf) {
+  vx::SetLayoutData(QStringLiteral("a"), QStringLiteral("7"));
+  // The ")" before the call puts the whole text after the chosen part again.
+  const QString text = QStringLiteral("!!special:ft\"x) function_if(1=1 then \"!kd99990\"a\"!");
+  const QString result = vx::ExpandSpecialText(text, LookupFor::Picture);
+  EXPECT_EQ(result.size(), kMaxFormattedLength);
+  EXPECT_TRUE(result.startsWith(QStringLiteral("x) 000")));
+  EXPECT_EQ(result.indexOf(QStringLiteral("07")), 3 + 99990 - 2);  // the then part whole
+}
+
 TEST_F(LayoutDataExpressions, PictureTextsNeedAListAndEvaluateIf) {
   const QString text = QStringLiteral("!!special:ft\"function_if(a=A then yes else no)\"!");
   EXPECT_EQ(vx::ExpandSpecialText(text, LookupFor::Picture), text);  // empty list
