@@ -1,6 +1,7 @@
 // Field formats (dates, cut-or-pad, substrings with replacement), templates of
 // key=value placeholders, reversal and modulus-10 check digits.
 #include <QDateTime>
+#include <QHash>
 #include <QLocale>
 
 #include "util/ConvertText.h"
@@ -196,6 +197,23 @@ Placeholder ReadPlaceholder(const QString& text, qsizetype open) {
   return placeholder;
 }
 
+// The list's values by name, each read once: a value that holds placeholders
+// makes the same names come back in every round.
+class ListValues {
+ public:
+  explicit ListValues(const QString& list) : list_(list) {}
+
+  const QString& value(const QString& name) {
+    auto found = values_.find(name);
+    if (found == values_.end()) found = values_.insert(name, GetValue(name, list_));
+    return *found;
+  }
+
+ private:
+  const QString& list_;
+  QHash<QString, QString> values_;
+};
+
 }  // namespace
 
 QString FormatField(const QString& format, const QString& value) {
@@ -219,6 +237,7 @@ QString ExpandTemplate(const QString& templateText, const QString& list) {
   QString done;
   QString rest = CutToFormattedLength(templateText);
   QString next;
+  ListValues values(list);
   const qsizetype rounds = rest.count(u'{') + kMaxValueExpansions;
   for (qsizetype round = 0; round < rounds; ++round) {
     const qsizetype open = rest.indexOf(u'{');
@@ -227,7 +246,7 @@ QString ExpandTemplate(const QString& templateText, const QString& list) {
     const Placeholder placeholder = ReadPlaceholder(rest, open);
     const qsizetype room = kMaxFormattedLength - done.size();
     next.resize(0);
-    AppendWithin(next, FormatField(placeholder.format, GetValue(placeholder.name, list)), room);
+    AppendWithin(next, FormatField(placeholder.format, values.value(placeholder.name)), room);
     AppendWithin(next, QStringView(rest).mid(placeholder.end), room);
     rest.swap(next);
   }
