@@ -4,37 +4,19 @@
 // may crash, hang or allocate without bound. Meaningful only when the layout
 // libraries are compiled with the fuzzer's instrumentation too (see
 // CMakeLists.txt).
-#include <QApplication>
 #include <QImage>
 #include <cstddef>
 #include <cstdint>
 #include <exception>
 
+#include "FuzzWidgets.h"
 #include "layout/LayoutBuilder.h"
 #include "layout/LayoutPanel.h"
 #include "layout/LayoutReader.h"
-#include "platform/MessageBoxService.h"
-
-namespace {
-
-class SilentBoxes : public vx::MessageBoxService {
- public:
-  int show(const vx::MessageBoxRequest&) override { return vx::IdOk; }
-  void showNonModal(const vx::MessageBoxRequest&, std::function<void(int)> done) override {
-    done(vx::IdOk);
-  }
-};
-
-}  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  static int argc = 1;
   static char name[] = "fuzz_layout_build";
-  static char* argv[] = {name, nullptr};
-  static QApplication app(argc, argv);
-  static SilentBoxes boxes;
-  vx::setMessageBoxService(&boxes);
+  fuzz::StartOffscreenWidgets(name);
   return 0;
 }
 

@@ -65,6 +65,7 @@ EdsError Call::finish(EdsError result) {
   std::string line = std::string(name_) + "(" + args_ + ") -> " + hex32(result);
   if (!out.empty()) line += " => " + out;
   sim.journal.add(line);
+  sim.schedule.callFinished(sim, name_, match, subject);
   return result;
 }
 

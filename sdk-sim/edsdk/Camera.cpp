@@ -146,11 +146,8 @@ EdsError SimCamera::getProperty(uint32_t id, uint32_t size, void* out) {
   Property* p = props.find(id);
   if (!p) return kErrPropUnavailable;
   if (id == kPropFocusInfo) p->data = focusInfo();
-  if (id == kPropAvailableShots && card) {
-    const uint64_t perShot = static_cast<uint64_t>(config_.pictureWidth) * config_.pictureHeight / 4 + 1;
-    const uint64_t free = card->capacity > card->used() ? card->capacity - card->used() : 0;
-    props.storeWords(id, {static_cast<int32_t>(std::min<uint64_t>(free / perShot, 0x7FFFFFFF))});
-  }
+  if (id == kPropAvailableShots && card)
+    props.storeWords(id, {static_cast<int32_t>(std::min<uint64_t>(availableShots(), 0x7FFFFFFF))});
   if (size < p->data.size()) return kErrInvalidLength;
   std::memcpy(out, p->data.data(), p->data.size());
   if (size > p->data.size()) std::memset(static_cast<uint8_t*>(out) + p->data.size(), 0, size - p->data.size());
@@ -185,7 +182,23 @@ EdsError SimCamera::validate(uint32_t id, const Property& p, uint32_t size,
   }
 }
 
+uint64_t SimCamera::availableShots() const {
+  if (!card) return 0;
+  const uint64_t estimate =
+      static_cast<uint64_t>(config_.pictureWidth) * config_.pictureHeight / 4 + 1;
+  return card->freeBytes() / (config_.card.shotSize ? config_.card.shotSize : estimate);
+}
+
+void SimCamera::changeBattery(uint32_t level, EventSink& sink) {
+  if (!props.find(kPropBatteryLevel) ||
+      static_cast<uint32_t>(props.intValue(kPropBatteryLevel)) == level)
+    return;
+  props.storeWords(kPropBatteryLevel, {static_cast<int32_t>(level)});
+  sink.propertyEvent(*this, kPropertyEventChanged);
+}
+
 EdsError SimCamera::setProperty(uint32_t id, uint32_t size, const void* data, EventSink& sink) {
+  if (busy()) return kErrDeviceBusy;
   Property* p = props.find(id);
   if (!p) return kErrPropUnavailable;
   uint32_t value = 0;
@@ -236,18 +249,23 @@ EdsError SimCamera::propertyDesc(uint32_t id, EdsPropertyDesc& out) const {
   return kOk;
 }
 
-EdsError SimCamera::command(uint32_t cmd, int32_t param, EventSink& sink) {
+EdsError SimCamera::shoot(EventSink& sink) {
   const int32_t saveTo = props.intValue(kPropSaveTo, 1);
-  auto shoot = [&]() -> EdsError {
-    if ((saveTo & 1) && !card) return 0x8D06;  // card not installed
-    if ((saveTo & 2) && config_.newProtocol && !capacitySet) {
-      sink.stateEvent(*this, kStateEventCaptureFailure);
-      return kOk;
-    }
-    ++pendingShots;
-    sink.shotLater(*this, config_.shutterDelayMs);
+  if ((saveTo & 1) && !card) return kErrCardNotInstalled;
+  // Shots still to come take their room on the card too.
+  if ((saveTo & 1) && availableShots() <= static_cast<uint64_t>(pendingShots))
+    return kErrDeviceMemoryFull;
+  if ((saveTo & 2) && config_.newProtocol && !capacitySet) {
+    sink.stateEvent(*this, kStateEventCaptureFailure);
     return kOk;
-  };
+  }
+  ++pendingShots;
+  sink.shotLater(*this, config_.shutterDelayMs);
+  return kOk;
+}
+
+EdsError SimCamera::command(uint32_t cmd, int32_t param, EventSink& sink) {
+  if (busy()) return kErrDeviceBusy;
   auto focus = [&] {
     focusPosition = kFocusTarget;
     justFocus_ = true;
@@ -256,7 +274,7 @@ EdsError SimCamera::command(uint32_t cmd, int32_t param, EventSink& sink) {
     case kCmdTakePicture:
       if (param != 0) return kErrInvalidParameter;
       focus();
-      return shoot();
+      return shoot(sink);
     case kCmdExtendShutDownTimer:
       return param == 0 ? kOk : kErrInvalidParameter;
     case kCmdPressShutterButton:
@@ -264,8 +282,11 @@ EdsError SimCamera::command(uint32_t cmd, int32_t param, EventSink& sink) {
         case 0: return kOk;
         case 1: focus(); return kOk;
         case 0x10001: return kOk;
-        case 3: focus(); return shoot();
-        case 0x10003: return shoot();
+        case 3:
+          focus();
+          return shoot(sink);
+        case 0x10003:
+          return shoot(sink);
         default: return kErrInvalidParameter;
       }
     case kCmdEvfAutoFocus:
@@ -342,11 +363,17 @@ void SimCamera::completeShot(const ImageLib& images, EventSink& sink) {
     return std::pair{config_.pictureWidth * mul / div, config_.pictureHeight * mul / div};
   };
   const std::string base = nextName("IMG_", "");
+  std::vector<std::shared_ptr<CardNode>> shot;
   if (!raw || jpegWithRaw) {
     const auto [w, h] = jpegSize(raw ? (q >> 8) & 0xF : (q >> 24) & 0xF);
-    storeShot(makeFile(images, base + ".JPG", w, h, 0), sink);
+    shot.push_back(makeFile(images, base + ".JPG", w, h, 0));
   }
-  if (raw) storeShot(makeFile(images, base + ".CR2", config_.rawWidth, config_.rawHeight, 0), sink);
+  if (raw) shot.push_back(makeFile(images, base + ".CR2", config_.rawWidth, config_.rawHeight, 0));
+  // A shot of a fixed size on the card: its first file takes it all.
+  if (config_.card.shotSize)
+    for (size_t i = 0; i < shot.size(); ++i)
+      shot[i]->spaceOnCard = i == 0 ? config_.card.shotSize : 0;
+  for (auto& node : shot) storeShot(node, sink);
   ++pictures;
 }
 

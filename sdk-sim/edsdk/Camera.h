@@ -61,6 +61,10 @@ class SimCamera : public std::enable_shared_from_this<SimCamera> {
   EdsError addCardFile(const ImageLib& images, const std::string& name, uint32_t size,
                        EventSink& sink);
   bool liveViewOn() const;
+  // Pictures the free space of the card still takes (property 0x40A).
+  uint64_t availableShots() const;
+  // The battery reports a new level (property 0x08), with a change event.
+  void changeBattery(uint32_t level, EventSink& sink);
 
   bool connected = true;
   bool sessionOpen = false;
@@ -82,6 +86,9 @@ class SimCamera : public std::enable_shared_from_this<SimCamera> {
   EdsError validate(uint32_t id, const Property& p, uint32_t size, const void* data) const;
   void afterWrite(uint32_t id, int32_t old, EventSink& sink);
   void storeShot(std::shared_ptr<CardNode> node, EventSink& sink);
+  // A body set to answer busy while it shoots refuses commands and writes until the picture.
+  bool busy() const { return config_.busyWhileShooting && pendingShots > 0; }
+  EdsError shoot(EventSink& sink);
   std::string nextName(const char* prefix, const char* ext);
 
   int index_;

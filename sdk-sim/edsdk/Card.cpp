@@ -8,7 +8,7 @@ namespace edssim {
 namespace {
 
 uint64_t sizeOf(const CardNode& node) {
-  uint64_t total = node.data.size();
+  uint64_t total = node.spaceOnCard.value_or(node.data.size());
   for (const auto& c : node.children) total += sizeOf(*c);
   return total;
 }

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,7 @@ struct CardNode {
   uint32_t attributes = 0;
   uint32_t time = 0;
   uint32_t format = 0;  // 1 JPEG, 2 RAW, 3 movie, 0 other
+  std::optional<uint64_t> spaceOnCard;  // bytes the file takes from the card; unset: its size
   bool inMemory = false;
   bool removed = false;
   Object* handle = nullptr;  // the client's handle, while one is live
@@ -33,6 +35,7 @@ struct Volume {
   Object* handle = nullptr;
 
   uint64_t used() const;
+  uint64_t freeBytes() const { return capacity > used() ? capacity - used() : 0; }
   // The last folder below DCIM, made when missing.
   CardNode& pictureFolder();
   void add(CardNode& folder, std::shared_ptr<CardNode> node);

@@ -184,10 +184,7 @@ EDS_EXPORT EdsError EdsSimFirePropertyEvent(int32_t cameraIndex, uint32_t event)
 
 EDS_EXPORT EdsError EdsSimDisconnectCamera(int32_t cameraIndex) {
   return withCamera(cameraIndex, [&](Sim& s, SimCamera& cam) -> EdsError {
-    if (!cam.connected) return kOk;
-    s.stateEvent(cam, kStateEventShutDown);
-    cam.connected = false;
-    cam.sessionOpen = false;
+    s.disconnect(cam);
     return kOk;
   });
 }

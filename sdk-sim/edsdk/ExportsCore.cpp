@@ -96,11 +96,13 @@ EDS_EXPORT EdsError EdsInitializeSDK(void) {
   return guarded("EdsInitializeSDK", [&](Call& c) -> EdsError {
     if (auto b = c.blocked(false)) return *b;
     if (c.sim.initialized) return kOk;
+    if (c.sim.scenarioRefusal) return c.sim.scenarioRefusal;
     if (!c.sim.images.load()) return kErrMissingSubcomponent;
     for (const auto& cam : c.sim.cameras) cam->materialize(c.sim.images);
     c.sim.initialized = true;
     ++c.sim.generation;
     c.sim.dispatcher.start();
+    c.sim.schedule.startTimers(c.sim, EventConfig::Since::Init, std::nullopt);
     return kOk;
   });
 }
@@ -222,7 +224,9 @@ EDS_EXPORT EdsError EdsOpenSession(EdsBaseRef camera) {
     if (auto b = c.blocked()) return *b;
     std::shared_ptr<SimCamera> cam;
     if (const EdsError r = c.camera(camera, cam, false)) return r;
-    return cam->openSession();
+    if (const EdsError r = cam->openSession()) return r;
+    c.sim.schedule.startTimers(c.sim, EventConfig::Since::Session, cam->index());
+    return kOk;
   });
 }
 

@@ -1,5 +1,7 @@
 // Exports: the memory card, directory items and downloads.
+#include <chrono>
 #include <cstring>
+#include <thread>
 
 #include "Call.h"
 
@@ -23,10 +25,27 @@ EdsError fileOf(Call& c, const void* ref, std::shared_ptr<ItemObject>& item) {
   return item->node->folder ? kErrInvalidParameter : kOk;
 }
 
+using Clock = std::chrono::steady_clock;
+
+// A camera with a download speed hands over the first `bytes` only once the time they need
+// has passed since the start; the library is unlocked meanwhile. An unplugged camera ends it.
+EdsError awaitLink(Call& c, const SimCamera& cam, Clock::time_point start, uint64_t bytes) {
+  if (const uint64_t speed = cam.config().downloadBytesPerSecond) {
+    const auto due = start + std::chrono::microseconds(bytes * 1000000 / speed);
+    c.unlocked([&] {
+      std::this_thread::sleep_until(due);
+      return 0;
+    });
+  }
+  return cam.connected ? kOk : kErrDisconnected;
+}
+
 // Writes the bytes in ten parts, with progress reports as the stream asks for them.
-EdsError transfer(Call& c, const std::vector<uint8_t>& bytes, uint64_t size,
+EdsError transfer(Call& c, const SimCamera& cam, const std::vector<uint8_t>& bytes, uint64_t size,
                   const std::shared_ptr<Stream>& stream) {
+  const Clock::time_point start = Clock::now();
   return writeWithProgress(c, *stream, size, [&](uint64_t from, uint64_t n) {
+    if (const EdsError r = awaitLink(c, cam, start, from + n)) return r;
     uint64_t written = 0;
     const EdsError r = stream->write(n, bytes.data() + from, &written);
     return r ? r : (written == n ? kOk : kErrStreamWrite);
@@ -48,7 +67,7 @@ EDS_EXPORT EdsError EdsGetVolumeInfo(EdsBaseRef volume, EdsVolumeInfo* outInfo) 
     outInfo->kind = 2;
     outInfo->access = 2;
     outInfo->totalBytes = v.capacity;
-    outInfo->freeBytes = v.capacity > v.used() ? v.capacity - v.used() : 0;
+    outInfo->freeBytes = v.freeBytes();
     std::snprintf(outInfo->label, sizeof outInfo->label, "%s", v.label.c_str());
     c.out = "\"" + v.label + "\"";
     return kOk;
@@ -108,7 +127,7 @@ EDS_EXPORT EdsError EdsDownload(EdsBaseRef item, uint32_t readSize, EdsBaseRef d
     if (!stream) return kErrInvalidHandle;
     const std::vector<uint8_t> bytes = obj->node->data;  // the node may go while unlocked
     if (readSize != bytes.size()) return kErrInvalidLength;
-    return transfer(c, bytes, readSize, stream);
+    return transfer(c, *obj->cam, bytes, readSize, stream);
   });
 }
 

@@ -1,7 +1,11 @@
 #include "Scenario.h"
 
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
+
+#include "ExportNames.h"
+#include "ScenarioField.h"
 
 namespace edssim {
 namespace {
@@ -28,162 +32,263 @@ const char kDefaultScenario[] = R"({
   ]
 })";
 
-// Numbers may be written as JSON numbers or as texts ("0x81", "-1").
-int64_t number(const json& v, const char* what) {
-  if (v.is_number_integer()) return v.get<int64_t>();
-  if (v.is_string()) {
-    const std::string s = v.get<std::string>();
-    try {
-      size_t used = 0;
-      const long long n = std::stoll(s, &used, 0);
-      if (used == s.size()) return n;
-    } catch (const std::exception&) {
-    }
-  }
-  throw std::runtime_error(std::string("not a number: ") + what);
-}
+constexpr int64_t kInt64Max = std::numeric_limits<int64_t>::max();
+constexpr int64_t kInt64Min = std::numeric_limits<int64_t>::min();
+constexpr int64_t kUInt32Max = std::numeric_limits<uint32_t>::max();
+constexpr int64_t kInt32Max = std::numeric_limits<int32_t>::max();
+constexpr int64_t kInt32Min = std::numeric_limits<int32_t>::min();
+constexpr size_t kTextLimit = 255;  // bytes of the texts the records hold
 
 template <class T>
-void readString(const json& obj, const char* key, T& out) {
-  if (obj.contains(key)) out = obj.at(key).get<std::string>();
+void readInt(const Field& obj, const char* key, T& out, int64_t min, int64_t max) {
+  if (obj.has(key)) out = static_cast<T>(obj.member(key).integer(min, max));
 }
 
-void readInt(const json& obj, const char* key, int& out) {
-  if (obj.contains(key)) out = static_cast<int>(number(obj.at(key), key));
+void readText(const Field& obj, const char* key, std::string& out,
+              size_t maxBytes = std::numeric_limits<size_t>::max()) {
+  if (obj.has(key)) out = obj.member(key).text(maxBytes);
 }
 
-std::vector<int32_t> words(const json& v, const char* what) {
+void readBool(const Field& obj, const char* key, bool& out) {
+  if (obj.has(key)) out = obj.member(key).boolean();
+}
+
+std::string exportName(const Field& f) {
+  std::string name = f.text();
+  if (!isExportName(name)) f.refuse("unknown export \"" + name + "\"");
+  return name;
+}
+
+// A 32-bit word, written signed or unsigned.
+int32_t word(const Field& f) { return static_cast<int32_t>(f.integer(kInt32Min, kUInt32Max)); }
+
+std::vector<int32_t> wordList(const Field& f) {
   std::vector<int32_t> out;
-  if (v.is_array()) {
-    for (const auto& e : v) out.push_back(static_cast<int32_t>(number(e, what)));
-  } else {
-    out.push_back(static_cast<int32_t>(number(v, what)));
-  }
+  for (const Field& e : f.list()) out.push_back(word(e));
   return out;
 }
 
-FaultConfig parseFault(const json& j) {
-  FaultConfig f;
-  f.call = j.at("call").get<std::string>();
-  if (j.contains("match")) f.match = number(j.at("match"), "match");
-  f.result = static_cast<uint32_t>(number(j.at("result"), "result"));
-  if (j.contains("first")) {
-    f.from = 1;
-    f.count = static_cast<uint32_t>(number(j.at("first"), "first"));
-  } else if (j.contains("nth")) {
-    f.from = static_cast<uint32_t>(number(j.at("nth"), "nth"));
-    f.count = 1;
-  } else if (j.contains("from")) {
-    f.from = static_cast<uint32_t>(number(j.at("from"), "from"));
+FaultConfig parseFault(const Field& f) {
+  f.allowKeys({"call", "match", "result", "first", "nth", "from", "count"});
+  FaultConfig fault;
+  fault.call = exportName(f.member("call"));
+  readInt(f, "match", fault.match, kInt64Min, kInt64Max);
+  fault.result = static_cast<uint32_t>(f.member("result").integer(0, kUInt32Max));
+  if (f.has("first") + f.has("nth") + f.has("from") > 1)
+    f.refuse("first, nth and from exclude each other");
+  if (f.has("count") && !f.has("from")) f.member("count").refuse("needs from");
+  if (f.has("first")) fault.count = static_cast<uint32_t>(f.member("first").integer(1, kUInt32Max));
+  if (f.has("nth")) {
+    fault.from = static_cast<uint32_t>(f.member("nth").integer(1, kUInt32Max));
+    fault.count = 1;
   }
-  if (j.contains("count")) f.count = static_cast<uint32_t>(number(j.at("count"), "count"));
-  if (f.from == 0) throw std::runtime_error("fault calls count from 1");
-  return f;
+  readInt(f, "from", fault.from, 1, kUInt32Max);
+  readInt(f, "count", fault.count, 1, kUInt32Max);
+  return fault;
 }
 
-FolderConfig parseFolder(const json& j) {
-  FolderConfig folder;
-  folder.name = j.at("name").get<std::string>();
-  for (const auto& sub : j.value("folders", json::array())) folder.folders.push_back(parseFolder(sub));
-  for (const auto& f : j.value("files", json::array())) {
-    FileConfig file;
-    file.name = f.at("name").get<std::string>();
-    readInt(f, "width", file.width);
-    readInt(f, "height", file.height);
-    if (f.contains("size")) file.size = static_cast<uint32_t>(number(f.at("size"), "size"));
-    if (f.contains("attributes"))
-      file.attributes = static_cast<uint32_t>(number(f.at("attributes"), "attributes"));
-    if (file.width <= 0 || file.height <= 0) throw std::runtime_error("bad picture size");
-    folder.files.push_back(file);
+// The keys an event may have: those of its trigger and of its action.
+std::vector<std::string_view> eventKeys(const Field& f) {
+  std::vector<std::string_view> keys{"do"};
+  if (f.has("after") == f.has("afterMs")) f.refuse("needs either \"after\" or \"afterMs\"");
+  if (f.has("after"))
+    keys.insert(keys.end(), {"after", "calls", "match"});
+  else
+    keys.insert(keys.end(), {"afterMs", "since"});
+  const std::string action = f.member("do").text();
+  if (action == "stateEvent")
+    keys.push_back("event");
+  else if (action == "battery")
+    keys.push_back("level");
+  else if (action != "disconnect")
+    f.member("do").refuse("unknown action \"" + action + "\"");
+  return keys;
+}
+
+EventConfig::Since parseSince(const Field& f) {
+  const std::string since = f.text();
+  if (since == "init") return EventConfig::Since::Init;
+  if (since != "session") f.refuse("expected \"init\" or \"session\"");
+  return EventConfig::Since::Session;
+}
+
+EventConfig parseEvent(const Field& f) {
+  f.allowKeys(eventKeys(f));
+  EventConfig e;
+  if (f.has("after")) {
+    e.afterCall = exportName(f.member("after"));
+    readInt(f, "calls", e.calls, 1, kUInt32Max);
+    readInt(f, "match", e.match, kInt64Min, kInt64Max);
+  } else {
+    e.afterMs = static_cast<int>(f.member("afterMs").integer(0, 24 * 3600 * 1000));
+    if (f.has("since")) e.since = parseSince(f.member("since"));
   }
+  const std::string action = f.member("do").text();
+  if (action == "stateEvent") {
+    e.action = EventConfig::Action::StateEvent;
+    e.value = static_cast<uint32_t>(f.member("event").integer(0x301, 0x3FF));
+  } else if (action == "battery") {
+    e.action = EventConfig::Action::Battery;
+    e.value = static_cast<uint32_t>(f.member("level").integer(0, kUInt32Max));
+  }
+  return e;
+}
+
+FileConfig parseFile(const Field& f) {
+  f.allowKeys({"name", "width", "height", "size", "attributes"});
+  FileConfig file;
+  file.name = f.member("name").text(kTextLimit);
+  readInt(f, "width", file.width, 1, 10000);
+  readInt(f, "height", file.height, 1, 10000);
+  readInt(f, "size", file.size, 0, kUInt32Max);
+  readInt(f, "attributes", file.attributes, 0, 0x23);
+  if (file.attributes & ~0x23u)
+    f.member("attributes").refuse("only 0x01, 0x02 and 0x20 are attributes");
+  return file;
+}
+
+FolderConfig parseFolder(const Field& f) {
+  f.allowKeys({"name", "folders", "files"});
+  FolderConfig folder;
+  folder.name = f.member("name").text(kTextLimit);
+  if (f.has("folders"))
+    for (const Field& sub : f.member("folders").list()) folder.folders.push_back(parseFolder(sub));
+  if (f.has("files"))
+    for (const Field& file : f.member("files").list()) folder.files.push_back(parseFile(file));
   return folder;
 }
 
-CardConfig parseCard(const json& j) {
+CardConfig parseCard(const Field& f) {
   CardConfig card;
-  if (j.is_null()) {
+  if (f.isNull()) {
     card.present = false;
     return card;
   }
-  readString(j, "label", card.label);
-  if (j.contains("capacity")) card.capacity = static_cast<uint64_t>(number(j.at("capacity"), "capacity"));
-  for (const auto& f : j.value("folders", json::array())) card.folders.push_back(parseFolder(f));
+  f.allowKeys({"label", "capacity", "shotSize", "folders"});
+  readText(f, "label", card.label, kTextLimit);
+  readInt(f, "capacity", card.capacity, 0, kInt64Max);
+  readInt(f, "shotSize", card.shotSize, 0, kInt64Max);
+  if (f.has("folders"))
+    for (const Field& folder : f.member("folders").list())
+      card.folders.push_back(parseFolder(folder));
   return card;
 }
 
-std::vector<PropertyOverride> parseProperties(const json& j) {
-  std::vector<PropertyOverride> out;
-  for (auto it = j.begin(); it != j.end(); ++it) {
-    PropertyOverride p;
-    p.id = static_cast<uint32_t>(number(json(it.key()), "property id"));
-    const json& v = it.value();
-    if (v.is_null()) {
-      p.remove = true;
-    } else {
-      if (v.contains("value")) p.value = words(v.at("value"), "value");
-      if (v.contains("allowed")) p.allowed = words(v.at("allowed"), "allowed");
-      if (v.contains("writable")) p.writable = v.at("writable").get<bool>();
-    }
-    out.push_back(p);
+PropertyOverride parseProperty(const std::string& key, const Field& f) {
+  PropertyOverride p;
+  int64_t id = 0;
+  if (!numberFromText(key, id) || id < 0 || id > kUInt32Max) f.refuse("not a property id");
+  p.id = static_cast<uint32_t>(id);
+  if (f.isNull()) {
+    p.remove = true;
+    return p;
   }
-  return out;
+  f.allowKeys({"value", "allowed", "writable"});
+  if (f.has("value")) {
+    const Field value = f.member("value");
+    p.value = value.isList() ? wordList(value) : std::vector<int32_t>{word(value)};
+  }
+  if (f.has("allowed")) p.allowed = wordList(f.member("allowed"));
+  if (f.has("writable")) p.writable = f.member("writable").boolean();
+  return p;
 }
 
-CameraConfig parseCamera(const json& j, int index, Scenario& scenario) {
+const std::vector<std::string_view> kCameraKeys{"model",
+                                                "port",
+                                                "newProtocol",
+                                                "liveView",
+                                                "owner",
+                                                "firmware",
+                                                "bodyId",
+                                                "battery",
+                                                "pictureWidth",
+                                                "pictureHeight",
+                                                "rawWidth",
+                                                "rawHeight",
+                                                "shutterDelayMs",
+                                                "evfNotReadyFrames",
+                                                "evfStillFrame",
+                                                "focusPoints",
+                                                "downloadBytesPerSecond",
+                                                "busyWhileShooting",
+                                                "faults",
+                                                "events",
+                                                "properties",
+                                                "card"};
+
+void readTexts(const Field& f, CameraConfig& c) {
+  readText(f, "model", c.model, kTextLimit);
+  readText(f, "port", c.port, kTextLimit);
+  readText(f, "owner", c.owner);
+  readText(f, "firmware", c.firmware);
+  readText(f, "bodyId", c.bodyId);
+}
+
+void readNumbers(const Field& f, CameraConfig& c) {
+  readInt(f, "battery", c.battery, 0, kUInt32Max);
+  readInt(f, "pictureWidth", c.pictureWidth, 16, 10000);
+  readInt(f, "pictureHeight", c.pictureHeight, 16, 10000);
+  readInt(f, "rawWidth", c.rawWidth, 16, 4000);
+  readInt(f, "rawHeight", c.rawHeight, 16, 4000);
+  readInt(f, "shutterDelayMs", c.shutterDelayMs, 0, 60000);
+  readInt(f, "evfNotReadyFrames", c.evfNotReadyFrames, 0, kInt32Max);
+  readInt(f, "focusPoints", c.focusPoints, 0, 100000);
+  readInt(f, "downloadBytesPerSecond", c.downloadBytesPerSecond, 0, kInt64Max);
+}
+
+void readSwitches(const Field& f, CameraConfig& c) {
+  readBool(f, "newProtocol", c.newProtocol);
+  readBool(f, "liveView", c.liveView);
+  readBool(f, "evfStillFrame", c.evfStillFrame);
+  readBool(f, "busyWhileShooting", c.busyWhileShooting);
+}
+
+CameraConfig parseCamera(const Field& f, int index, Scenario& scenario) {
+  f.allowKeys(kCameraKeys);
   CameraConfig c;
-  readString(j, "model", c.model);
-  readString(j, "port", c.port);
-  readString(j, "owner", c.owner);
-  readString(j, "firmware", c.firmware);
-  readString(j, "bodyId", c.bodyId);
-  if (j.contains("newProtocol")) c.newProtocol = j.at("newProtocol").get<bool>();
-  if (j.contains("liveView")) c.liveView = j.at("liveView").get<bool>();
-  if (j.contains("battery")) c.battery = static_cast<uint32_t>(number(j.at("battery"), "battery"));
-  readInt(j, "pictureWidth", c.pictureWidth);
-  readInt(j, "pictureHeight", c.pictureHeight);
-  readInt(j, "rawWidth", c.rawWidth);
-  readInt(j, "rawHeight", c.rawHeight);
-  readInt(j, "shutterDelayMs", c.shutterDelayMs);
-  readInt(j, "evfNotReadyFrames", c.evfNotReadyFrames);
-  readInt(j, "focusPoints", c.focusPoints);
-  if (j.contains("evfStillFrame")) c.evfStillFrame = j.at("evfStillFrame").get<bool>();
-  if (c.pictureWidth < 16 || c.pictureHeight < 16 || c.pictureWidth > 10000 ||
-      c.pictureHeight > 10000 || c.rawWidth < 16 || c.rawHeight < 16 || c.rawWidth > 4000 ||
-      c.rawHeight > 4000)
-    throw std::runtime_error("picture size out of range");
-  if (c.focusPoints < 0 || c.focusPoints > 100000) throw std::runtime_error("bad focusPoints");
-  if (c.shutterDelayMs < 0 || c.shutterDelayMs > 60000) throw std::runtime_error("bad shutterDelayMs");
-  if (c.model.size() > 255 || c.port.size() > 255) throw std::runtime_error("text too long");
-  if (j.contains("card")) c.card = parseCard(j.at("card"));
-  if (j.contains("properties")) c.properties = parseProperties(j.at("properties"));
-  for (const auto& f : j.value("faults", json::array())) {
-    FaultConfig fault = parseFault(f);
-    fault.camera = index;
-    scenario.faults.push_back(fault);
-  }
+  readTexts(f, c);
+  readNumbers(f, c);
+  readSwitches(f, c);
+  if (f.has("card")) c.card = parseCard(f.member("card"));
+  if (f.has("properties"))
+    for (const auto& [key, value] : f.member("properties").members())
+      c.properties.push_back(parseProperty(key, value));
+  if (f.has("events"))
+    for (const Field& e : f.member("events").list()) c.events.push_back(parseEvent(e));
+  if (f.has("faults"))
+    for (const Field& fault : f.member("faults").list()) {
+      scenario.faults.push_back(parseFault(fault));
+      scenario.faults.back().camera = index;
+    }
   return c;
+}
+
+void parseRoot(const Field& root, Scenario& scenario) {
+  root.allowKeys({"cameras", "faults"});
+  // Without a camera list the default cameras are used, so a scenario may set faults only.
+  const json defaults = json::parse(kDefaultScenario);
+  const Field cameras =
+      root.has("cameras") ? root.member("cameras") : Field(defaults, "").member("cameras");
+  for (const Field& cam : cameras.list()) {
+    const int index = static_cast<int>(scenario.cameras.size());
+    scenario.cameras.push_back(parseCamera(cam, index, scenario));
+  }
+  if (root.has("faults"))
+    for (const Field& f : root.member("faults").list()) scenario.faults.push_back(parseFault(f));
 }
 
 }  // namespace
 
 Scenario parseScenario(const std::string& jsonText) {
+  json root;
   try {
-    const json root = json::parse(jsonText);
-    Scenario scenario;
-    // Without a camera list the default cameras are used, so a scenario may set faults only.
-    const json cameras =
-        root.contains("cameras") ? root.at("cameras") : json::parse(kDefaultScenario).at("cameras");
-    if (!cameras.is_array()) throw std::runtime_error("scenario: cameras must be a list");
-    for (const auto& cam : cameras) {
-      const int index = static_cast<int>(scenario.cameras.size());
-      CameraConfig config = parseCamera(cam, index, scenario);
-      scenario.cameras.push_back(std::move(config));
-    }
-    for (const auto& f : root.value("faults", json::array())) scenario.faults.push_back(parseFault(f));
-    return scenario;
-  } catch (const nlohmann::json::exception& e) {
-    throw std::runtime_error(std::string("scenario: ") + e.what());
+    root = json::parse(jsonText);
+  } catch (const json::parse_error& e) {
+    throw std::runtime_error(std::string("scenario is not valid JSON: ") + e.what());
   }
+  Scenario scenario;
+  parseRoot(Field(root, ""), scenario);
+  return scenario;
 }
 
 const char* defaultScenarioText() { return kDefaultScenario; }

@@ -35,6 +35,7 @@ struct CardConfig {
   bool present = true;
   std::string label = "EOS_DIGITAL";
   uint64_t capacity = 8ull << 30;
+  uint64_t shotSize = 0;  // bytes a new shot takes from the card; 0: the size of its files
   std::vector<FolderConfig> folders;
 };
 
@@ -44,6 +45,21 @@ struct PropertyOverride {
   std::optional<std::vector<int32_t>> value;  // one or more 32-bit words
   std::optional<std::vector<int32_t>> allowed;
   std::optional<bool> writable;
+};
+
+// Something that happens to a camera by itself once calls were made or time has passed.
+struct EventConfig {
+  enum class Action { Disconnect, StateEvent, Battery };
+  enum class Since { Init, Session };
+  Action action = Action::Disconnect;
+  uint32_t value = 0;  // the state event, or the new battery level
+  // Counted: after the calls-th call of this export whose main argument is match (-1: any).
+  std::string afterCall;
+  int64_t match = -1;
+  uint32_t calls = 1;
+  // Timed: afterMs after the library's initialisation or the camera's session open.
+  std::optional<int> afterMs;
+  Since since = Since::Session;
 };
 
 struct CameraConfig {
@@ -63,7 +79,10 @@ struct CameraConfig {
   int evfNotReadyFrames = 0;
   bool evfStillFrame = false;  // live view repeats its frame while lens, zoom and preview stay
   int focusPoints = 9;  // as property 0x104 reports them; at most 128 are filled
+  uint64_t downloadBytesPerSecond = 0;  // 0: downloads take no time
+  bool busyWhileShooting = false;       // commands and writes answer 0x81 while a shot is pending
   std::vector<PropertyOverride> properties;
+  std::vector<EventConfig> events;
   CardConfig card;
 };
 
@@ -72,7 +91,8 @@ struct Scenario {
   std::vector<FaultConfig> faults;
 };
 
-// Parses a scenario; throws std::runtime_error with a readable reason.
+// Parses a scenario; throws std::runtime_error with a readable reason that names the path of
+// the value refused ("cameras[0].shutterDelayMs: expected a number").
 Scenario parseScenario(const std::string& jsonText);
 // Text of the built-in default scenario.
 const char* defaultScenarioText();

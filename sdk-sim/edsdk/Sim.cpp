@@ -59,6 +59,8 @@ void Sim::ensureScenario() {
     std::fprintf(stderr, "EDSDK stand-in: %s\n", e.what());
     lastError = e.what();
     cameras.clear();
+    schedule.clear();
+    scenarioRefusal = kErrFileFormat;
     scenarioLoaded_ = true;
   }
 }
@@ -70,6 +72,8 @@ void Sim::loadScenario(const std::string& jsonText) {
     cameras.push_back(std::make_shared<SimCamera>(static_cast<int>(i), scenario.cameras[i]));
   faults.clear();
   for (const FaultConfig& f : scenario.faults) faults.add(f.call, f.match, f.result, f.from, f.count, f.camera);
+  schedule.load(scenario);
+  scenarioRefusal = kOk;
   scenarioLoaded_ = true;
 }
 
@@ -182,6 +186,13 @@ void Sim::cameraAddedEvent() {
     lock.unlock();
     fn(ctx);
   });
+}
+
+void Sim::disconnect(SimCamera& cam) {
+  if (!cam.connected) return;
+  stateEvent(cam, kStateEventShutDown);
+  cam.connected = false;
+  cam.sessionOpen = false;
 }
 
 }  // namespace edssim

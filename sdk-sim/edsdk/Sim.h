@@ -14,6 +14,7 @@
 #include "Journal.h"
 #include "Objects.h"
 #include "Scenario.h"
+#include "Schedule.h"
 
 namespace edssim {
 
@@ -29,8 +30,11 @@ class Sim : public EventSink {
   Holds holds;
   ImageLib images;
   Dispatcher dispatcher;
+  Schedule schedule;
   std::vector<std::shared_ptr<SimCamera>> cameras;
   std::string lastError;
+  // Why EdsInitializeSDK fails: the scenario of the environment or file was not taken.
+  EdsError scenarioRefusal = eds::kOk;
   EdsCameraAddedHandler cameraAdded = nullptr;
   void* cameraAddedContext = nullptr;
 
@@ -53,6 +57,8 @@ class Sim : public EventSink {
   void objectEvent(SimCamera& cam, uint32_t event, std::shared_ptr<CardNode> node) override;
   void shotLater(SimCamera& cam, int delayMs) override;
   void cameraAddedEvent();
+  // The camera is unplugged: state event 0x301, then every call about it gives 0xC1.
+  void disconnect(SimCamera& cam);
 
  private:
   bool scenarioLoaded_ = false;

@@ -113,6 +113,7 @@ enum : uint32_t {
   kErrInvalidIndex = 0x63,
   kErrInvalidLength = 0x64,
   kErrDeviceBusy = 0x81,
+  kErrDeviceMemoryFull = 0x84,
   kErrNoDisk = 0x87,
   kErrStreamSeek = 0xA5,
   kErrStreamRead = 0xA7,
@@ -122,6 +123,7 @@ enum : uint32_t {
   kErrTimeout = 0xF4,
   kErrSessionNotOpen = 0x2003,
   kErrInvalidPropValue = 0x201C,
+  kErrCardNotInstalled = 0x8D06,
   kErrOperationRefused = 0xA005,
   kErrObjectNotReady = 0xA102,
 };

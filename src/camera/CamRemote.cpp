@@ -2,6 +2,7 @@
 
 #include <QSysInfo>
 #include <algorithm>
+#include <condition_variable>
 #include <cstring>
 #include <string_view>
 
@@ -13,10 +14,12 @@ namespace {
 // slot and does nothing.
 struct HandlerSlot {
   TCamRemote* component = nullptr;
+  int references = 0;  // handlers running on the component
 };
 
 struct ProcessState {
   std::mutex instanceLock;  // the instance list and the handler slots
+  std::condition_variable handlerReturned;
   std::mutex connectLock;
   std::mutex destroyLock;
   std::unique_ptr<std::vector<TCamRemote*>> instances;  // empty slot = nullptr
@@ -29,15 +32,45 @@ ProcessState& process() {
   return *state;
 }
 
-// Runs f on the component of a handler's context while holding the instance
-// lock, so the component cannot be destroyed meanwhile. Nothing leaves here.
+// A handler's hold on its component: taken under the instance lock, it keeps
+// the component alive until given back, so the handler itself runs (and
+// calls the SDK) outside that lock.
+class ComponentReference {
+ public:
+  explicit ComponentReference(HandlerSlot* slot) : slot_(slot) {
+    std::lock_guard lock(process().instanceLock);
+    if (slot_ && slot_->component) {
+      component_ = slot_->component;
+      ++slot_->references;
+    }
+  }
+  ~ComponentReference() {
+    if (!component_) return;
+    ProcessState& p = process();
+    {
+      std::lock_guard lock(p.instanceLock);
+      --slot_->references;
+    }
+    p.handlerReturned.notify_all();
+  }
+  ComponentReference(const ComponentReference&) = delete;
+  ComponentReference& operator=(const ComponentReference&) = delete;
+  TCamRemote* get() const { return component_; }
+
+ private:
+  HandlerSlot* slot_;
+  TCamRemote* component_ = nullptr;
+};
+
+// Runs f on the component of a handler's context. The instance lock is not
+// held meanwhile: a vendor library that keeps its own lock while it calls
+// back (a download's progress) would otherwise wait for a handler that waits
+// for the library. Nothing leaves here.
 template <typename F>
 EdsError withComponent(void* context, F&& f) noexcept {
   try {
-    ProcessState& p = process();
-    std::lock_guard lock(p.instanceLock);
-    auto* slot = static_cast<HandlerSlot*>(context);
-    if (slot && slot->component) f(*slot->component);
+    const ComponentReference component(static_cast<HandlerSlot*>(context));
+    if (component.get()) f(*component.get());
   } catch (...) {
     // A handler never raises into the SDK.
   }
@@ -108,8 +141,11 @@ TCamRemote::~TCamRemote() {
   ProcessState& p = process();
   std::lock_guard destroy(p.destroyLock);
   {
-    std::lock_guard lock(p.instanceLock);
-    static_cast<HandlerSlot*>(mHandlerContext)->component = nullptr;
+    std::unique_lock lock(p.instanceLock);
+    auto* slot = static_cast<HandlerSlot*>(mHandlerContext);
+    slot->component = nullptr;
+    // Handlers that took the component before keep it until they return.
+    p.handlerReturned.wait(lock, [slot] { return slot->references == 0; });
     if (p.instances) {
       auto& list = *p.instances;
       if (mInstanceNumber >= 0 && mInstanceNumber < static_cast<int>(list.size())) {

@@ -129,6 +129,10 @@ class TCamRemote : public QObject {
   // Raise when the file did not arrive whole; a file that did is kept and a
   // failure after it is returned as a message (empty: none).
   QString RemoteGetPicture(const QString& FileName, PictureTypeType PictureType);
+  // The oldest offered picture that will not be downloaded is completed and
+  // released (TEDSDK::RemoteDiscardPicture). Needs no remote mode, only the
+  // running SDK; after the SDK ended it does nothing.
+  void RemoteDiscardPicture();
   QString RemoteGetMovie(const QString& FileName, bool DeleteFromCameraAfterTransfer);
   QString RemoteGetCFPicture(const QString& FileName, bool DeleteFromCameraAfterTransfer);
   void RemoteStartMovieRecording();

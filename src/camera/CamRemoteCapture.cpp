@@ -52,6 +52,10 @@ QString TCamRemote::RemoteGetPicture(const QString& FileName, PictureTypeType Pi
   return mEDSDK->RemoteGetPicture(FileName, PictureType);
 }
 
+void TCamRemote::RemoteDiscardPicture() {
+  if (sdkStarted()) mEDSDK->RemoteDiscardPicture();
+}
+
 QString TCamRemote::RemoteGetMovie(const QString& FileName, bool DeleteFromCameraAfterTransfer) {
   checkRemote();
   checkConnected();

@@ -330,6 +330,8 @@ bool edsdkLoaded() { return binding().loaded; }
 bool sdkStarted() { return binding().started; }
 void setSdkStarted(bool started) { binding().started = started; }
 
+EdsEntryPoints& edsForTests() { return binding().table; }
+
 void resetEDSDKForTests() {
   Binding& b = binding();
   b.unload();

@@ -203,5 +203,8 @@ void setSdkStarted(bool started);
 
 // Tests: frees the library and forgets everything, as a fresh process would.
 void resetEDSDKForTests();
+// Tests: the entry-point table itself, so that a test can put a function of
+// its own around an entry point (resetEDSDKForTests empties it).
+EdsEntryPoints& edsForTests();
 
 }  // namespace vx

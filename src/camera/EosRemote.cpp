@@ -67,6 +67,19 @@ class Steps {
   std::exception_ptr mFirst;
 };
 
+// Completes the transfer of an item taken off a download list (deleting it
+// from the card when asked) and releases it; every step runs.
+void finishItem(Steps& steps, EdsBaseRef item, bool deleteFromCard) {
+  steps.run(
+      [&] { EDSDKCheck(eds().EdsDownloadComplete(item), QStringLiteral("EdsDownloadComplete")); });
+  if (deleteFromCard) {
+    steps.run([&] {
+      EDSDKCheck(eds().EdsDeleteDirectoryItem(item), QStringLiteral("EdsDeleteDirectoryItem"));
+    });
+  }
+  steps.run([&] { EDSDKCheck(eds().EdsRelease(item), QStringLiteral("EdsRelease")); });
+}
+
 }  // namespace
 
 bool TEDSDK::newerProtocol() { return deviceInfo(mCameraDevice).subType != 0; }
@@ -163,6 +176,19 @@ QString TEDSDK::RemoteGetPicture(const QString& FileName, PictureTypeType Pictur
   return {};
 }
 
+void TEDSDK::RemoteDiscardPicture() {
+  EdsBaseRef item = nullptr;
+  {
+    std::lock_guard lock(mListLock);
+    if (mPicList.empty()) return;
+    item = mPicList.front();
+    mPicList.pop_front();
+  }
+  Steps steps;
+  finishItem(steps, item, false);
+  steps.rethrow();
+}
+
 QString TEDSDK::RemoteGetMovie(const QString& FileName, bool DeleteFromCameraAfterTransfer) {
   return download(DownloadList::Movies, FileName, DeleteFromCameraAfterTransfer);
 }
@@ -217,16 +243,8 @@ QString TEDSDK::download(DownloadList list, const QString& FileName, bool delete
     mTypeOfFileTransfer = FileTransferNotUsed;
     steps.run([&] { EDSDKCheck(eds().EdsRelease(stream), QStringLiteral("EdsRelease")); });
   }
-  const bool downloaded = !steps.failed();
-  steps.run(
-      [&] { EDSDKCheck(eds().EdsDownloadComplete(item), QStringLiteral("EdsDownloadComplete")); });
-  if (deleteAfter && downloaded) {
-    // Only a file that reached the computer is removed from the card.
-    steps.run([&] {
-      EDSDKCheck(eds().EdsDeleteDirectoryItem(item), QStringLiteral("EdsDeleteDirectoryItem"));
-    });
-  }
-  steps.run([&] { EDSDKCheck(eds().EdsRelease(item), QStringLiteral("EdsRelease")); });
+  // Only a file that reached the computer is removed from the card.
+  finishItem(steps, item, deleteAfter && !steps.failed());
   {
     std::lock_guard lock(mListLock);
     auto found = std::find(items.begin(), items.end(), item);

@@ -79,6 +79,10 @@ class TEDSDK {
   // kept: what failed after it (releasing the stream or the item, completing
   // the transfer) is returned as a message instead (empty: nothing failed).
   QString RemoteGetPicture(const QString& FileName, PictureTypeType PictureType);
+  // Takes the oldest picture off the list without downloading it: its transfer
+  // is completed and it is released, so the next download takes the next one.
+  // Nothing happens when none waits; raises the first failed step.
+  void RemoteDiscardPicture();
   QString RemoteGetMovie(const QString& FileName, bool DeleteFromCameraAfterTransfer);
   QString RemoteGetCFPicture(const QString& FileName, bool DeleteFromCameraAfterTransfer);
   void AddPictureToDownload(EdsBaseRef item);

@@ -133,6 +133,9 @@ class TdlgCanonEosSDK : public QDialog {
   void btRelClick();
   bool TakePicture();
   void DownloadPicture();
+  // The offered picture will not be downloaded: it is taken off the camera's
+  // list, or the next release would store it in place of its own.
+  void DiscardPicture();
   void UpdateValueDelay(int del);
   void timAutoTimer();
   // The automatic release of the first frame: at once when shown, else on showing.

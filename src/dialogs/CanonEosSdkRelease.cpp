@@ -97,9 +97,18 @@ bool TdlgCanonEosSDK::TakePicture() {
   }
 }
 
+void TdlgCanonEosSDK::DiscardPicture() {
+  try {
+    CamRemote->RemoteDiscardPicture();
+  } catch (...) {
+    Log(QStringLiteral("DiscardPicture: ") + CurrentExceptionText());
+  }
+}
+
 void TdlgCanonEosSDK::DownloadPicture() {
   if (!FCameraActive) {
     ShowDebugBox(QStringLiteral("Exception, nearly. mReleaseProcessActive"));
+    DiscardPicture();
     FReleaseInProgress = false;
     if (state_.lastError.isEmpty())
       state_.lastError = PickText(
@@ -113,15 +122,18 @@ void TdlgCanonEosSDK::DownloadPicture() {
   // Until then an existing file stays as it was.
   const QString target = state_.picturePath;
   QString temporary;
+  bool handedToCamera = false;  // from then on the component consumes the picture
   try {
     CheckPictureName(target);
     temporary = CreateTemporarySibling(target);
+    handedToCamera = true;
     const QString afterArrival = CamRemote->RemoteGetPicture(temporary, PictureTypeFull);
     if (!afterArrival.isEmpty())
       Log(QStringLiteral("DownloadPicture: the picture arrived whole, then ") + afterArrival);
     ReplaceFile(temporary, target);
   } catch (...) {
     if (!temporary.isEmpty()) QFile::remove(temporary);
+    if (!handedToCamera) DiscardPicture();
     state_.lastError =
         FillFormat(PickText(QStringLiteral("The picture could not be downloaded: %s"),
                             QStringLiteral("Bilden kunde inte hämtas: %s")),

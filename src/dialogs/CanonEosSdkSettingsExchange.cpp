@@ -22,6 +22,34 @@ void PlaceSettingsDialog(TdlgCanonEosSdkSettings& settings, const QWidget& captu
                             ScreenArea(&captureDialog)));
 }
 
+// Before the full probe the AF mode and the ISO are known only through the
+// hints of their combos.
+bool HeldInHint(const SettingRow& row) {
+  return row.key == QLatin1String("AFMode") || row.key == QLatin1String("ISO");
+}
+
+// The hints take the AF mode and ISO just sent to the camera, so that the
+// string built after a capture gives back what was applied.
+void HoldSentInHints(const RemoteReleaseParametersType& sent) {
+  TdlgCanonEosSdkSettings* settings = dlgCanonEosSdkSettings();
+  if (!settings) return;
+  for (const SettingRow& row : SettingRows()) {
+    const int code = row.get(sent);
+    if (HeldInHint(row) && code != 0) row.combo(*settings)->setToolTip(row.text(code));
+  }
+}
+
+// The snapshot of the settings string leaves out the keys that hold their
+// defaults. Rolled back to, a key left out means its default: no rotation, no
+// mirror, no countdown (and no skin, as an absent "Skin" already means).
+QString WithDefaultsWritten(const QString& snapshot) {
+  QString full = snapshot;
+  for (const QString& key :
+       {QStringLiteral("Angle"), QStringLiteral("Mirror"), QStringLiteral("Delay")})
+    if (!HasKey(key, full)) full = SetIntValue(key, 0, full);
+  return full;
+}
+
 }  // namespace
 
 void TdlgCanonEosSDK::ConnectSettingsDialog() {
@@ -80,6 +108,7 @@ void TdlgCanonEosSDK::ApplySettingsString(const QString& Settings) {
     Log(QStringLiteral("Set Camera Settings: start2 - ") + LogTime());
     CamRemote->RemoteSetRemoteParams(params);
     state_.settingsSent = true;
+    HoldSentInHints(params);
   }
   Log(QStringLiteral("Set Camera Settings: done - ") + LogTime());
   if (state_.viewfinderSupported) {
@@ -137,7 +166,7 @@ void TdlgCanonEosSDK::UpdateComboValues(QComboBox* co) {
       QComboBox* combo = row.combo(*settings);
       if (FCameraProbeDone) {
         if (!co || co == combo) SelectComboItem(*combo, row.text(row.get(params)), -1);
-      } else if (row.key == QLatin1String("AFMode") || row.key == QLatin1String("ISO")) {
+      } else if (HeldInHint(row)) {
         combo->setToolTip(row.text(row.get(params)));
       }
     }
@@ -201,7 +230,7 @@ bool TdlgCanonEosSDK::ShowSettings() {
       state_.settingsChanged = true;
     } else if (settings->Changed()) {
       state_.settingsSent = false;
-      ApplySettingsString(snapshot);
+      ApplySettingsString(WithDefaultsWritten(snapshot));
       UpdateComboValues(nullptr);
     }
     if (state_.settingsOnly) done(accepted ? 1 : 2);

@@ -1,5 +1,6 @@
 #include "dialogs/SkinLayout.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QWidget>
@@ -21,12 +22,27 @@ bool IsPlainSkinName(const QString& name) {
   return true;
 }
 
+namespace {
+
+// The file of that name in the folder: the exact name first, else the first
+// (in name order) whose name differs only in case, as skin names written on a
+// platform whose file names ignore case expect.
+QString FileInFolder(const QString& folder, const QString& file) {
+  if (QFileInfo(folder + file).isFile()) return folder + file;
+  const QStringList entries = QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+  for (const QString& entry : entries)
+    if (entry.compare(file, Qt::CaseInsensitive) == 0) return folder + entry;
+  return QString();
+}
+
+}  // namespace
+
 QString FindSkinFile(const QString& name) {
   if (!IsPlainSkinName(name)) return QString();
   const QString file = name + QStringLiteral(".vxb");
   for (const char* folder : {"Canon_EOS_SDK_Skin/", "skin/"}) {
-    const QString path = ModuleFolder() + QLatin1String(folder) + file;
-    if (QFileInfo(path).isFile()) return path;
+    const QString path = FileInFolder(ModuleFolder() + QLatin1String(folder), file);
+    if (!path.isEmpty()) return path;
   }
   return QString();
 }

@@ -24,7 +24,8 @@ namespace vx {
 bool IsPlainSkinName(const QString& name);
 
 // The file of the skin named name: name + ".vxb" in Canon_EOS_SDK_Skin of the
-// module folder, else in its folder skin; empty when neither exists or the
+// module folder, else in its folder skin; in each folder the exact name first,
+// else one that differs only in case. Empty when neither folder has it or the
 // name is not a plain name.
 QString FindSkinFile(const QString& name);
 

@@ -7,6 +7,8 @@
 
 #include <QString>
 
+#include "util/lumutils.h"
+
 namespace vx {
 
 class TgaRotateLabel;
@@ -41,7 +43,8 @@ QString Lookup(const QString& name, LookupFor kind = LookupFor::Picture);
 
 // ---- Special texts ----
 
-// "!!special:" followed by items "ft"text"!" and "kd"name"!" / "kd<format>"name"!".
+// "!!special:" followed by items "ft"text"!" and "kd"name"!" / "kd<format>"name"!";
+// the result is cut at kMaxFormattedLength.
 QString ExpandSpecialText(const QString& text, LookupFor kind);
 // The first function_if(left=right then a else b) replaced by a or b.
 QString EvaluateIf(const QString& text);
@@ -55,8 +58,9 @@ QString EvaluateMod10(const QString& text);
 // integer after the upper-case marker (-1 when there is none).
 QString BindingName(const QString& binding);
 int BindingLength(const QString& binding);
-// Longest text that padding makes, whatever length a layout asks for.
-inline constexpr int kMaxPaddedLength = 100000;
+// Longest text that padding makes, whatever length a layout asks for: the
+// bound of the field formats.
+inline constexpr int kMaxPaddedLength = kMaxFormattedLength;
 
 // Keeps the first n characters of a longer value; pads an integer value with
 // leading "0" to n (at most kMaxPaddedLength); n < 0 leaves the value alone.

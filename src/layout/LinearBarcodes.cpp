@@ -68,19 +68,18 @@ int BaseCode(QChar c) {
 
 bool Extended(QChar c) { return c.unicode() >= 128 && c.unicode() <= 255; }
 
-// A when a control character comes before the first character of code 96 or
-// above, otherwise B.
-CodeSet ChooseAB(const QString& s, qsizetype from) {
-  for (qsizetype i = from; i < s.size(); ++i) {
-    const int c = BaseCode(s[i]);
-    if (c < 32) return CodeSet::A;
-    if (c >= 96) return CodeSet::B;
-  }
-  return CodeSet::B;
-}
-
 bool NeedsA(int c) { return c < 32; }
 bool NeedsB(int c) { return c >= 96; }
+
+// Position of the first character from `from` on that only code set A or only
+// B encodes (the text's size when there is none).
+qsizetype NextSetChoice(const QString& s, qsizetype from) {
+  for (qsizetype i = from; i < s.size(); ++i) {
+    const int c = BaseCode(s[i]);
+    if (NeedsA(c) || NeedsB(c)) return i;
+  }
+  return s.size();
+}
 
 int ValueIn(CodeSet set, int c) {
   if (set == CodeSet::A) return c < 32 ? c + 64 : c - 32;
@@ -94,7 +93,7 @@ class Code128Encoder {
       set_ = CodeSet::C;
       values_.push_back(kStartC);
     } else {
-      set_ = ChooseAB(s_, 0);
+      set_ = ChooseAB(0);
       values_.push_back(set_ == CodeSet::A ? kStartA : kStartB);
     }
     if (ean) values_.push_back(kFnc1);
@@ -112,11 +111,13 @@ class Code128Encoder {
  private:
   qsizetype Step(qsizetype i) {
     if (set_ == CodeSet::C) {
-      if (DigitRun(s_, i) >= 2) {
+      // Two digits at a time: looking at the whole run each time would make
+      // long runs take quadratic time.
+      if (IsDigitAt(s_, i) && IsDigitAt(s_, i + 1)) {
         values_.push_back((s_[i].unicode() - '0') * 10 + (s_[i + 1].unicode() - '0'));
         return i + 2;
       }
-      set_ = ChooseAB(s_, i);
+      set_ = ChooseAB(i);
       values_.push_back(set_ == CodeSet::A ? kCodeA : kCodeB);
       return i;
     }
@@ -155,7 +156,16 @@ class Code128Encoder {
     values_.push_back(ValueIn(use, c));
   }
 
+  // A when a control character comes before the first character of code 96
+  // or above, otherwise B. The choosing character found is kept: positions
+  // only grow, so the text is searched once however often the set changes.
+  CodeSet ChooseAB(qsizetype from) {
+    if (choice_ < from) choice_ = NextSetChoice(s_, from);
+    return choice_ < s_.size() && NeedsA(BaseCode(s_[choice_])) ? CodeSet::A : CodeSet::B;
+  }
+
   const QString& s_;
+  qsizetype choice_ = -1;
   CodeSet set_ = CodeSet::B;
   std::vector<int> values_;
 };

@@ -11,7 +11,6 @@ namespace vx {
 namespace {
 
 const QLatin1String kSpecialPrefix("!!special:");
-constexpr qsizetype kSpecialPrefixLength = 10;
 constexpr qsizetype kItemTailLimit = 250;
 
 // Characters from..to (1-based, inclusive) of text, clamped like the
@@ -62,20 +61,23 @@ QString PadWithZeros(const QString& value, int n) {
 
 QString ExpandSpecialText(const QString& text, LookupFor kind) {
   if (kind == LookupFor::Picture && LayoutDataText().isEmpty()) return text;
-  QString body = text.mid(kSpecialPrefixLength);
+  QString body = text.mid(kSpecialPrefix.size());
   QString result;
-  // Each round drops at least the item's "!", so the loop ends.
-  for (qsizetype bang = body.indexOf(u'!') + 1; bang > 0; bang = body.indexOf(u'!') + 1) {
+  // Each round drops at least the item's "!", so the loop ends. Every kd item
+  // can give a whole formatted value, so the items end at kMaxFormattedLength.
+  for (qsizetype bang = body.indexOf(u'!') + 1; bang > 0 && result.size() < kMaxFormattedLength;
+       bang = body.indexOf(u'!') + 1) {
     if (body.startsWith(QLatin1String("ft"), Qt::CaseInsensitive))
       result += Characters(body, 4, bang - 2);
     else if (body.startsWith(QLatin1String("kd"), Qt::CaseInsensitive))
       result += ExpandKdItem(body, bang, kind);
     body = body.mid(bang, kItemTailLimit);
   }
+  // function_if can give back up to twice its text: the bound comes last.
   if (kind == LookupFor::Picture &&
       result.contains(QLatin1String("function_if("), Qt::CaseInsensitive))
     result = EvaluateIf(result);
-  return result;
+  return CutToFormattedLength(result);
 }
 
 QString EvaluateIf(const QString& text) {

@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <QFrame>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTimer>
 #include <QToolButton>
 
@@ -73,25 +74,32 @@ void SetApplicationIcon() {
   QApplication::setWindowIcon(icon);
 }
 
+// A failed creation: the reason in the last-error text, nothing left behind.
+bool CreationFailed(const QString& reason) {
+  pluginState().lastError = reason;
+  FreeCaptureDialog();
+  return false;
+}
+
 // Creates the capture dialog (with the settings dialog and the message
 // thread) unless it exists. Failure: false with the reason in the last-error text.
 bool CreateCaptureDialog() {
   if (gDialog) return true;
   try {
     if (!vx::AppObject::ensure())
-      throw std::runtime_error("No application object for the capture dialog");
+      return CreationFailed(PickText(QStringLiteral("No application object for the capture dialog"),
+                                     QStringLiteral("Inget programobjekt finns för fotodialogen")));
     gDialog = new TdlgCanonEosSDK(gShared, Services());
     SetApplicationIcon();
     gDialog->FPreviewSizeSet = false;
     if (!vx::CreateSettingsDialog())
-      throw std::runtime_error("The settings dialog could not be created");
+      return CreationFailed(PickText(QStringLiteral("The settings dialog could not be created"),
+                                     QStringLiteral("Inställningsdialogen kunde inte skapas")));
     gDialog->ConnectSettingsDialog();
     gDialog->FMessageThread = std::make_unique<vx::TMessageThread>();
     return true;
   } catch (...) {
-    pluginState().lastError = vx::CurrentExceptionText();
-    FreeCaptureDialog();
-    return false;
+    return CreationFailed(vx::CurrentExceptionText());
   }
 }
 
@@ -225,7 +233,9 @@ bool ChoosePicturePath(const QString& file) {
       gShared.picturePath = TempFolder() + QStringLiteral("temp.jpg");
     } catch (...) {
       // No private temporary folder: nowhere safe for the picture.
-      gShared.lastError = vx::CurrentExceptionText();
+      gShared.lastError =
+          PickText(QStringLiteral("No private temporary folder is available"),
+                   QStringLiteral("Ingen privat tillfällig mapp finns tillgänglig"));
       return false;
     }
   }
@@ -249,6 +259,8 @@ bool CaptureCommand(QString& text, bool autoRelease) {
     text = pluginState().lastError;
     return false;
   }
+  // Whatever leaves this command, no dialog is left for the next one to reuse.
+  const auto freeOnAnyWayOut = qScopeGuard([] { FreeCaptureDialog(); });
   gDialog->FVFFirstImageDone = false;
   CaptureTimeout timeout;
   ReadCaptureText(text, autoRelease, timeout);

@@ -1,14 +1,17 @@
 #include "plugin/SettingsCommand.h"
 
+#include <QScopeGuard>
+
 #include "plugin/CaptureCommand.h"
 #include "plugin/PluginState.h"
 
 bool SettingsCommand(QString& text) {
   PluginState& state = pluginState();
   state.settingsOnlyMode = true;
+  // Also when the capture command raises: the next command is a capture again.
+  const auto endSettingsOnly = qScopeGuard([&state] { state.settingsOnlyMode = false; });
   QString local;
   const bool ok = CaptureCommand(local, false);
   if (ok) text = pluginState().cameraSettings;
-  state.settingsOnlyMode = false;
   return ok;
 }

@@ -99,9 +99,11 @@ class CodeFormatter {
   CodeFormatter(const QString& format, const DateAndTime& value)
       : format_(format), date_(value.date), time_(value.time) {}
 
+  // One code can give a text many times its own length ("c" a whole date and
+  // time), so the output ends at kMaxFormattedLength.
   QString run() {
-    while (pos_ < format_.size()) step();
-    return out_;
+    while (pos_ < format_.size() && out_.size() < kMaxFormattedLength) step();
+    return CutToFormattedLength(out_);
   }
 
  private:

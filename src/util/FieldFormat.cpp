@@ -1,6 +1,7 @@
 // Field formats (dates, cut-or-pad, substrings with replacement), templates of
 // key=value placeholders, reversal and modulus-10 check digits.
 #include <QDateTime>
+#include <QHash>
 #include <QLocale>
 
 #include "util/ConvertText.h"
@@ -12,10 +13,9 @@ using util_detail::TryTextToInt;
 
 namespace {
 
-// Guards against formats and values that would never end or eat all memory.
-constexpr qint64 kMaxPadWidth = 100000;
+// Guards against formats and values that would never end; what they make is
+// bounded by kMaxFormattedLength.
 constexpr int kMaxRepeatedReplacements = 10000;
-constexpr qsizetype kMaxReplacedLength = 1 << 20;
 constexpr int kMaxValueExpansions = 1000;
 
 // A format number: passes IsInteger and converts to 32 bits.
@@ -27,7 +27,7 @@ std::optional<qint64> FormatNumber(const QString& text) {
 }
 
 QString PadLeft(const QString& value, qint64 width) {
-  width = qMin(width, kMaxPadWidth);
+  width = qMin<qint64>(width, kMaxFormattedLength);
   if (width <= value.size()) return value;
   const QChar fill = (value.isEmpty() || IsInteger(value)) ? u'0' : u' ';
   return QString(width - value.size(), fill) + value;
@@ -67,7 +67,7 @@ QString CapitaliseName(const QString& written, QChar letter, const QString& full
     replacement = word.toUpper();
   }
   if (word.isEmpty() || replacement.isEmpty()) return result;
-  return ReplaceText(word, replacement, result);
+  return CutToFormattedLength(ReplaceText(word, replacement, result));
 }
 
 QString FormatDate(const QString& format, const QString& value) {
@@ -101,17 +101,42 @@ QString CutOrPad(const QString& format, const QString& value) {
   return QString();
 }
 
+// Appends as much of part as keeps text within limit characters (never half a
+// surrogate pair).
+void AppendWithin(QString& text, QStringView part, qsizetype limit) {
+  qsizetype room = limit - text.size();
+  if (room <= 0) return;
+  if (part.size() > room && part[room - 1].isHighSurrogate()) --room;
+  text += part.left(room);
+}
+
+// ReplaceText, ending once the result reaches kMaxFormattedLength.
+QString ReplaceOnceWithinBound(const QString& from, const QString& to, const QString& text) {
+  QString result;
+  qsizetype done = 0;
+  for (qsizetype at = text.indexOf(from); at >= 0 && result.size() < kMaxFormattedLength;
+       at = text.indexOf(from, done)) {
+    AppendWithin(result, QStringView(text).mid(done, at - done), kMaxFormattedLength);
+    AppendWithin(result, to, kMaxFormattedLength);
+    done = at + from.size();
+  }
+  AppendWithin(result, QStringView(text).mid(done), kMaxFormattedLength);
+  return result;
+}
+
 // Replaces the first occurrence again and again while one remains. When the
 // replacement holds the searched text that never ends, so it becomes one pass
-// left to right; otherwise the loop is capped.
-QString ReplaceRepeatedly(const QString& from, const QString& to, QString text) {
-  if (to.contains(from)) return ReplaceText(from, to, text);
-  for (int i = 0; i < kMaxRepeatedReplacements && text.size() <= kMaxReplacedLength; ++i) {
+// left to right; otherwise the loop is capped. Either way text and result are
+// cut at kMaxFormattedLength (the loop ends there too).
+QString ReplaceRepeatedly(const QString& from, const QString& to, const QString& source) {
+  QString text = CutToFormattedLength(source);
+  if (to.contains(from)) return ReplaceOnceWithinBound(from, to, text);
+  for (int i = 0; i < kMaxRepeatedReplacements && text.size() <= kMaxFormattedLength; ++i) {
     const qsizetype at = text.indexOf(from);
     if (at < 0) break;
     text.replace(at, from.size(), to);
   }
-  return text;
+  return CutToFormattedLength(text);
 }
 
 QString StarAsZero(const QString& text) {
@@ -150,6 +175,45 @@ QString Substring(const QString& format, const QString& value) {
   return from.isEmpty() ? result : ReplaceRepeatedly(from, to, result);
 }
 
+// The placeholder of the "{" at open: "Name", "Name[format" or
+// "Name[DB]format" up to the next "}"; end is the position after that "}".
+// Without a "}" the placeholder is empty and takes the rest of the text.
+struct Placeholder {
+  QString name;
+  QString format;
+  qsizetype end = 0;
+};
+
+Placeholder ReadPlaceholder(const QString& text, qsizetype open) {
+  const qsizetype close = text.indexOf(u'}', open + 1);
+  if (close < 0) return {QString(), QString(), text.size()};
+  const QString inner = text.mid(open + 1, close - open - 1);
+  Placeholder placeholder{inner, QString(), close + 1};
+  if (inner.contains(u'[')) {
+    placeholder.name = TextBefore(QStringLiteral("["), inner);
+    placeholder.format = inner.contains(u']') ? TextAfter(QStringLiteral("]"), inner)
+                                              : TextAfter(QStringLiteral("["), inner);
+  }
+  return placeholder;
+}
+
+// The list's values by name, each read once: a value that holds placeholders
+// makes the same names come back in every round.
+class ListValues {
+ public:
+  explicit ListValues(const QString& list) : list_(list) {}
+
+  const QString& value(const QString& name) {
+    auto found = values_.find(name);
+    if (found == values_.end()) found = values_.insert(name, GetValue(name, list_));
+    return *found;
+  }
+
+ private:
+  const QString& list_;
+  QHash<QString, QString> values_;
+};
+
 }  // namespace
 
 QString FormatField(const QString& format, const QString& value) {
@@ -159,24 +223,34 @@ QString FormatField(const QString& format, const QString& value) {
   return Substring(format, value);
 }
 
+QString CutToFormattedLength(const QString& text) {
+  if (text.size() <= kMaxFormattedLength) return text;
+  const bool splitsPair = text[kMaxFormattedLength - 1].isHighSurrogate();
+  return text.left(kMaxFormattedLength - (splitsPair ? 1 : 0));
+}
+
 QString ExpandTemplate(const QString& templateText, const QString& list) {
-  QString result = templateText;
-  const qsizetype rounds = templateText.count(u'{') + kMaxValueExpansions;
-  for (qsizetype round = 0; round < rounds && result.contains(u'{'); ++round) {
-    const qsizetype open = result.indexOf(u'{');
-    const QString afterOpen = result.mid(open + 1);
-    const QString inner = TextBefore(QStringLiteral("}"), afterOpen);
-    const QString suffix = TextAfter(QStringLiteral("}"), afterOpen);
-    QString name = inner;
-    QString format;
-    if (inner.contains(u'[')) {
-      name = TextBefore(QStringLiteral("["), inner);
-      format = inner.contains(u']') ? TextAfter(QStringLiteral("]"), inner)
-                                    : TextAfter(QStringLiteral("["), inner);
-    }
-    result = result.left(open) + FormatField(format, GetValue(name, list)) + suffix;
+  // A value may hold placeholders itself, so the text can grow with every
+  // round: done and rest together are cut at kMaxFormattedLength. The text
+  // before the first "{" is done; only the rest is read again, and the next
+  // rest is written into a buffer kept from round to round.
+  QString done;
+  QString rest = CutToFormattedLength(templateText);
+  QString next;
+  ListValues values(list);
+  const qsizetype rounds = rest.count(u'{') + kMaxValueExpansions;
+  for (qsizetype round = 0; round < rounds; ++round) {
+    const qsizetype open = rest.indexOf(u'{');
+    if (open < 0) break;
+    done += QStringView(rest).left(open);
+    const Placeholder placeholder = ReadPlaceholder(rest, open);
+    const qsizetype room = kMaxFormattedLength - done.size();
+    next.resize(0);
+    AppendWithin(next, FormatField(placeholder.format, values.value(placeholder.name)), room);
+    AppendWithin(next, QStringView(rest).mid(placeholder.end), room);
+    rest.swap(next);
   }
-  return result;
+  return done + rest;
 }
 
 QString ReverseText(const QString& text) {

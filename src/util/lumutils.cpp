@@ -33,13 +33,15 @@ qsizetype FindEntry(const QString& keyWithEquals, const QString& list) {
   return (kTab + FoldAscii(list)).indexOf(pattern);
 }
 
+// Cuts the entry FindEntry finds, so that both use the same comparison.
 QString RemoveEntry(const QString& keyWithEquals, const QString& list) {
-  if (FindEntry(keyWithEquals, list) < 0) return list;
+  const qsizetype found = FindEntry(keyWithEquals, list);
+  if (found < 0) return list;
   const QString tabbed = kTab + list;
-  const QString marker = kTab + keyWithEquals;
-  QString before = TextBefore(marker, tabbed).mid(1);
+  QString before = tabbed.left(found).mid(1);
   if (!before.isEmpty()) before += kTab;
-  const QString after = TextAfter(QString(kTab), TextAfter(marker, tabbed));
+  const qsizetype closing = tabbed.indexOf(kTab, found + 1 + keyWithEquals.size());
+  const QString after = closing < 0 ? QString() : tabbed.mid(closing + 1);
   return before + after;
 }
 

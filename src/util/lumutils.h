@@ -133,17 +133,28 @@ QDateTime FromDateTime(DateTime dateTime);
 // The date-time formatted by the date-time format codes (d, dd, ddd, dddd,
 // ddddd, dddddd, m..mmmm, yy, yyyy, h, hh, n, nn, s, ss, z, zzz, t, tt, c,
 // am/pm, a/p, ampm, "/", ":", quoted text) with the names and separators of
-// the default QLocale. Throws EConvertError for a day count outside the years
-// 1 to 9999.
+// the default QLocale, cut at kMaxFormattedLength. Throws EConvertError for a
+// day count outside the years 1 to 9999.
 QString FormatDateTime(const QString& format, DateTime dateTime);
 
 // ---- Field formatting and check digits ----
 
+// Longest text that field formats, date formats and template expansion make:
+// far above any real label or barcode, low enough that a format asking for
+// more (huge padding, a self-repeating template) stays quick and small.
+inline constexpr int kMaxFormattedLength = 100000;
+// The text cut to kMaxFormattedLength characters (never inside a surrogate
+// pair).
+QString CutToFormattedLength(const QString& text);
+
 // Formats a value: "Date|<codes>" re-dates it, an integer cuts or pads it,
-// "start,count[&from,to]" takes a substring and replaces.
+// "start,count[&from,to]" takes a substring and replaces. What padding,
+// replacing and dating make is cut at kMaxFormattedLength; a value longer than
+// that is never lengthened.
 QString FormatField(const QString& format, const QString& value);
 // Replaces every "{Name}" / "{Name[DB]format}" by the formatted value of Name
-// from the list.
+// from the list. The result is cut at kMaxFormattedLength; expansion ends
+// there.
 QString ExpandTemplate(const QString& templateText, const QString& list);
 // "yyyy-mm-dd", "yyyy-mm-dd hh:nn" or "yyyy-mm-dd hh:nn:ss" (else the locale's
 // forms) as a day count; 0 when the text is no date.

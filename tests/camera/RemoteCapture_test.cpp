@@ -10,9 +10,25 @@ namespace {
 using namespace vx;
 using camtest::camError;
 using camtest::countOf;
+using camtest::sdkCalls;
 using camtest::sdkCallsOf;
 
-class RemoteCapture : public camtest::CameraTest {};
+class RemoteCapture : public camtest::CameraTest {
+ protected:
+  // Remote mode and two pictures taken; the items the camera offered them
+  // with, in order.
+  std::vector<std::string> offerTwoPictures() {
+    connect();
+    startRemote();
+    takePicture();
+    takePicture();
+    std::vector<std::string> offered;
+    for (const auto& line : sdktest::journalLines())
+      if (line.rfind("->ObjectEvent(0x00000208, ", 0) == 0)
+        offered.push_back(line.substr(26, line.find(')') - 26));
+    return offered;
+  }
+};
 
 struct StartCase {
   bool newer;
@@ -117,14 +133,7 @@ TEST_F(RemoteCapture, ShutterNeedsAConnectedCameraButNoRemoteMode) {
 }
 
 TEST_F(RemoteCapture, TwoPicturesDownloadInTheOrderOffered) {
-  connect();
-  startRemote();
-  takePicture();
-  takePicture();
-  std::vector<std::string> offered;
-  for (const auto& line : sdktest::journalLines())
-    if (line.rfind("->ObjectEvent(0x00000208, ", 0) == 0)
-      offered.push_back(line.substr(26, line.find(')') - 26));
+  const std::vector<std::string> offered = offerTwoPictures();
   ASSERT_EQ(offered.size(), 2u);
   ASSERT_EQ(cam->EDSDK().PicturesToDownload(), 2);
   s.EdsSimClearJournal();
@@ -244,6 +253,30 @@ TEST_F(RemoteCapture, FailedStreamCreationRemovesTheItem) {
   EXPECT_EQ(sdktest::live("item"), 0u);
 }
 
+// A picture that will not be downloaded is completed and released, and the
+// next download takes the picture after it.
+TEST_F(RemoteCapture, DiscardedPictureMakesWayForTheNext) {
+  const std::vector<std::string> offered = offerTwoPictures();
+  ASSERT_EQ(offered.size(), 2u);
+  s.EdsSimClearJournal();
+  cam->RemoteDiscardPicture();
+  EXPECT_EQ(sdkCalls(),
+            (std::vector<std::string>{"EdsDownloadComplete(" + offered[0] + ") -> 0x00000000",
+                                      "EdsRelease(" + offered[0] + ") -> 0x00000000 => 0"}));
+  EXPECT_EQ(cam->EDSDK().PicturesToDownload(), 1);
+  EXPECT_EQ(sdktest::live("item"), 1u);
+  s.EdsSimClearJournal();
+  cam->RemoteGetPicture(path("second.jpg"), PictureTypeFull);
+  const auto downloads = sdkCallsOf("EdsDownload(");
+  ASSERT_EQ(downloads.size(), 1u);
+  EXPECT_EQ(downloads[0].rfind("EdsDownload(" + offered[1] + ",", 0), 0u) << downloads[0];
+  // None waiting: nothing to do, no call.
+  s.EdsSimClearJournal();
+  cam->RemoteDiscardPicture();
+  EXPECT_TRUE(sdkCalls().empty());
+  EXPECT_EQ(sdktest::live("item"), 0u);
+}
+
 // Every clean-up step runs. A picture that arrived whole is kept and the first
 // failure after it is handed back; otherwise the first failure is raised.
 TEST_F(RemoteCapture, CleanUpRunsEveryStepAndRaisesTheFirstFailure) {
@@ -274,6 +307,21 @@ TEST_F(RemoteCapture, CleanUpRunsEveryStepAndRaisesTheFirstFailure) {
                                       "EdsDownloadComplete", "EdsRelease"}));
   EXPECT_EQ(cam->EDSDK().PicturesToDownload(), 0);
   EXPECT_EQ(cam->EDSDK().TypeOfFileTransfer(), FileTransferNotUsed);
+}
+
+// A card that fills up: shots to the card go on while it has room, then the
+// shutter is refused with the camera's reason and no picture is offered.
+TEST_F(RemoteCapture, FullCardRefusesTheShutterWithTheCamerasReason) {
+  connect(R"({"cameras": [{"shutterDelayMs": 0,
+                           "card": {"capacity": 25000000, "shotSize": 10000000}}]})");
+  startRemote(ReleaseModeOnlyToCamera);
+  takePicture();
+  takePicture();
+  EXPECT_EQ(cam->EDSDK().CFPicturesToDownload(), 2);
+  EXPECT_EQ(camError([&] { cam->RemoteTakePicture(); }),
+            "EdsSendCommand errorcode 0x00000084, Device memory full");
+  ASSERT_EQ(s.EdsSimWaitIdle(10000), 0u);
+  EXPECT_EQ(cam->EDSDK().CFPicturesToDownload(), 2);
 }
 
 TEST_F(RemoteCapture, PicturesSavedToTheCardArriveAsCardFiles) {

@@ -421,6 +421,76 @@ TEST_F(CaptureDialogTest, SecondTriggerWhileWaitingForThePictureIsIgnoredForABou
       << state.lastError.toStdString();
 }
 
+// The item handles the camera offered its pictures with, in order.
+QStringList OfferedPictures(SimControl& sim) {
+  static const QRegularExpression re(QStringLiteral(R"(^->ObjectEvent\(0x0*208, (item#\d+)\))"));
+  QStringList items;
+  for (const QString& line : sim.Journal())
+    if (const auto m = re.match(line); m.hasMatch()) items << m.captured(1);
+  return items;
+}
+
+// The first picture offered since the journal was cleared was completed and
+// released without a download; the second one was downloaded.
+void ExpectFirstConsumedAndSecondDownloaded(SimControl& sim) {
+  const QStringList offered = OfferedPictures(sim);
+  ASSERT_EQ(offered.size(), 2) << sim.Journal().join(u'\n').toStdString();
+  for (const char* call : {"EdsDownloadComplete", "EdsRelease"})
+    EXPECT_EQ(sim.Calls(QLatin1String(call)).filter(u'(' + offered[0] + u')').size(), 1) << call;
+  const QStringList downloads = sim.Calls(QStringLiteral("EdsDownload"));
+  ASSERT_EQ(downloads.size(), 1) << downloads.join(u'\n').toStdString();
+  EXPECT_TRUE(downloads[0].startsWith(QStringLiteral("EdsDownload(") + offered[1] + u','))
+      << downloads[0].toStdString();
+}
+
+// A picture whose download cannot even start (its name does not fit, its folder
+// went away) is still taken off the camera's list: the next release stores its
+// own picture, not the one left over.
+TEST_F(CaptureDialogTest, PictureThatCannotBeStoredIsConsumedAndTheNextReleaseStoresItsOwn) {
+  vx::ScopedUnattendedMode attended(false);  // the dialog stays open for another try
+  QTemporaryDir dir;
+  const QString good = dir.filePath(QStringLiteral("e.jpg"));
+  const QString folderless = dir.filePath(QStringLiteral("gone/e.jpg"));
+  const QString tooLong = dir.filePath(QString(300, u'n') + QStringLiteral(".jpg"));
+  OpenLiveView();
+  for (const QString& refused : {tooLong, folderless}) {
+    SCOPED_TRACE(refused.size());
+    dialog->setResult(0);
+    dialog->show();
+    sim.ClearJournal();
+    state.picturePath = refused;
+    dialog->btRelClick();
+    ASSERT_TRUE(WaitFor([&] { return !dialog->ReleaseInProgress(); }, 15000));
+    ASSERT_FALSE(state.lastError.isEmpty());
+    ASSERT_TRUE(dialog->isVisible());
+    state.picturePath = good;
+    dialog->btRelClick();
+    ASSERT_TRUE(WaitFor([&] { return dialog->result() == 1; }, 15000))
+        << state.lastError.toStdString();
+    ExpectFirstConsumedAndSecondDownloaded(sim);
+    EXPECT_TRUE(QFile::exists(good));
+  }
+}
+
+// Remote mode closed before the camera reported the picture: it is not
+// downloaded, and not left for the next release either.
+TEST_F(CaptureDialogTest, PictureReportedAfterRemoteModeClosedIsConsumed) {
+  vx::ScopedUnattendedMode attended(false);
+  QTemporaryDir dir;
+  state.picturePath = dir.filePath(QStringLiteral("e.jpg"));
+  OpenLiveView();
+  dialog->show();
+  sim.ClearJournal();
+  dialog->CamRemote->RemoteTakePicture();
+  ASSERT_TRUE(dialog->CloseCamera());
+  const QString nearly = QStringLiteral("Exception, nearly. mReleaseProcessActive");
+  ASSERT_TRUE(WaitFor([&] { return boxes.Count(nearly) == 1; }, 15000));
+  dialog->btRelClick();  // opens remote mode again
+  ASSERT_TRUE(WaitFor([&] { return dialog->result() == 1; }, 15000))
+      << state.lastError.toStdString();
+  ExpectFirstConsumedAndSecondDownloaded(sim);
+}
+
 TEST_F(CaptureDialogTest, ReleaseThatCannotOpenRemoteModeShowsFelAndItsText) {
   OpenLiveView();
   ASSERT_TRUE(dialog->CloseCamera());

@@ -41,6 +41,7 @@ inline uint32_t CameraProperty(uint32_t id) {
 constexpr uint32_t kPropQuality = 0x100;
 constexpr uint32_t kPropWhiteBalance = 0x106;
 constexpr uint32_t kPropIso = 0x402;
+constexpr uint32_t kPropAfMode = 0x404;
 constexpr uint32_t kPropAv = 0x405;
 
 // Runs steps one after another from the event loop (also inside modal loops):

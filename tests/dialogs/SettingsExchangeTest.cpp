@@ -9,10 +9,11 @@
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QThread>
-#include <atomic>
 #include <QToolButton>
+#include <atomic>
 
 #include "SettingsFixture.h"
+#include "dialogs/RotateImage.h"
 #include "platform/Clock.h"
 #include "util/lumutils.h"
 
@@ -91,6 +92,29 @@ TEST_F(SettingsExchange, UnknownTextsLeaveTheCameraUnchanged) {
   const QStringList writes = sim.Calls(QStringLiteral("EdsSetPropertyData"));
   ASSERT_EQ(writes.size(), 1) << writes.join(u'\n').toStdString();
   EXPECT_TRUE(writes[0].contains(QStringLiteral("0x00000401"))) << writes[0].toStdString();
+}
+
+// Before the probe the AF mode and ISO live in their combos' hints: applying a
+// string puts there what it sent, so the string built from them gives it back.
+TEST_F(SettingsExchange, HintsHoldTheAfModeAndIsoThatWereSent) {
+  OpenRemote(false);
+  ASSERT_FALSE(dialog->FCameraProbeDone);
+  vx::TdlgCanonEosSdkSettings& s = settings();
+  dialog->ApplySettingsString(QStringLiteral("ISO=400\tAFMode=ai focus af"));
+  EXPECT_EQ(CameraProperty(kPropIso), 0x58u);
+  EXPECT_EQ(CameraProperty(kPropAfMode), 2u);  // AI Focus
+  const QString built = dialog->BuildSettingsString();
+  EXPECT_EQ(GetValue(QStringLiteral("ISO"), built), QStringLiteral("400"));
+  EXPECT_EQ(GetValue(QStringLiteral("AFMode"), built), QStringLiteral("AI Focus AF"));
+  EXPECT_EQ(dialog->GetComboValue(s.ComboBoxAFMode), QStringLiteral("AI Focus AF"));
+  // What is not sent leaves the hints alone: the camera part once sent, or
+  // texts that no table knows.
+  dialog->ApplySettingsString(QStringLiteral("ISO=800\tAFMode=Manual focus"));
+  state.settingsSent = false;
+  dialog->ApplySettingsString(QStringLiteral("ISO=7\tAFMode=Sideways"));
+  EXPECT_EQ(CameraProperty(kPropIso), 0x58u);
+  EXPECT_EQ(dialog->GetComboValue(s.ComboBoxISO), QStringLiteral("400"));
+  EXPECT_EQ(dialog->GetComboValue(s.ComboBoxAFMode), QStringLiteral("AI Focus AF"));
 }
 
 TEST_F(SettingsExchange, AngleOfTheStringRotatesTheLiveView) {
@@ -417,6 +441,29 @@ TEST_F(SettingsDialogRun, MirrorChangeSurvivesCancel) {
   }));
   EXPECT_EQ(settings().AngleTag(), 90);
   EXPECT_TRUE(settings().ckMirror->isChecked());
+}
+
+// The snapshot leaves out what holds its default; rolled back, a key left out
+// means that default, so Cancel also turns the live view back to upright and
+// takes a countdown chosen from none away.
+TEST_F(SettingsDialogRun, CancelTurnsTheLiveViewBackFromAnyStartingAngle) {
+  OpenRemote(true);
+  for (const int start : {0, 90}) {
+    SCOPED_TRACE(start);
+    dialog->DoSetRotate(start);
+    EXPECT_FALSE(Run([&] {
+      settings().btRotRight->click();
+      ASSERT_EQ(settings().AngleTag(), start + 90);
+      settings().cbDelay->setCurrentIndex(3);
+      emit settings().cbDelay->activated(3);
+      ASSERT_EQ(state.delaySeconds, 3);
+      settings().btCancel->click();
+    }));
+    EXPECT_EQ(settings().AngleTag(), start);
+    EXPECT_EQ(state.delaySeconds, 0);
+    EXPECT_EQ(dialog->Image1->isHidden(), start != 0);  // upright: the unturned picture
+    EXPECT_EQ(GetIntValue(QStringLiteral("Angle"), dialog->BuildSettingsString(), 0), start);
+  }
 }
 
 TEST_F(SettingsDialogRun, SettingsOnlyModeClosesTheCaptureDialogWithTheOutcome) {

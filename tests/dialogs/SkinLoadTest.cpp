@@ -195,6 +195,36 @@ TEST_F(SkinLoadTest, NamesThatAreNotPlainFileNamesFallBackSilently) {
   for (const char* ok : {"Slate", "my.skin", "a b", "..x"}) EXPECT_TRUE(vx::IsPlainSkinName(ok));
 }
 
+// Stored strings come from a platform whose file names ignore case: a skin is
+// found whatever the case of its name, the file of exactly that name first.
+TEST_F(SkinLoadTest, SkinNamesFindTheirFilesWithoutRegardToCase) {
+  Write(QStringLiteral("Twin"), TestSkin());
+  Write(QStringLiteral("twin"), TestSkin());
+  Write(QStringLiteral("Spare"), TestSkin(), root() + QStringLiteral("skin/"));
+  const struct {
+    const char* name;
+    QString file;  // empty: no skin
+  } cases[] = {
+      {"slate", skinDir() + QStringLiteral("Slate.vxb")},
+      {"PEBBLE", skinDir() + QStringLiteral("Pebble.vxb")},
+      {"Twin", skinDir() + QStringLiteral("Twin.vxb")},
+      {"twin", skinDir() + QStringLiteral("twin.vxb")},
+      {"spARE", root() + QStringLiteral("skin/Spare.vxb")},
+      {"Sl*te", QString()},  // a name, never a pattern
+      {"[Ss]late", QString()},
+      {"../canon_eos_sdk_skin/slate", QString()},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(vx::FindSkinFile(QString::fromLatin1(c.name)), c.file);
+  }
+  dialog->LoadSkin(QStringLiteral("slate"));
+  EXPECT_EQ(dialog->FCurrentSkin, QStringLiteral("slate"));  // as the string stored it
+  EXPECT_FALSE(dialog->paSkin->isHidden());
+  EXPECT_TRUE(dialog->conMask && dialog->conVF);
+  EXPECT_TRUE(boxes.shown.isEmpty());
+}
+
 TEST_F(SkinLoadTest, RebuildingKeepsTheFormsControlsOnThePanel) {
   const QPointer<QWidget> image1 = dialog->Image1;
   const QPointer<QWidget> label = dialog->lumlabCancel;

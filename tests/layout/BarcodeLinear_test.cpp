@@ -114,6 +114,9 @@ TEST(BarcodeLinear, Code128SymbolsFollowTheCodeSetRules) {
       {"1234", true, {105, 102, 12, 34}},
       {"AB", true, {104, 102, 33, 34}},
       {"\xe9", false, {104, 100, 73}},  // Latin-1 through FNC4
+      // Leaving C again looks ahead anew: A for the control, later B for "a".
+      {"1234\tx1234ab", false, {105, 12, 34, 101, 73, 98, 88, 99, 12, 34, 100, 65, 66}},
+      {"1234A1234B\t", false, {105, 12, 34, 101, 33, 99, 12, 34, 101, 34, 73}},
   };
   for (const Case& c : cases) {
     std::vector<int> got = vx::Code128Symbols(QString::fromLatin1(c.text), c.ean);
@@ -124,6 +127,20 @@ TEST(BarcodeLinear, Code128SymbolsFollowTheCodeSetRules) {
     got.pop_back();
     EXPECT_EQ(got, c.symbols) << c.text;
   }
+}
+
+// Values padded to the layout bound: a digit run and a text that changes code
+// sets at every fifth character, each 100000 characters long.
+TEST(BarcodeLinear, Code128EncodesLongRunsAndManySetChangesWhole) {
+  const std::vector<int> digits = vx::Code128Symbols(QString(100000, u'7'), false);
+  ASSERT_EQ(digits.size(), 1 + 50000 + 1u);
+  EXPECT_EQ(digits[0], 105);
+  EXPECT_EQ(digits[50000], 77);
+  const std::vector<int> changes =
+      vx::Code128Symbols(QStringLiteral("1234A").repeated(20000), false);
+  ASSERT_EQ(changes.size(), 5 * 20000 + 1u);
+  const std::vector<int> lastRound(changes.end() - 6, changes.end() - 1);
+  EXPECT_EQ(lastRound, (std::vector<int>{99, 12, 34, 100, 33}));
 }
 
 TEST(BarcodeLinear, Code128PatternsHaveElevenModulesAndMatchZint) {

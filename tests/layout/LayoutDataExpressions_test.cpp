@@ -73,6 +73,30 @@ TEST_F(LayoutDataExpressions, SpecialTextItemsBeyond250CharactersAreLost) {
   EXPECT_EQ(vx::ExpandSpecialText(near, LookupFor::Label), QStringLiteral("ab"));
 }
 
+TEST_F(LayoutDataExpressions, SpecialTextItemsEndAtTheFormattingBound) {
+  vx::SetLayoutData(QStringLiteral("a"), QStringLiteral("7"));
+  // Each item pads to 60000 characters; three of them pass the bound.
+  const QString item = QStringLiteral("kd60000\"a\"!");
+  const QString text = QStringLiteral("!!special:") + item.repeated(3);
+  const QString result = vx::ExpandSpecialText(text, LookupFor::Label);
+  EXPECT_EQ(result.size(), kMaxFormattedLength);
+  // The first item whole, the second cut, the third never expanded.
+  EXPECT_EQ(result.mid(59998, 3), QStringLiteral("070"));
+  EXPECT_EQ(result.count(u'7'), 1);
+  EXPECT_EQ(vx::ExpandSpecialText(QStringLiteral("!!special:") + item, LookupFor::Label).size(),
+            60000);
+}
+
+TEST_F(LayoutDataExpressions, PictureTextsStayWithinTheBoundAfterFunctionIf) {
+  vx::SetLayoutData(QStringLiteral("a"), QStringLiteral("7"));
+  // The ")" before the call puts the whole text after the chosen part again.
+  const QString text = QStringLiteral("!!special:ft\"x) function_if(1=1 then \"!kd99990\"a\"!");
+  const QString result = vx::ExpandSpecialText(text, LookupFor::Picture);
+  EXPECT_EQ(result.size(), kMaxFormattedLength);
+  EXPECT_TRUE(result.startsWith(QStringLiteral("x) 000")));
+  EXPECT_EQ(result.indexOf(QStringLiteral("07")), 3 + 99990 - 2);  // the then part whole
+}
+
 TEST_F(LayoutDataExpressions, PictureTextsNeedAListAndEvaluateIf) {
   const QString text = QStringLiteral("!!special:ft\"function_if(a=A then yes else no)\"!");
   EXPECT_EQ(vx::ExpandSpecialText(text, LookupFor::Picture), text);  // empty list
@@ -138,8 +162,7 @@ TEST_F(LayoutDataExpressions, BindingsAndTheLengthRule) {
   EXPECT_EQ(padded.size(), vx::kMaxPaddedLength);
   EXPECT_TRUE(padded.endsWith(QStringLiteral("042")));
   const QString longer(vx::kMaxPaddedLength + 10, u'7');
-  EXPECT_EQ(vx::ApplyLengthRule(longer, vx::kMaxPaddedLength + 5).size(),
-            vx::kMaxPaddedLength + 5);
+  EXPECT_EQ(vx::ApplyLengthRule(longer, vx::kMaxPaddedLength + 5).size(), vx::kMaxPaddedLength + 5);
 }
 
 TEST_F(LayoutDataExpressions, BarcodeValuesGetTheirCheckCharactersAndPadding) {
@@ -169,9 +192,9 @@ TEST_F(LayoutDataExpressions, BarcodeValuesGetTheirCheckCharactersAndPadding) {
                                         c.checkEmpty),
               QString::fromLatin1(c.expected))
         << c.value << " " << c.chk;
-  const QString padded = vx::BarcodeValueWithCheck(
-      QStringLiteral("12"), QStringLiteral("code128"), QString(), QStringLiteral("Nr[DB]2000000000"),
-      false);
+  const QString padded =
+      vx::BarcodeValueWithCheck(QStringLiteral("12"), QStringLiteral("code128"), QString(),
+                                QStringLiteral("Nr[DB]2000000000"), false);
   EXPECT_EQ(padded.size(), vx::kMaxPaddedLength);
   EXPECT_TRUE(padded.endsWith(QStringLiteral("012")));
 }

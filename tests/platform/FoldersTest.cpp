@@ -8,25 +8,13 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include "fixtures/ScopedEnv.h"
 #include "gtest/gtest.h"
 #include "platform/Folders.h"
 
 namespace {
 
-// Sets an environment variable for the lifetime of the guard.
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const QByteArray& value)
-      : name_(name), had_(qEnvironmentVariableIsSet(name)), old_(qgetenv(name)) {
-    qputenv(name, value);
-  }
-  ~ScopedEnv() { had_ ? qputenv(name_, old_) : qunsetenv(name_); }
-
- private:
-  const char* name_;
-  bool had_;
-  QByteArray old_;
-};
+using vxtest::ScopedEnv;
 
 mode_t modeOf(const QString& path) {
   struct stat st {};

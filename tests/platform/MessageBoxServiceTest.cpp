@@ -5,6 +5,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include "fixtures/ScopedEnv.h"
 #include "gtest/gtest.h"
 #include "platform/AppObject.h"
 #include "platform/MessageBoxService.h"
@@ -14,19 +15,7 @@ namespace {
 
 using namespace vx;
 
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const char* value)
-      : name_(name), had_(qEnvironmentVariableIsSet(name)), old_(qgetenv(name)) {
-    value ? qputenv(name, value) : qunsetenv(name);
-  }
-  ~ScopedEnv() { had_ ? qputenv(name_, old_) : qunsetenv(name_); }
-
- private:
-  const char* name_;
-  bool had_;
-  QByteArray old_;
-};
+using vxtest::ScopedEnv;
 
 // Pretends a display is attached so the real boxes are shown (offscreen).
 struct AttendedEnv {

@@ -2,6 +2,8 @@
 // the host gets back for a taken picture, a closed dialog and a failed
 // connection; where the picture goes; faults on the way; commands that arrive
 // while the dialog is shown.
+#include <unistd.h>
+
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
@@ -21,6 +23,7 @@
 #include "dialogs/SimControl.h"
 #include "dialogs/uCanonEosSdkSettings.h"
 #include "fixtures/FakeClock.h"
+#include "fixtures/ScopedEnv.h"
 #include "platform/Folders.h"
 #include "platform/MessageBoxService.h"
 #include "plugin/DispatchCommand.h"
@@ -30,10 +33,11 @@
 namespace {
 
 using plugintest::RecordingBoxes;
+using vxtest::AnyCaptureDialog;
 using vxtest::CaptureRoad;
 using vxtest::CaptureShown;
-using vxtest::ShownCaptureDialog;
 using vxtest::ModalDriver;
+using vxtest::ShownCaptureDialog;
 
 TEST_F(CaptureRoad, TakenPictureIsHandedBackUnderFil) {
   StoreSettingsOnce();
@@ -129,6 +133,30 @@ TEST_F(CaptureRoad, WithoutAFileThePictureGoesToThePrivateTemporaryFolder) {
             0);
 }
 
+// Another user holds the name of the private temporary folder: without a file
+// of the host's there is nowhere safe for the picture, in either language.
+TEST_F(CaptureRoad, NoPrivateTemporaryFolderFailsInEitherLanguage) {
+  QTemporaryDir tmp;
+  ASSERT_TRUE(tmp.isValid());
+  const QString taken = tmp.filePath(QStringLiteral("vxplugin-%1").arg(geteuid()));
+  ASSERT_TRUE(QDir().mkdir(taken));
+  ASSERT_TRUE(QFile::setPermissions(taken, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                               QFile::ReadOther | QFile::WriteOther |
+                                               QFile::ExeOther));
+  vxtest::ScopedEnv runtime("XDG_RUNTIME_DIR", nullptr);
+  vxtest::ScopedEnv tmpdir("TMPDIR", QFile::encodeName(tmp.path()));
+  ASSERT_EQ(vx::tempFolder(), QString());
+  QString text = QStringLiteral("Auto=1");
+  EXPECT_EQ(Run(1, text), -1);
+  EXPECT_EQ(text, QStringLiteral("Ingen privat tillfällig mapp finns tillgänglig"));
+  QString lines = QStringLiteral("No private temporary folder is available=No temp folder");
+  ASSERT_EQ(Run(5, lines), 0);
+  text = QStringLiteral("Auto=1");
+  EXPECT_EQ(Run(1, text), -1);
+  EXPECT_EQ(text, QStringLiteral("No temp folder"));
+  EXPECT_TRUE(sim_.Calls(QStringLiteral("EdsInitializeSDK")).isEmpty());
+}
+
 TEST_F(CaptureRoad, PlantedLinkAtThePictureIsReplacedNeverFollowed) {
   StoreSettingsOnce();
   const QString victim = picture(QStringLiteral("victim.txt"));
@@ -220,6 +248,51 @@ TEST_F(CaptureRoad, RemoteModeThatRaisesFailsTheCommandAndFreesEverything) {
   sim_.ClearFaults();
   text = QStringLiteral("File=") + picture() + QStringLiteral("\tAuto=1");
   EXPECT_EQ(Run(1, text), 0) << text.toStdString();
+}
+
+// A host's own event filter that raises once, when the capture dialog gets its
+// caption with the vendor library's version: between the dialog's creation
+// and its modal loop.
+class RaiseOnCaption final : public QObject {
+ public:
+  bool armed = false;
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    auto* dialog = qobject_cast<vx::TdlgCanonEosSDK*>(watched);
+    if (armed && dialog && event->type() == QEvent::WindowTitleChange &&
+        dialog->windowTitle().contains(QStringLiteral(" - SDK ver. "))) {
+      armed = false;
+      throw std::runtime_error("the host's filter raised");
+    }
+    return false;
+  }
+};
+
+TEST_F(CaptureRoad, WhatRaisesOnTheWayFreesTheDialogAndEndsSettingsOnlyMode) {
+  RaiseOnCaption filter;
+  qApp->installEventFilter(&filter);
+  for (const int command : {1, 2}) {
+    SCOPED_TRACE(command);
+    sim_.ClearJournal();
+    filter.armed = true;
+    QString text = QStringLiteral("File=") + picture() + QStringLiteral("\tAuto=1");
+    EXPECT_THROW(Run(command, text), std::runtime_error);
+    ASSERT_FALSE(filter.armed);
+    EXPECT_FALSE(AnyCaptureDialog());
+    EXPECT_FALSE(pluginState().settingsOnlyMode);
+    EXPECT_FALSE(pluginState().captureInProgress);
+    // The camera was let go as after any other capture.
+    EXPECT_FALSE(sim_.Calls("EdsTerminateSDK").isEmpty());
+    if (AnyCaptureDialog() || pluginState().settingsOnlyMode) {
+      QString none;
+      Run(9, none);  // keeps the tests after this one apart
+      pluginState().settingsOnlyMode = false;
+    }
+  }
+  qApp->removeEventFilter(&filter);
+  // The next capture starts from a dialog of its own and takes the picture.
+  QString text = QStringLiteral("File=") + picture() + QStringLiteral("\tAuto=1");
+  EXPECT_EQ(Run(1, text), 0) << text.toStdString();
+  EXPECT_TRUE(IsJpeg(picture()));
 }
 
 TEST_F(CaptureRoad, FailedSettingsStringAfterThePictureStillHandsItBack) {
@@ -320,10 +393,12 @@ TEST(CaptureWithoutWidgets, CommandFailsWithTheReasonAndFreesNothingTwice) {
   const QString err = QString::fromUtf8(child.readAllStandardError());
   ASSERT_EQ(child.exitStatus(), QProcess::NormalExit) << err.toStdString();
   EXPECT_EQ(child.exitCode(), 0) << err.toStdString();
-  const QString reason = QStringLiteral("No application object for the capture dialog");
+  // The reason in Swedish, then in the host's translation.
   EXPECT_EQ(QString::fromUtf8(child.readAllStandardOutput()),
-            QStringLiteral("-1\t") + reason + QStringLiteral("\n-1\t") + reason +
-                QStringLiteral("\n0\t\n"))
+            QStringLiteral("-1\tInget programobjekt finns för fotodialogen\n"
+                           "0\tNo application object for the capture dialog=No widgets here\n"
+                           "-1\tNo widgets here\n"
+                           "0\t\n"))
       << err.toStdString();
   EXPECT_FALSE(QFile::exists(QStringLiteral("/tmp/never.jpg")));
 }

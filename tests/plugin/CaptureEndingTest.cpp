@@ -133,8 +133,8 @@ TEST_F(CaptureRoad, TimeoutClosesTheCaptureWithItsText) {
 }
 
 TEST_F(CaptureRoad, TimeoutThatIsNoPositiveNumberIsRefused) {
-  for (const QString value : {QStringLiteral("0"), QStringLiteral("-2"), QStringLiteral("soon"),
-                              QStringLiteral("inf"), QString()}) {
+  for (const QString& value : {QStringLiteral("0"), QStringLiteral("-2"), QStringLiteral("soon"),
+                               QStringLiteral("inf"), QString()}) {
     QString text = QStringLiteral("File=") + picture() + QStringLiteral("\tTimeout=") + value;
     EXPECT_EQ(Run(1, text), -1) << value.toStdString();
     EXPECT_EQ(text, QStringLiteral("Timeout måste vara ett positivt antal sekunder: ") + value);

@@ -28,6 +28,8 @@ using plugintest::PluginStateTest;
 using plugintest::RecordingBoxes;
 using vxtest::CameraProperty;
 using vxtest::ChooseItem;
+using vxtest::kPropAfMode;
+using vxtest::kPropIso;
 using vxtest::kPropQuality;
 using vxtest::kPropWhiteBalance;
 using vxtest::ModalDriver;
@@ -177,6 +179,34 @@ TEST_F(SettingsRoad, StoredStringIsAppliedOnceAndSavedOnlyWhenChanged) {
   EXPECT_TRUE(writes.filter("0x00000106").isEmpty()) << writes.join('\n').toStdString();
   EXPECT_EQ(CameraProperty(kPropQuality), quality);
   EXPECT_EQ(stored(), first);
+}
+
+// A stored string whose ISO and AF mode differ from the camera's: the capture
+// that sends them builds the same string again, so nothing is reported or
+// stored, and the next capture shoots with them too.
+TEST_F(SettingsRoad, StoredIsoAndAfModeSurviveTheCaptureThatSendsThem) {
+  QString text = "File=" + picture() + "\tAuto=1";
+  ASSERT_EQ(DispatchCommand(1, text), 0) << text.toStdString();  // stores a full string
+  const struct {
+    const char* iso;
+    uint32_t code;
+  } cases[] = {{"400", 0x58}, {"800", 0x60}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.iso);
+    const QString wanted = SetValue("AFMode", "AI Servo AF", SetValue("ISO", c.iso, stored()));
+    store(wanted);
+    // As in a fresh process: a camera at its defaults, nothing sent to it yet.
+    pluginState().settingsSent = false;
+    sim_.Reset();
+    for (int capture = 0; capture < 2; ++capture) {
+      text = "File=" + picture() + "\tAuto=1";
+      ASSERT_EQ(DispatchCommand(1, text), 0) << text.toStdString();
+      EXPECT_EQ(text, "Fil=" + picture() + "\t") << capture;
+      EXPECT_EQ(CameraProperty(kPropIso), c.code) << capture;
+      EXPECT_EQ(CameraProperty(kPropAfMode), 1u) << capture;  // AI Servo
+      EXPECT_EQ(stored(), wanted) << capture;
+    }
+  }
 }
 
 TEST_F(SettingsRoad, MirrorToggledAndCancelledIsReportedAndStored) {

@@ -252,5 +252,35 @@ INSTANTIATE_TEST_SUITE_P(
                       SaveCase{"both", true, 3, true, 0x208, true},
                       SaveCase{"camera only", true, 1, false, 0x204, true}));
 
+struct BusyCase {
+  bool busyWhileShooting;
+  EdsError whileShooting;  // of commands and writes between the shutter and the picture
+};
+
+class BusyWhileShootingTest : public SdkTest, public ::testing::WithParamInterface<BusyCase> {};
+
+TEST_P(BusyWhileShootingTest, CommandsAndWritesDuringTheShutterDelay) {
+  const std::string json =
+      std::string(R"({"cameras": [{"shutterDelayMs": 1000, "busyWhileShooting": )") +
+      (GetParam().busyWhileShooting ? "true" : "false") + "}]}";
+  load(json.c_str());
+  EdsBaseRef camera = openCamera();
+  ASSERT_EQ(s.EdsSendCommand(camera, 4, 3), 0u);
+  const EdsError expected = GetParam().whileShooting;
+  EXPECT_EQ(s.EdsSendCommand(camera, 4, 0), expected) << "the shutter button let go";
+  EXPECT_EQ(s.EdsSendCommand(camera, 0, 0), expected) << "another shutter";
+  EXPECT_EQ(setU32(camera, 0x402, 0x50), expected);
+  EXPECT_EQ(s.EdsSendStatusCommand(camera, 1, 0), 0u) << "status commands are not refused";
+  uint32_t iso = 0;
+  EXPECT_EQ(s.EdsSimGetCameraProperty(0, 0x402, 4, &iso), 0u);
+  EXPECT_EQ(iso, expected ? 0x48u : 0x50u) << "a busy answer has no effect";
+  ASSERT_EQ(s.EdsSimWaitIdle(5000), 0u);
+  EXPECT_EQ(s.EdsSendCommand(camera, 4, 0), 0u) << "after the picture";
+  EXPECT_EQ(setU32(camera, 0x402, 0x58), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Switch, BusyWhileShootingTest,
+                         ::testing::Values(BusyCase{true, 0x81}, BusyCase{false, 0}));
+
 }  // namespace
 }  // namespace sdktest

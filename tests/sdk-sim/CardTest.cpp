@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include <QImage>
+#include <chrono>
 #include <string>
 
 #include "SdkLib.h"
@@ -230,6 +231,139 @@ TEST_F(CardTest, MovieRecordingLeavesAMovieOnTheCard) {
   ASSERT_NE(created.item, nullptr);
   EXPECT_EQ(name(created.item).substr(0, 4), "MVI_") << "the layer tells movies by the M";
   EXPECT_EQ(s.EdsRelease(created.item), 0u);
+}
+
+class CardSpaceTest : public CardTest {
+ protected:
+  // An empty card with room for three shots of 10 MB.
+  void loadSmallCard(int shutterDelayMs) {
+    const std::string json = R"({"cameras": [{"shutterDelayMs": )" +
+                             std::to_string(shutterDelayMs) +
+                             R"(, "card": {"capacity": 30000000, "shotSize": 10000000}}]})";
+    load(json.c_str());
+  }
+  uint64_t freeBytes(EdsBaseRef camera) {
+    EdsBaseRef v = volume(camera);
+    EdsVolumeInfo info{};
+    EXPECT_EQ(s.EdsGetVolumeInfo(v, &info), 0u);
+    EXPECT_EQ(s.EdsRelease(v), 0u);
+    return info.freeBytes;
+  }
+  EdsError shoot(EdsBaseRef camera) {
+    const EdsError r = s.EdsSendCommand(camera, 0, 0);
+    EXPECT_EQ(s.EdsSimWaitIdle(3000), 0u);
+    return r;
+  }
+};
+
+TEST_F(CardSpaceTest, CardFillsUpShotByShotAndAFullCardRefusesTheShutter) {
+  loadSmallCard(0);
+  EdsBaseRef camera = openCamera();
+  listen(camera, rec);
+  std::vector<uint32_t> shots{getU32(camera, 0x40A)};
+  std::vector<uint64_t> free{freeBytes(camera)};
+  std::vector<EdsError> results;
+  for (int i = 0; i < 4; ++i) {
+    results.push_back(shoot(camera));
+    shots.push_back(getU32(camera, 0x40A));
+    free.push_back(freeBytes(camera));
+  }
+  EXPECT_THAT(results, ElementsAre(0u, 0u, 0u, 0x84u));
+  EXPECT_THAT(shots, ElementsAre(3u, 2u, 1u, 0u, 0u));
+  EXPECT_THAT(free, ElementsAre(30000000u, 20000000u, 10000000u, 0u, 0u));
+  const auto created = rec.of('o');
+  ASSERT_EQ(created.size(), 3u) << "the refused shutter made nothing";
+  // Room again once a picture is deleted.
+  ASSERT_EQ(s.EdsDeleteDirectoryItem(created[0].item), 0u);
+  EXPECT_EQ(getU32(camera, 0x40A), 1u);
+  EXPECT_EQ(shoot(camera), 0u);
+  // Pictures for the computer need no room on the card.
+  saveToHost(camera);
+  EXPECT_EQ(shoot(camera), 0u);
+  for (const auto& e : rec.of('o')) EXPECT_EQ(s.EdsRelease(e.item), 0u);
+}
+
+TEST_F(CardSpaceTest, RawAndJpegOfOneShotTakeTheRoomOfOne) {
+  loadSmallCard(0);
+  EdsBaseRef camera = openCamera();
+  listen(camera, rec);
+  ASSERT_EQ(setU32(camera, 0x100, 0x00640013), 0u);
+  EXPECT_EQ(shoot(camera), 0u);
+  EXPECT_EQ(rec.of('o').size(), 2u);
+  EXPECT_EQ(getU32(camera, 0x40A), 2u);
+  EXPECT_EQ(freeBytes(camera), 20000000u);
+  for (const auto& e : rec.of('o')) EXPECT_EQ(s.EdsRelease(e.item), 0u);
+}
+
+TEST_F(CardSpaceTest, ShotsStillToComeTakeTheirRoom) {
+  loadSmallCard(1000);
+  EdsBaseRef camera = openCamera();
+  ASSERT_EQ(s.EdsSendCommand(camera, 0, 0), 0u);
+  ASSERT_EQ(s.EdsSendCommand(camera, 0, 0), 0u);
+  ASSERT_EQ(s.EdsSendCommand(camera, 0, 0), 0u);
+  EXPECT_EQ(s.EdsSendCommand(camera, 0, 0), 0x84u) << "three shots are on their way";
+  ASSERT_EQ(s.EdsSimWaitIdle(5000), 0u);
+  EXPECT_EQ(getU32(camera, 0x40A), 0u);
+}
+
+// Progress reports of a download with the time each came, on the downloading thread.
+struct TimedProgress {
+  std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
+  std::vector<std::pair<uint32_t, std::chrono::steady_clock::duration>> reports;
+  int32_t unplugAt = -1;  // the percentage at which the camera is unplugged
+  Sdk* sdk = nullptr;
+  static EdsError onProgress(uint32_t percent, void* ctx) {
+    auto* self = static_cast<TimedProgress*>(ctx);
+    self->reports.emplace_back(percent, std::chrono::steady_clock::now() - self->start);
+    if (static_cast<int32_t>(percent) == self->unplugAt) self->sdk->EdsSimDisconnectCamera(0);
+    return 0;
+  }
+  std::vector<uint32_t> percents() const {
+    std::vector<uint32_t> out;
+    for (const auto& r : reports) out.push_back(r.first);
+    return out;
+  }
+};
+
+class SlowDownloadTest : public CardTest {
+ protected:
+  // 60000 bytes at 200000 bytes per second: 300 ms.
+  void SetUp() override {
+    CardTest::SetUp();
+    load(R"({"cameras": [{"downloadBytesPerSecond": 200000, "card": {"folders": [{"name": "DCIM",
+         "files": [{"name": "DATA.BIN", "size": 60000}]}]}}]})");
+    camera = openCamera();
+    file = fileNamed(camera, "DCIM/DATA.BIN");
+    stream = memoryStream();
+    progress.sdk = &s;
+    ASSERT_EQ(s.EdsSetProgressCallback(stream, &TimedProgress::onProgress, 2, &progress), 0u);
+  }
+  EdsBaseRef camera = nullptr, file = nullptr, stream = nullptr;
+  TimedProgress progress;
+};
+
+TEST_F(SlowDownloadTest, DownloadTakesTheTimeItsSizeNeedsWithProgressOnTheWay) {
+  ASSERT_EQ(s.EdsDownload(file, 60000, stream), 0u);
+  const auto took = std::chrono::steady_clock::now() - progress.start;
+  EXPECT_GE(took, std::chrono::milliseconds(300)) << "never faster than the link";
+  EXPECT_THAT(progress.percents(), ElementsAre(0, 10, 20, 30, 40, 50, 60, 70, 80, 90, 100));
+  // Each tenth comes once its bytes had the time they need: 30 ms per tenth.
+  for (const auto& [percent, at] : progress.reports)
+    EXPECT_GE(at, std::chrono::milliseconds(3 * percent)) << percent << " %";
+  // The reports come inside the call, which is journaled when it returns.
+  const auto lines = journalLines();
+  ASSERT_GE(lines.size(), 12u);
+  EXPECT_EQ(lines[lines.size() - 12], "->Progress(0)");
+  EXPECT_EQ(lines[lines.size() - 2], "->Progress(100)");
+  EXPECT_THAT(lines.back(), ::testing::StartsWith("EdsDownload(item#"));
+  EXPECT_EQ(streamBytes(stream).size(), 60000u);
+}
+
+TEST_F(SlowDownloadTest, CameraUnpluggedDuringTheDownloadEndsIt) {
+  progress.unplugAt = 50;
+  EXPECT_EQ(s.EdsDownload(file, 60000, stream), 0xC1u);
+  EXPECT_THAT(progress.percents(), ElementsAre(0, 10, 20, 30, 40, 50));
+  EXPECT_EQ(streamBytes(stream).size(), 30000u) << "the half that came before";
 }
 
 }  // namespace

@@ -99,27 +99,152 @@ TEST_F(ScenarioTest, FileBesideTheLibraryIsTaken) {
 }
 
 struct BadCase {
-  const char* json;
-  const char* reason;  // part of the reason given
+  std::string json;
+  const char* reason;  // the reason given starts with this: the path of the value, then why
 };
 
 class BadScenarioTest : public ScenarioTest, public ::testing::WithParamInterface<BadCase> {};
 
-TEST_P(BadScenarioTest, BadScenarioIsRefusedWithAReason) {
-  EXPECT_EQ(s.EdsSimLoadScenarioText(GetParam().json), 0x60u);
-  EXPECT_THAT(lastError(), ::testing::HasSubstr(GetParam().reason));
+TEST_P(BadScenarioTest, BadScenarioIsRefusedWithThePathOfTheValue) {
+  EXPECT_EQ(s.EdsSimLoadScenarioText(GetParam().json.c_str()), 0x60u);
+  EXPECT_THAT(lastError(), ::testing::StartsWith(GetParam().reason)) << GetParam().json;
   EXPECT_THAT(models(), ::testing::ElementsAre("Canon EOS 5D Mark III new")) << "the cameras stay";
 }
 
+std::string camera(const std::string& keys) { return R"({"cameras": [{)" + keys + "}]}"; }
+std::string event(const std::string& keys) { return camera(R"("events": [{)" + keys + "}]"); }
+
 INSTANTIATE_TEST_SUITE_P(
     Scenarios, BadScenarioTest,
-    ::testing::Values(BadCase{"{\"cameras\": [", "scenario"},
-                      BadCase{R"({"cameras": {"model": "x"}})", "list"},
-                      BadCase{R"({"cameras": [{"newProtocol": "yes"}]})", "scenario"},
-                      BadCase{R"({"cameras": [{"pictureWidth": 5}]})", "picture size"},
-                      BadCase{R"({"cameras": [{"shutterDelayMs": -1}]})", "shutterDelayMs"},
-                      BadCase{R"({"cameras": [{"battery": "lots"}]})", "battery"},
-                      BadCase{R"({"faults": [{"result": 1}]})", "scenario"}));
+    ::testing::Values(
+        BadCase{"{\"cameras\": [", "scenario is not valid JSON: "},
+        BadCase{R"({"camera": []})", "camera: unknown key"},
+        BadCase{R"({"cameras": {"model": "x"}})", "cameras: expected a list"},
+        BadCase{camera(R"("colour": "red")"), "cameras[0].colour: unknown key"},
+        BadCase{camera(R"("newProtocol": "yes")"),
+                "cameras[0].newProtocol: expected true or false"},
+        BadCase{camera(R"("model": 5)"), "cameras[0].model: expected a text"},
+        BadCase{camera(R"("model": ")" + std::string(256, 'M') + "\""),
+                "cameras[0].model: longer than 255 bytes"},
+        BadCase{camera(R"("pictureWidth": 5)"),
+                "cameras[0].pictureWidth: 5 is out of range 16-10000"},
+        BadCase{camera(R"("shutterDelayMs": -1)"),
+                "cameras[0].shutterDelayMs: -1 is out of range 0-60000"},
+        BadCase{camera(R"("shutterDelayMs": "0x10000")"),
+                "cameras[0].shutterDelayMs: \"0x10000\" is out of range 0-60000"},
+        BadCase{camera(R"("shutterDelayMs": "slow")"),
+                "cameras[0].shutterDelayMs: expected a number"},
+        BadCase{camera(R"("shutterDelayMs": 1.5)"),
+                "cameras[0].shutterDelayMs: expected a whole number"},
+        BadCase{camera(R"("battery": "lots")"), "cameras[0].battery: expected a number"},
+        BadCase{camera(R"("downloadBytesPerSecond": -5)"),
+                "cameras[0].downloadBytesPerSecond: -5 is out of range"},
+        BadCase{camera(R"("busyWhileShooting": 1)"),
+                "cameras[0].busyWhileShooting: expected true or false"},
+        BadCase{camera(R"("card": {"shotSize": "big"})"),
+                "cameras[0].card.shotSize: expected a number"},
+        BadCase{
+            camera(
+                R"("card": {"folders": [{"name": "DCIM", "files": [{"name": "A.JPG", "widht": 5}]}]})"),
+            "cameras[0].card.folders[0].files[0].widht: unknown key"},
+        BadCase{camera(R"("card": {"folders": [{"files": []}]})"),
+                "cameras[0].card.folders[0].name: missing"},
+        BadCase{
+            camera(
+                R"("card": {"folders": [{"name": "D", "files": [{"name": "A", "attributes": 4}]}]})"),
+            "cameras[0].card.folders[0].files[0].attributes: only 0x01, 0x02 and 0x20"},
+        BadCase{camera(R"("properties": {"0x4O5": {"value": 1}})"),
+                "cameras[0].properties.0x4O5: not a property id"},
+        BadCase{camera(R"("properties": {"0x405": {"allowed": 5}})"),
+                "cameras[0].properties.0x405.allowed: expected a list"},
+        BadCase{camera(R"("properties": {"0x405": {"value": [1, "x"]}})"),
+                "cameras[0].properties.0x405.value[1]: expected a number"},
+        BadCase{R"({"faults": [{"result": 1}]})", "faults[0].call: missing"},
+        BadCase{R"({"cameras": [{}, {"faults": [{"call": "EdsDownload", "result": 1},
+                                               {"call": "EdsDownlod", "result": 1}]}]})",
+                "cameras[1].faults[1].call: unknown export \"EdsDownlod\""},
+        BadCase{R"({"faults": [{"call": "EdsSimReset", "result": 1}]})",
+                "faults[0].call: unknown export \"EdsSimReset\""},
+        BadCase{R"({"faults": [{"call": "EdsRelease", "result": 1, "first": 1, "nth": 2}]})",
+                "faults[0]: first, nth and from exclude each other"},
+        BadCase{R"({"faults": [{"call": "EdsRelease", "result": 1, "first": 0}]})",
+                "faults[0].first: 0 is out of range 1-"},
+        BadCase{R"({"faults": [{"call": "EdsRelease", "result": 1, "count": 2}]})",
+                "faults[0].count: needs from"},
+        BadCase{camera(R"("events": [5])"), "cameras[0].events[0]: expected an object"},
+        BadCase{camera(R"("card": {"folders": ["DCIM"]})"),
+                "cameras[0].card.folders[0]: expected an object"},
+        BadCase{event(R"("do": "disconnect")"),
+                "cameras[0].events[0]: needs either \"after\" or \"afterMs\""},
+        BadCase{event(R"("after": "EdsDownload", "afterMs": 5, "do": "disconnect")"),
+                "cameras[0].events[0]: needs either \"after\" or \"afterMs\""},
+        BadCase{event(R"("after": "EdsDownlaod", "do": "disconnect")"),
+                "cameras[0].events[0].after: unknown export \"EdsDownlaod\""},
+        BadCase{event(R"("after": "EdsDownload", "calls": 0, "do": "disconnect")"),
+                "cameras[0].events[0].calls: 0 is out of range 1-"},
+        BadCase{event(R"("after": "EdsDownload", "since": "init", "do": "disconnect")"),
+                "cameras[0].events[0].since: unknown key"},
+        BadCase{event(R"("afterMs": 5, "do": "explode")"),
+                "cameras[0].events[0].do: unknown action \"explode\""},
+        BadCase{event(R"("afterMs": 5, "since": "boot", "do": "disconnect")"),
+                "cameras[0].events[0].since: expected \"init\" or \"session\""},
+        BadCase{event(R"("afterMs": 5, "do": "battery", "event": "0x303")"),
+                "cameras[0].events[0].event: unknown key"},
+        BadCase{event(R"("afterMs": 5, "do": "battery")"), "cameras[0].events[0].level: missing"},
+        BadCase{event(R"("afterMs": 5, "do": "stateEvent", "event": "0x101")"),
+                "cameras[0].events[0].event: \"0x101\" is out of range 769-1023"}));
+
+// Every export can be named in a fault or event, and only those.
+TEST_F(ScenarioTest, EveryExportCanBeNamed) {
+  for (const char* name : {
+#define EDS_NAME(name) #name,
+           EDS_CAMERA_EXPORTS(EDS_NAME)
+#undef EDS_NAME
+       }) {
+    const std::string json = std::string(R"({"cameras": [{"events": [{"after": ")") + name +
+                             R"(", "do": "disconnect"}]}], "faults": [{"call": ")" + name +
+                             R"(", "result": 1, "nth": 1000}]})";
+    EXPECT_EQ(s.EdsSimLoadScenarioText(json.c_str()), 0u) << name << ": " << lastError();
+  }
+}
+
+struct SourceCase {
+  const char* what;
+  const char* text;    // of the scenario file; null: no such file
+  const char* reason;  // what EdsSimGetLastError starts with
+};
+
+class BrokenSourceTest : public ScenarioTest, public ::testing::WithParamInterface<SourceCase> {};
+
+TEST_P(BrokenSourceTest, ScenarioOfTheEnvironmentThatIsNotTakenFailsTheInitialisation) {
+  const SourceCase& c = GetParam();
+  const std::string path = c.text
+                               ? writeFile("sdk-scenario-broken.json", c.text)
+                               : (vxtest::testBinaryDir() + "/sdk-no-scenario.json").toStdString();
+  setenv("EDSDK_SIM_SCENARIO", path.c_str(), 1);
+  ::testing::internal::CaptureStderr();
+  ASSERT_EQ(s.EdsSimReset(), 0u);
+  EXPECT_EQ(s.EdsInitializeSDK(), 0x2Cu) << c.what;
+  EXPECT_EQ(s.EdsInitializeSDK(), 0x2Cu) << c.what << ": every time";
+  EdsBaseRef list = nullptr;
+  EXPECT_EQ(s.EdsGetCameraList(&list), 0xF1u) << c.what << ": not initialised";
+  const std::string reason = lastError();
+  const std::string printed = ::testing::internal::GetCapturedStderr();
+  EXPECT_THAT(reason, ::testing::StartsWith(c.reason)) << c.what;
+  const std::string line = "EDSDK stand-in: " + reason + "\n";
+  ASSERT_NE(printed.find(line), std::string::npos) << printed;
+  EXPECT_EQ(printed.find(line, printed.find(line) + 1), std::string::npos) << "said once";
+  // A scenario a test loads takes its place.
+  load(R"({"cameras": [{"model": "Loaded"}]})");
+  EXPECT_THAT(models(), ::testing::ElementsAre("Loaded new"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sources, BrokenSourceTest,
+    ::testing::Values(SourceCase{"refused", R"({"cameras": [{"colour": "red"}]})",
+                                 "cameras[0].colour: unknown key"},
+                      SourceCase{"not JSON", "{\"cameras\": [", "scenario is not valid JSON"},
+                      SourceCase{"missing file", nullptr, "cannot read scenario file "}));
 
 TEST_F(ScenarioTest, ScenarioCannotChangeWhileTheLibraryRuns) {
   ASSERT_EQ(s.EdsInitializeSDK(), 0u);

@@ -108,6 +108,19 @@ TEST(FormatCodes, RejectsDayCountsOutsideTheCalendar) {
   EXPECT_EQ(FormatDateTime("yyyy-mm-dd", At(1, 1, 1)), "0001-01-01");
 }
 
+TEST(FormatCodes, OutputIsCutAtTheBound) {
+  ScopedLocale locale(kUs);
+  const DateTime at = At(2014, 7, 8, 15, 4, 5);
+  // Each "c " gives a whole date and time: some twenty times its length.
+  const QString many = QStringLiteral("c ").repeated(20000);
+  const QString text = FormatDateTime(many, at);
+  EXPECT_EQ(text.size(), kMaxFormattedLength);
+  EXPECT_TRUE(text.startsWith("7/8/14 3:04:05"));
+  // Repeat counts give one item however long the run.
+  EXPECT_EQ(FormatDateTime(QString(kMaxFormattedLength * 2, u'd'), at), "Tuesday, July 8, 2014");
+  EXPECT_EQ(FormatDateTime(QString(5000, u'y'), at), "2014");
+}
+
 TEST(DateTimeStamp, TwentyFourHourStamp) {
   ScopedLocale locale(kUs);
   const QDateTime evening(QDate(2026, 1, 2), QTime(21, 5, 9, 999));

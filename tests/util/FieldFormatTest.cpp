@@ -92,15 +92,42 @@ TEST(FormatField, EndlessRewritingIsCapped) {
   // "ab" -> "bbaa" never holds "ab" itself but keeps making a new one.
   const QString result = FormatField("1,9&ab,bbaa", "aab");
   EXPECT_FALSE(result.isEmpty());
-  EXPECT_LT(result.size(), 1 << 21);
+  EXPECT_LE(result.size(), kMaxFormattedLength);
   EXPECT_TRUE(result.startsWith("bb"));
 }
 
 TEST(FormatField, HugePaddingIsBounded) {
   const QString padded = FormatField("2147483647", "ab");
   EXPECT_TRUE(padded.endsWith("  ab"));
-  EXPECT_LE(padded.size(), 1000000);
+  EXPECT_EQ(padded.size(), kMaxFormattedLength);
   EXPECT_EQ(FormatField("-2147483648", "12").right(4), "0012");
+}
+
+// (Sizes and ends are compared, so that a failure does not print the whole text.)
+TEST(FormatField, ReplacingInAPaddedValueIsCutAtTheBound) {
+  // 99999 zeros and "1", each "0" doubled in one pass: cut at the bound.
+  const QString doubled = FormatField("0,100000&0,00", "1");
+  EXPECT_EQ(doubled.size(), kMaxFormattedLength);
+  EXPECT_EQ(doubled.count(u'0'), kMaxFormattedLength);
+  // Below the bound the one pass is complete.
+  const QString belowBound = FormatField("0,40000&0,00", "1");
+  EXPECT_EQ(belowBound.size(), 2 * 39999 + 1);
+  EXPECT_TRUE(belowBound.endsWith("001"));
+  // A value already longer than the bound is not lengthened by replacing.
+  const QString longValue(kMaxFormattedLength + 50, u'a');
+  EXPECT_EQ(FormatField("1,0&a,aaa", longValue).size(), kMaxFormattedLength);
+  EXPECT_EQ(FormatField("", longValue).size(), longValue.size());
+}
+
+TEST(CutToFormattedLength, CutsAtTheBoundButNotInsideASurrogatePair) {
+  const QString smiley = QString::fromUtf8("😀");
+  EXPECT_EQ(CutToFormattedLength("short"), "short");
+  const QString exact(kMaxFormattedLength, u'x');
+  EXPECT_EQ(CutToFormattedLength(exact).size(), kMaxFormattedLength);
+  const QString pairAcross = QString(kMaxFormattedLength - 1, u'x') + smiley;
+  EXPECT_EQ(CutToFormattedLength(pairAcross).size(), kMaxFormattedLength - 1);
+  const QString pairInside = QString(kMaxFormattedLength - 2, u'x') + smiley + u'y';
+  EXPECT_TRUE(CutToFormattedLength(pairInside).endsWith(smiley));
 }
 
 struct TemplateCase {
@@ -138,6 +165,28 @@ TEST(ExpandTemplate, SelfReferencingValueEnds) {
   const QString growing = ExpandTemplate("{A}", "A=x{A}");
   EXPECT_TRUE(growing.startsWith("xxx"));
   EXPECT_LT(growing.size(), 100000);
+}
+
+TEST(ExpandTemplate, PaddingThatRepeatsItselfIsCutAtTheBound) {
+  // Every round pads the value, placeholder and all, to 99999 characters;
+  // without the bound that grows by as much in each of a thousand rounds.
+  const QString result = ExpandTemplate("<{a[99999}>", "a={a[99999}");
+  EXPECT_EQ(result.size(), kMaxFormattedLength);
+  EXPECT_TRUE(result.startsWith("<    "));
+  EXPECT_FALSE(result.contains(u'{'));
+  EXPECT_EQ(ExpandTemplate("{a[99999}{a[99999}{a[99999}", "a={a[99999}").size(),
+            kMaxFormattedLength);
+}
+
+TEST(ExpandTemplate, ResultsUpToTheBoundAreWhole) {
+  const QString exact = ExpandTemplate("<{a[99998}>", "a=x");
+  EXPECT_EQ(exact.size(), kMaxFormattedLength);
+  EXPECT_TRUE(exact.endsWith("  x>"));
+  const QString over = ExpandTemplate("<{a[99999}>", "a=x");
+  EXPECT_EQ(over.size(), kMaxFormattedLength);
+  EXPECT_TRUE(over.endsWith("  x"));  // the ">" after the bound is cut
+  const QString longTemplate = QString(kMaxFormattedLength + 10, u'-');
+  EXPECT_EQ(ExpandTemplate(longTemplate, "a=x").size(), kMaxFormattedLength);
 }
 
 TEST(ReverseText, ReversesCharacters) {

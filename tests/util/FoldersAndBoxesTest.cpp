@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "PrintQString.h"
+#include "fixtures/ScopedEnv.h"
 #include "platform/Folders.h"
 #include "platform/MessageBoxService.h"
 #include "util/lumutils.h"
@@ -25,26 +26,7 @@ TEST(Folders, EndWithSeparatorAndComeFromThePlatform) {
   EXPECT_EQ(ModuleFolder(), "/opt/fake/");
 }
 
-// Replaces an environment variable for one test.
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const QByteArray& value) : name_(name), old_(qgetenv(name)) {
-    had_ = qEnvironmentVariableIsSet(name);
-    qputenv(name, value);
-  }
-  ~ScopedEnv() {
-    if (had_) {
-      qputenv(name_, old_);
-    } else {
-      qunsetenv(name_);
-    }
-  }
-
- private:
-  const char* name_;
-  QByteArray old_;
-  bool had_ = false;
-};
+using vxtest::ScopedEnv;
 
 class TempFolderTest : public ::testing::Test {
  protected:

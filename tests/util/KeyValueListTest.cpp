@@ -120,7 +120,12 @@ INSTANTIATE_TEST_SUITE_P(
         WriteCase{"b", "", "a=1|b=2|c=3", "a=1|c=3"}, WriteCase{"c", "", "a=1|b=2|c=3", "a=1|b=2|"},
         WriteCase{"a", "", "a=1|b=2|c=3", "b=2|c=3"}, WriteCase{"a", "", "a=1", ""},
         WriteCase{"a", "", "a=1|", ""}, WriteCase{"X", "", "x=1|x=2", "x=2"},
-        WriteCase{"z", "", "a=1|b=2", "a=1|b=2"}, WriteCase{"z", "", "", ""}));
+        WriteCase{"z", "", "a=1|b=2", "a=1|b=2"}, WriteCase{"z", "", "", ""},
+        // The entry found (ASCII folding) is the one removed: "ſ" and the
+        // Kelvin sign are no "s" and no "k" here.
+        WriteCase{"SDKVersion", "", "ſdkversion=a|SDKVersion=b", "ſdkversion=a|"},
+        WriteCase{"ſdkversion", "", "SDKVersion=a|ſdkversion=b|c=3", "SDKVersion=a|c=3"},
+        WriteCase{"Key", "", "key=1|Key=2", "key=1|"}));
 
 TEST(SetIntValue, WritesDecimalIncluding64Bit) {
   EXPECT_EQ(SetIntValue("Angle", 90, SetValue("Fil", "c:\\p.jpg", "")),

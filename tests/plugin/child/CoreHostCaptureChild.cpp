@@ -1,5 +1,6 @@
 // plugin_corehost_child: a host whose application object has no widgets (a
-// QCoreApplication). Runs command 1 twice and then command 9, printing each
+// QCoreApplication). Runs command 1, gives the host's translation of its
+// reason (command 5), runs command 1 again and then command 9, printing each
 // result and text as "result<TAB>text" (TABs in the text as "\t").
 #include <QCoreApplication>
 #include <cstdio>
@@ -21,6 +22,7 @@ void run(int command, const QString& given) {
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   run(1, QStringLiteral("File=/tmp/never.jpg"));
+  run(5, QStringLiteral("No application object for the capture dialog=No widgets here"));
   run(1, QString());
   run(9, QString());
   return pluginState().captureInProgress ? 3 : 0;
