@@ -35,10 +35,16 @@ struct GroupState {
   int nextX = 0;
 };
 
-// A barcode picture's ang that is not an integer ends the pass.
+// A barcode picture's ang that is not an integer ends the pass, and so does
+// a value that no symbol of its code holds.
 class BadAngle : public std::exception {
  public:
   const char* what() const noexcept override { return "barcode angle is not an integer"; }
+};
+
+class RefusedBarcodeValue : public std::exception {
+ public:
+  const char* what() const noexcept override { return "the barcode cannot hold its value"; }
 };
 
 int BarcodeAngle(const QString& record) {
@@ -56,11 +62,13 @@ void DrawBarcodeValue(LayoutImage& image, const QString& value, bool always, boo
   const QString v = BarcodeValueWithCheck(value, btp, Field(QStringLiteral("chk"), record),
                                           Field(QStringLiteral("dat"), record), always);
   const int angle = BarcodeAngle(record);
+  bool refused = false;
   const QImage bitmap =
-      RenderBarcodeBitmap(v, BarcodeCodeFromName(btp, withFile), angle, image.size());
+      RenderBarcodeBitmap(v, BarcodeCodeFromName(btp, withFile), angle, image.size(), &refused);
   image.picture().setBitmap(bitmap);
   image.picture().transparentColor = qRgb(255, 255, 255);
   image.pictureChanged();
+  if (refused) throw RefusedBarcodeValue();
 }
 
 int LineCount(const QString& text) {

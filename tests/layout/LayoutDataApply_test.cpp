@@ -534,6 +534,32 @@ TEST_F(LayoutDataBarcodes, DataMatrixAndQrValues) {
                                  QSize(200, 200)));
 }
 
+TEST_F(LayoutDataBarcodes, ADataMatrixTextNoSymbolHoldsFailsItsRecordAndThePass) {
+  vx::ScopedModuleFolder module(vxtest::moduleDir());
+  const QString tooLong = QStringLiteral("a-").repeated(1000);
+  const QImage white = Expected(QString(), vx::kBarcodeFile, QSize(200, 200));
+  const QString record =
+      Record({"typbam", "datId[DB]", "btpdatamatrix", "lft0", "top0", "wid50", "hei50"});
+  // Built with it as its text: the record fails once the white bitmap is in place.
+  EXPECT_THROW(vx::CreateLayoutObject(record + QStringLiteral("tdt") + tooLong, front),
+               std::exception);
+  const auto* failed = qobject_cast<LayoutImage*>(front.ownedControls().last());
+  ASSERT_NE(failed, nullptr);
+  EXPECT_EQ(Drawn(*failed), white);
+  EXPECT_TRUE(vx::controlRecord(failed).isEmpty());
+  // Given as its value: the drawing turns white and the pass ends there.
+  auto* matrix = Add<LayoutImage>(record + QStringLiteral("tdt12"));
+  TgaRotateLabel* after = FixedText(QStringLiteral("!!special:kd\"Id\"!"));
+  vx::SetLayoutData(QStringLiteral("Id"), tooLong);
+  EXPECT_FALSE(vx::ApplyLayoutData(&front, nullptr));
+  EXPECT_EQ(Drawn(*matrix), white);
+  EXPECT_EQ(after->Caption(), QStringLiteral("!!special:kd\"Id\"!"));
+  EXPECT_FALSE(vx::ApplyFieldValue(tooLong, QStringLiteral("Id"), &front, nullptr));
+  vx::SetLayoutData(QStringLiteral("Id"), QStringLiteral("A-A-A-A-A-A-A-A-A-A-A-A-A"));
+  EXPECT_TRUE(vx::ApplyLayoutData(&front, nullptr));
+  EXPECT_NE(Drawn(*matrix), white);
+}
+
 TEST_F(LayoutDataBarcodes, WithoutTheLibrariesNothingIsAdded) {
   // The test program's host folder has no "plugin" folder: Plessey values get
   // no check characters; a module folder without the DataMatrix library
