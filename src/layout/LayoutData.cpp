@@ -168,12 +168,25 @@ void ApplyToDataBoundPicture(LayoutImage& image, const QString& value) {
   setControlRecord(&image, record);
 }
 
+bool IsBarcode(const QString& record) {
+  return EqualsNoCase(Field(QStringLiteral("typ"), record), QStringLiteral("bam"));
+}
+
+// A barcode without a binding always draws its fixed text.
+bool IsUnboundBarcode(const QString& record) {
+  return IsBarcode(record) && Field(QStringLiteral("dat"), record).isEmpty();
+}
+
 void ApplyToImage(LayoutImage& image) {
   const QString record = controlRecord(&image);
+  if (IsUnboundBarcode(record)) {
+    DrawBarcodeValue(image, Field(QStringLiteral("tdt"), record), true, true);
+    return;
+  }
   const QString value = ImageValue(Field(QStringLiteral("dat"), record));
   if (EqualsNoCase(Field(QStringLiteral("knd"), record), QStringLiteral("DB")))
     ApplyToDataBoundPicture(image, value);
-  else if (EqualsNoCase(Field(QStringLiteral("typ"), record), QStringLiteral("bam")))
+  else if (IsBarcode(record))
     DrawBarcodeValue(image, value, true, true);
 }
 
@@ -224,10 +237,9 @@ void ApplyValueToImage(LayoutImage& image, const QString& value, const QString& 
     if (EqualsNoCase(BindingName(dat), name)) ApplyValueToPhoto(image, value, dat);
     return;
   }
-  if (!EqualsNoCase(BindingName(dat), name)) return;
+  if (IsUnboundBarcode(record) || !EqualsNoCase(BindingName(dat), name)) return;
   const QString v = ApplyLengthRule(value, BindingLength(dat));
-  if (EqualsNoCase(Field(QStringLiteral("typ"), record), QStringLiteral("bam")))
-    DrawBarcodeValue(image, v, false, false);
+  if (IsBarcode(record)) DrawBarcodeValue(image, v, false, false);
 }
 
 void ApplyFieldValueToPanel(LayoutPanel& panel, const QString& value, const QString& name) {
