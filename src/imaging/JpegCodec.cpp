@@ -37,8 +37,19 @@ struct DecodeJob {
   const unsigned char* data = nullptr;
   unsigned long size = 0;
   QImage image;
+  QByteArray inkRow;  // one CMYK scanline, for four-colour pictures
   const char* failure = nullptr;
 };
+
+bool isFourColour(const jpeg_decompress_struct& info) {
+  return info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
+}
+
+// libjpeg turns YCCK into CMYK; CMYK into RGB is ours. Adobe's writers store
+// the four values inverted, which their marker tells.
+void chooseOutput(jpeg_decompress_struct& info) {
+  info.out_color_space = isFourColour(info) ? JCS_CMYK : JCS_RGB;
+}
 
 // Allocates the target after the header is known; false when it is too big.
 bool prepareTarget(jpeg_decompress_struct& info, DecodeJob& job) {
@@ -48,17 +59,32 @@ bool prepareTarget(jpeg_decompress_struct& info, DecodeJob& job) {
     return false;
   }
   job.image = QImage(int(info.output_width), int(info.output_height), QImage::Format_RGB888);
-  if (job.image.isNull()) {
+  if (info.out_color_space == JCS_CMYK) job.inkRow.resize(qsizetype(info.output_width) * 4);
+  if (job.image.isNull() || (info.out_color_space == JCS_CMYK && job.inkRow.isEmpty())) {
     job.failure = "out of memory";
     return false;
   }
   return true;
 }
 
+// Each ink (and black) takes away its share of the white paper.
+void inksToRgb(const uchar* inks, int width, bool inverted, uchar* rgb) {
+  for (int x = 0; x < width; ++x, inks += 4, rgb += 3) {
+    const int white = inverted ? inks[3] : 255 - inks[3];
+    for (int i = 0; i < 3; ++i) {
+      const int paper = inverted ? inks[i] : 255 - inks[i];
+      rgb[i] = uchar((paper * white + 127) / 255);
+    }
+  }
+}
+
 void readScanlines(jpeg_decompress_struct& info, DecodeJob& job) {
+  const bool inks = info.out_color_space == JCS_CMYK;
   while (info.output_scanline < info.output_height) {
-    JSAMPROW row = job.image.scanLine(int(info.output_scanline));
+    uchar* target = job.image.scanLine(int(info.output_scanline));
+    JSAMPROW row = inks ? reinterpret_cast<JSAMPROW>(job.inkRow.data()) : target;
     if (jpeg_read_scanlines(&info, &row, 1) != 1) break;
+    if (inks) inksToRgb(row, int(info.output_width), info.saw_Adobe_marker, target);
   }
 }
 
@@ -73,7 +99,7 @@ bool runDecode(DecodeJob& job, JumpErrorManager& errors) {
   jpeg_create_decompress(&info);
   jpeg_mem_src(&info, job.data, job.size);
   jpeg_read_header(&info, TRUE);
-  info.out_color_space = JCS_RGB;
+  chooseOutput(info);
   jpeg_calc_output_dimensions(&info);
   if (!prepareTarget(info, job)) {
     jpeg_destroy_decompress(&info);

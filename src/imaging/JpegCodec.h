@@ -11,8 +11,9 @@ namespace vx {
 // instead of allocating without bound.
 inline constexpr qint64 kMaxJpegPixels = qint64(1) << 27;
 
-// Decodes a JPEG buffer into a 24-bit image (QImage::Format_RGB888). Grey and
-// CMYK sources are converted. Returns a null image on any failure; `error`
+// Decodes a JPEG buffer into a 24-bit image (QImage::Format_RGB888). Grey,
+// CMYK and YCCK sources are converted (four-colour values inverted where an
+// Adobe marker says so). Returns a null image on any failure; `error`
 // (when given) receives the decoder's message.
 QImage decodeJpeg(QByteArrayView data, QString* error = nullptr);
 

@@ -100,7 +100,9 @@ void DrawBarcode(const QString& text, int code, int angle, QImage& bitmap) {
   }
 }
 
-QImage RenderBarcodeBitmap(const QString& text, int code, int angle, const QSize& size) {
+QImage RenderBarcodeBitmap(const QString& text, int code, int angle, const QSize& size,
+                           bool* refused) {
+  if (refused) *refused = false;
   // A box beyond the bitmap limit gets no bitmap, as a failed drawing does.
   if (!FitsBitmapLimit(size)) return QImage();
   QImage bitmap(size, QImage::Format_RGB888);
@@ -108,7 +110,8 @@ QImage RenderBarcodeBitmap(const QString& text, int code, int angle, const QSize
   bitmap.fill(Qt::white);
   if (code == kBarcodeDataMatrix) {
     QPainter dc(&bitmap);
-    DrawDataMatrix(text, dc, bitmap.width(), bitmap.height());
+    const DataMatrixOutcome outcome = PaintDataMatrix(text, dc, bitmap.width(), bitmap.height());
+    if (refused) *refused = outcome == DataMatrixOutcome::NoSymbolHoldsText;
   } else if (code == kBarcodeQrCode) {
     QString qrText = text;
     qrText.replace(QChar(0xFF), QLatin1String("\r\n"));

@@ -35,8 +35,17 @@ int BarcodeCodeFromName(const QString& btp, bool withBarcodeFile = false);
 // values draw as 0). Other codes draw nothing.
 void DrawBarcode(const QString& text, int code, int angle, QImage& bitmap);
 
+// How drawing a DataMatrix symbol ended: drawn; not drawn (no text, no
+// library or entry, a box too small for the symbol); or refused because no
+// symbol up to 144 x 144 holds the text.
+enum class DataMatrixOutcome { Drawn, NotDrawn, NoSymbolHoldsText };
+
 // Draws an ECC 200 symbol of text through the DataMatrix library onto dc,
-// scaled to width x height from the origin. -1 when nothing was drawn.
+// scaled to width x height from the origin: the size DataMatrixSymbolSize
+// picks, or the next larger one the library can hold the text in.
+DataMatrixOutcome PaintDataMatrix(const QString& text, QPainter& dc, int width, int height);
+
+// PaintDataMatrix as a result code: 0 drawn, -1 when nothing was drawn.
 int DrawDataMatrix(const QString& text, QPainter& dc, int width, int height);
 
 // Draws text through the barcode pack (libzint). parameters is a key=value list
@@ -51,13 +60,18 @@ bool DrawPackBarcode(const QString& text, const QString& parameters, QPainter& c
 QString PlesseyCheck(const QString& text);
 
 // A white 24-bit bitmap of size with text drawn as the barcode of code: 5
-// through DrawDataMatrix, 21 through DrawPackBarcode with "QrCode" (U+00FF turned
+// through PaintDataMatrix, 21 through DrawPackBarcode with "QrCode" (U+00FF turned
 // into CR LF), everything else through DrawBarcode with angle. A null image when
-// size is empty or beyond the bitmap limit.
-QImage RenderBarcodeBitmap(const QString& text, int code, int angle, const QSize& size);
+// size is empty or beyond the bitmap limit. refused, when given, is set when
+// the text cannot be a symbol of code at all (a DataMatrix text no symbol
+// holds); the bitmap then stays white.
+QImage RenderBarcodeBitmap(const QString& text, int code, int angle, const QSize& size,
+                           bool* refused = nullptr);
 
 // Symbol size (modules per side) of the smallest square ECC 200 symbol that
-// holds text, by the capacity table for its character kind; 0 when none does.
+// holds text, by the capacity table for its character kind (a Latin-1 text
+// of several letter cases counts one byte a character, any other text its
+// UTF-8 bytes); 0 when none does.
 int DataMatrixSymbolSize(const QString& text);
 
 }  // namespace vx

@@ -1,9 +1,11 @@
 // DrawDataMatrix: the symbol size from the ECC 200 capacity table, drawn
-// through the run-time DataMatrix library.
+// through the run-time DataMatrix library, a size up at a time while the
+// library finds the text too long for the size.
 
 #include <QFileInfo>
 #include <QPainter>
 #include <QStringList>
+#include <algorithm>
 
 #include "layout/Barcodes.h"
 #include "layout/iec16022/DataMatrixDll.h"
@@ -69,24 +71,46 @@ class LoadedLibrary {
   LibraryHandle handle_;
 };
 
-int DrawThroughLibrary(DataMatrix2DCProc draw, const QString& text, int size, QPainter& dc,
-                       int width, int height) {
+// The library draws a quiet zone of one module around the symbol.
+bool BoxHoldsSymbol(int size, int width, int height) { return std::min(width, height) >= size + 2; }
+
+// Draws from the symbol of firstSize upwards: the table counts a punctuation
+// mark of a C40 text as one value, and an ECI takes codewords of its own, so
+// the library may refuse the chosen size. A refused symbol leaves the surface
+// untouched.
+DataMatrixOutcome DrawFromSize(DataMatrix2DCProc draw, const QString& text, int firstSize,
+                               QPainter& dc, int width, int height) {
   QImage surface(width, height, QImage::Format_ARGB32);
-  if (surface.isNull()) return -1;
+  if (surface.isNull()) return DataMatrixOutcome::NotDrawn;
   surface.fill(Qt::transparent);
   VxDrawSurface target{surface.bits(), surface.width(), surface.height(),
                        int(surface.bytesPerLine())};
-  const int result = draw(size, size, reinterpret_cast<const uint16_t*>(text.utf16()), 0, 0, width,
-                          height, &target);
-  if (result != -1) dc.drawImage(0, 0, surface);
-  return result;
+  const auto* utf16 = reinterpret_cast<const uint16_t*>(text.utf16());
+  for (const DataMatrixCapacity& c : kCapacities) {
+    if (c.size < firstSize) continue;
+    if (!BoxHoldsSymbol(c.size, width, height)) return DataMatrixOutcome::NotDrawn;
+    if (draw(c.size, c.size, utf16, 0, 0, width, height, &target) != -1) {
+      dc.drawImage(0, 0, surface);
+      return DataMatrixOutcome::Drawn;
+    }
+  }
+  return DataMatrixOutcome::NoSymbolHoldsText;
+}
+
+bool IsLatin1(const QString& text) {
+  return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() <= 0xFF; });
+}
+
+// The bytes the library encodes: Latin-1 as it is, any other text as UTF-8.
+qsizetype EncodedBytes(const QString& text) {
+  return IsLatin1(text) ? text.size() : text.toUtf8().size();
 }
 
 }  // namespace
 
 int DataMatrixSymbolSize(const QString& text) {
   const TextKind kind = KindOf(text);
-  const qsizetype length = kind == TextKind::Bytes ? text.toUtf8().size() : text.size();
+  const qsizetype length = kind == TextKind::Bytes ? EncodedBytes(text) : text.size();
   for (const DataMatrixCapacity& c : kCapacities) {
     const int capacity = kind == TextKind::Numeric           ? c.numeric
                          : kind == TextKind::SingleCaseAscii ? c.text
@@ -96,16 +120,20 @@ int DataMatrixSymbolSize(const QString& text) {
   return 0;
 }
 
-int DrawDataMatrix(const QString& text, QPainter& dc, int width, int height) {
-  if (text.trimmed().isEmpty() || width <= 0 || height <= 0) return -1;
+DataMatrixOutcome PaintDataMatrix(const QString& text, QPainter& dc, int width, int height) {
+  if (text.trimmed().isEmpty() || width <= 0 || height <= 0) return DataMatrixOutcome::NotDrawn;
   const QString path = FindDataMatrixLibrary();
-  if (path.isEmpty()) return -1;
+  if (path.isEmpty()) return DataMatrixOutcome::NotDrawn;
   const LoadedLibrary library(path);
   auto draw = reinterpret_cast<DataMatrix2DCProc>(library.Resolve("data_matrix2DC"));
-  if (!draw) return -1;
+  if (!draw) return DataMatrixOutcome::NotDrawn;
   const int size = DataMatrixSymbolSize(text);
-  if (size == 0) return -1;
-  return DrawThroughLibrary(draw, text, size, dc, width, height);
+  if (size == 0) return DataMatrixOutcome::NoSymbolHoldsText;
+  return DrawFromSize(draw, text, size, dc, width, height);
+}
+
+int DrawDataMatrix(const QString& text, QPainter& dc, int width, int height) {
+  return PaintDataMatrix(text, dc, width, height) == DataMatrixOutcome::Drawn ? 0 : -1;
 }
 
 }  // namespace vx

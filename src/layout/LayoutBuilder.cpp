@@ -349,12 +349,14 @@ void RenderBarcodeObject(LayoutImage& image, const QString& text, const QString&
     image.setPictureBitmap(RenderBarcodeBitmap(QString(), kBarcodeFile, 0, image.size()));
     throw LayoutError("barcode angle is not an integer");
   }
-  const QImage bitmap = RenderBarcodeBitmap(text, code, angle, image.size());
+  bool refused = false;
+  const QImage bitmap = RenderBarcodeBitmap(text, code, angle, image.size(), &refused);
   image.setPictureBitmap(bitmap);
   if (!bitmap.isNull()) {
     image.picture().transparentColor = qRgb(255, 255, 255);
     image.setTransparent(true);
   }
+  if (refused) throw LayoutError("the barcode cannot hold its text");
 }
 
 void RenderBarcodeObject(LayoutImage& image, const QString& text) {

@@ -35,10 +35,16 @@ struct GroupState {
   int nextX = 0;
 };
 
-// A barcode picture's ang that is not an integer ends the pass.
+// A barcode picture's ang that is not an integer ends the pass, and so does
+// a value that no symbol of its code holds.
 class BadAngle : public std::exception {
  public:
   const char* what() const noexcept override { return "barcode angle is not an integer"; }
+};
+
+class RefusedBarcodeValue : public std::exception {
+ public:
+  const char* what() const noexcept override { return "the barcode cannot hold its value"; }
 };
 
 int BarcodeAngle(const QString& record) {
@@ -56,11 +62,13 @@ void DrawBarcodeValue(LayoutImage& image, const QString& value, bool always, boo
   const QString v = BarcodeValueWithCheck(value, btp, Field(QStringLiteral("chk"), record),
                                           Field(QStringLiteral("dat"), record), always);
   const int angle = BarcodeAngle(record);
+  bool refused = false;
   const QImage bitmap =
-      RenderBarcodeBitmap(v, BarcodeCodeFromName(btp, withFile), angle, image.size());
+      RenderBarcodeBitmap(v, BarcodeCodeFromName(btp, withFile), angle, image.size(), &refused);
   image.picture().setBitmap(bitmap);
   image.picture().transparentColor = qRgb(255, 255, 255);
   image.pictureChanged();
+  if (refused) throw RefusedBarcodeValue();
 }
 
 int LineCount(const QString& text) {
@@ -160,12 +168,25 @@ void ApplyToDataBoundPicture(LayoutImage& image, const QString& value) {
   setControlRecord(&image, record);
 }
 
+bool IsBarcode(const QString& record) {
+  return EqualsNoCase(Field(QStringLiteral("typ"), record), QStringLiteral("bam"));
+}
+
+// A barcode without a binding always draws its fixed text.
+bool IsUnboundBarcode(const QString& record) {
+  return IsBarcode(record) && Field(QStringLiteral("dat"), record).isEmpty();
+}
+
 void ApplyToImage(LayoutImage& image) {
   const QString record = controlRecord(&image);
+  if (IsUnboundBarcode(record)) {
+    DrawBarcodeValue(image, Field(QStringLiteral("tdt"), record), true, true);
+    return;
+  }
   const QString value = ImageValue(Field(QStringLiteral("dat"), record));
   if (EqualsNoCase(Field(QStringLiteral("knd"), record), QStringLiteral("DB")))
     ApplyToDataBoundPicture(image, value);
-  else if (EqualsNoCase(Field(QStringLiteral("typ"), record), QStringLiteral("bam")))
+  else if (IsBarcode(record))
     DrawBarcodeValue(image, value, true, true);
 }
 
@@ -216,10 +237,9 @@ void ApplyValueToImage(LayoutImage& image, const QString& value, const QString& 
     if (EqualsNoCase(BindingName(dat), name)) ApplyValueToPhoto(image, value, dat);
     return;
   }
-  if (!EqualsNoCase(BindingName(dat), name)) return;
+  if (IsUnboundBarcode(record) || !EqualsNoCase(BindingName(dat), name)) return;
   const QString v = ApplyLengthRule(value, BindingLength(dat));
-  if (EqualsNoCase(Field(QStringLiteral("typ"), record), QStringLiteral("bam")))
-    DrawBarcodeValue(image, v, false, false);
+  if (IsBarcode(record)) DrawBarcodeValue(image, v, false, false);
 }
 
 void ApplyFieldValueToPanel(LayoutPanel& panel, const QString& value, const QString& name) {

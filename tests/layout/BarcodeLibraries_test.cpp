@@ -10,11 +10,12 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <memory>
 
 #include "BarcodeReaders.h"
-#include "layout/LayoutTestSupport.h"
 #include "fixtures/TestPaths.h"
 #include "layout/Barcodes.h"
+#include "layout/LayoutTestSupport.h"
 #include "layout/LinearBarcodes.h"
 #include "layout/PlesseyLibrary.h"
 #include "platform/Environment.h"
@@ -55,10 +56,88 @@ TEST(BarcodeDataMatrix, SymbolSizeFollowsTheCapacityTable) {
       {QString(3116, u'7'), 144},
       {QString(3117, u'7'), 0},
       {QString(1556, u'x').append(u'X'), 0},
-      {QStringLiteral("åäö"), 14},  // 6 bytes
+      {QStringLiteral("åäö"), 12},   // 3 Latin-1 bytes
+      {QStringLiteral("日本"), 14},  // 6 UTF-8 bytes
   };
   for (const Case& c : cases)
     EXPECT_EQ(vx::DataMatrixSymbolSize(c.text), c.size) << c.text.left(20).toStdString();
+}
+
+// The smallest square ECC 200 symbol zint makes of an ASCII text.
+int ZintSquareSize(const QByteArray& text) {
+  std::unique_ptr<zint_symbol, void (*)(zint_symbol*)> s(ZBarcode_Create(), ZBarcode_Delete);
+  s->symbology = BARCODE_DATAMATRIX;
+  s->option_3 = DM_SQUARE;
+  if (ZBarcode_Encode(s.get(), reinterpret_cast<const unsigned char*>(text.constData()),
+                      int(text.size())) >= ZINT_ERROR)
+    return 0;
+  return s->rows;
+}
+
+TEST(BarcodeDataMatrix, TextsThePickedSizeCannotHoldTakeTheNextSizeThatDoes) {
+  VX_REQUIRE_TOOL("dmtxread");
+  vx::ScopedModuleFolder folder(vxtest::moduleDir());
+  // Single-case texts with punctuation: the C40 column picks a size too small.
+  for (const char* text :
+       {"https://example.com/x", "WWW.EXAMPLE.COM", "A-A-A-A-A-A-A-A-A-A-A-A-A"}) {
+    const int size = ZintSquareSize(text);
+    ASSERT_GT(size, vx::DataMatrixSymbolSize(QString::fromLatin1(text))) << text;
+    QImage image = White(300, 300);
+    QPainter dc(&image);
+    ASSERT_EQ(vx::PaintDataMatrix(QString::fromLatin1(text), dc, 300, 300),
+              vx::DataMatrixOutcome::Drawn)
+        << text;
+    dc.end();
+    const int module = 300 / (size + 2);
+    EXPECT_EQ(LeftEdgeLength(image, module), size * module) << text;  // the smallest that holds
+    EXPECT_EQ(vxtest::DmtxDecode(image), QString::fromLatin1(text));
+  }
+}
+
+TEST(BarcodeDataMatrix, TextsBeyondLatin1AreUtf8UnderTheirEci) {
+  VX_REQUIRE_TOOL("dmtxread");
+  vx::ScopedModuleFolder folder(vxtest::moduleDir());
+  // dmtxread writes an ECI as its number in one byte ahead of the text it
+  // announces: 26 is UTF-8. Latin-1 texts need none.
+  const QByteArray utf8Eci("\x1A");
+  const struct {
+    QString text;
+    QByteArray read;
+  } cases[] = {
+      {QStringLiteral("日本"), utf8Eci + QStringLiteral("日本").toUtf8()},
+      {QStringLiteral("Grüße aus 日本, 2024"),
+       utf8Eci + QStringLiteral("Grüße aus 日本, 2024").toUtf8()},
+      {QStringLiteral("Grüße"), QStringLiteral("Grüße").toLatin1()},
+  };
+  for (const auto& c : cases) {
+    QImage image = White(300, 300);
+    ASSERT_EQ(DrawMatrix(c.text, image), 0) << c.text.toStdString();
+    const auto decoded = vxtest::DecodeBytesWith(QStringLiteral("dmtxread"), {"-N1"}, image);
+    ASSERT_TRUE(decoded) << c.text.toStdString();
+    EXPECT_EQ(*decoded, c.read) << c.text.toStdString();
+  }
+}
+
+TEST(BarcodeDataMatrix, ATextNoSymbolHoldsIsRefused) {
+  vx::ScopedModuleFolder folder(vxtest::moduleDir());
+  // Within the Text column of 144 x 144, yet 2000 codewords in every mode.
+  const QString punctuated = QStringLiteral("a-").repeated(1000);
+  for (const QString& text : {punctuated, QString(3117, u'7')}) {
+    QImage image = White(300, 300);
+    QPainter dc(&image);
+    EXPECT_EQ(vx::PaintDataMatrix(text, dc, 300, 300), vx::DataMatrixOutcome::NoSymbolHoldsText);
+    dc.end();
+    EXPECT_EQ(image, White(300, 300));
+    bool refused = false;
+    EXPECT_EQ(vx::RenderBarcodeBitmap(text, vx::kBarcodeDataMatrix, 0, QSize(300, 300), &refused),
+              White(300, 300));
+    EXPECT_TRUE(refused);
+  }
+  // A box too small for the symbol is no refusal of the text.
+  QImage small = White(20, 20);
+  QPainter dc(&small);
+  EXPECT_EQ(vx::PaintDataMatrix(QStringLiteral("A-A-A-A-A-A-A-A-A-A-A-A-A"), dc, 20, 20),
+            vx::DataMatrixOutcome::NotDrawn);
 }
 
 TEST(BarcodeDataMatrix, DrawsTheChosenSymbolFromTheModuleFolder) {
@@ -126,8 +205,9 @@ class DataMatrixSearch : public ::testing::Test {
     ASSERT_TRUE(QFile::copy(vxtest::moduleDir() + QStringLiteral("/vxlayout"), tool()));
     QFile layout(dir.filePath(QStringLiteral("card.vxb")));
     ASSERT_TRUE(layout.open(QIODevice::WriteOnly));
-    layout.write("typcsz\twid30\thei30\r\n"
-                 "typbam\tlft0\ttop0\twid30\thei30\tbtpdatamatrix\ttdt123456\r\n");
+    layout.write(
+        "typcsz\twid30\thei30\r\n"
+        "typbam\tlft0\ttop0\twid30\thei30\tbtpdatamatrix\ttdt123456\r\n");
   }
   QString tool() const { return dir.filePath(QStringLiteral("vxlayout")); }
   // Puts the real library, or one without the entry, at folder/iec16022.dll.

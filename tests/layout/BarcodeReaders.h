@@ -66,19 +66,27 @@ inline bool HaveTool(const QString& tool) {
   return !QStandardPaths::findExecutable(tool).isEmpty();
 }
 
-// Decodes image with a reader tool; nullopt when the tool failed or found
-// nothing.
-inline std::optional<QString> DecodeWith(const QString& tool, const QStringList& args,
-                                         const QImage& image) {
+// The bytes a reader tool decodes from image, without the line feeds after
+// them; nullopt when the tool failed or found nothing.
+inline std::optional<QByteArray> DecodeBytesWith(const QString& tool, const QStringList& args,
+                                                 const QImage& image) {
   QTemporaryDir dir;
   const QString file = dir.filePath(QStringLiteral("code.png"));
   if (!image.save(file)) return std::nullopt;
   QProcess p;
   p.start(tool, QStringList(args) << file);
   if (!p.waitForFinished(60000) || p.exitCode() != 0) return std::nullopt;
-  QString out = QString::fromUtf8(p.readAllStandardOutput());
-  while (out.endsWith(u'\n')) out.chop(1);
+  QByteArray out = p.readAllStandardOutput();
+  while (out.endsWith('\n')) out.chop(1);
   return out;
+}
+
+// The decoded text, read as UTF-8.
+inline std::optional<QString> DecodeWith(const QString& tool, const QStringList& args,
+                                         const QImage& image) {
+  const auto bytes = DecodeBytesWith(tool, args, image);
+  if (!bytes) return std::nullopt;
+  return QString::fromUtf8(*bytes);
 }
 
 // zbarimg for the linear codes and QR.

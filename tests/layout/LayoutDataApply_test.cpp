@@ -504,6 +504,41 @@ TEST_F(LayoutDataBarcodes, FieldValuesDrawTheRawValueCutToTheBinding) {
   EXPECT_EQ(Drawn(*padded), Expected(QStringLiteral("00000000"), vx::kBarcodeCode128));
 }
 
+TEST_F(LayoutDataBarcodes, AnUnboundBarcodeDrawsItsFixedTextWhateverTheData) {
+  VX_REQUIRE_TOOL("zbarimg");
+  struct Case {
+    const char* btp;
+    const char* chk;
+    const char* tdt;
+    const char* fixedRead;
+    const char* boundRead;
+  } cases[] = {
+      {"code39", "", "tdtHELLO", "HELLO", "1"},
+      {"qrcode", "", "tdtHELLO", "HELLO", "1"},
+      // A value like any other: its check digit follows.
+      {"code128", "1", "tdt12345", "123455", "18"},
+  };
+  for (const auto& c : cases) {
+    LayoutImage* fixed = Barcode("", c.btp, c.chk, {c.tdt});
+    LayoutImage* bound = Barcode("X[DB]", c.btp, c.chk, {c.tdt});
+    vx::SetLayoutData(QStringLiteral("X"), QStringLiteral("1"));
+    ASSERT_TRUE(vx::RefreshLayoutData(&front, nullptr));
+    EXPECT_EQ(vxtest::ZbarDecode(Drawn(*fixed)), QString::fromLatin1(c.fixedRead)) << c.btp;
+    EXPECT_TRUE(fixed->isTransparent());
+    EXPECT_EQ(vxtest::ZbarDecode(Drawn(*bound)), QString::fromLatin1(c.boundRead)) << c.btp;
+    // Data without the barcode's name leaves the fixed text as well.
+    vx::ClearLayoutData();
+    vx::SetLayoutData(QStringLiteral("Other"), QStringLiteral("1"));
+    ASSERT_TRUE(vx::ApplyLayoutData(&front, nullptr));
+    EXPECT_EQ(vxtest::ZbarDecode(Drawn(*fixed)), QString::fromLatin1(c.fixedRead)) << c.btp;
+    // No name reaches it, not even an empty one.
+    ASSERT_TRUE(vx::ApplyFieldValue(QStringLiteral("1"), QString(), &front, nullptr));
+    EXPECT_EQ(vxtest::ZbarDecode(Drawn(*fixed)), QString::fromLatin1(c.fixedRead)) << c.btp;
+    delete fixed;
+    delete bound;
+  }
+}
+
 TEST_F(LayoutDataBarcodes, BarcodeFileDrawsNothingInApplyOnly) {
   LayoutImage* image = Barcode("Nr[DB]", "barcodefile", "");
   vx::SetLayoutData(QStringLiteral("Nr"), QStringLiteral("42"));
@@ -532,6 +567,32 @@ TEST_F(LayoutDataBarcodes, DataMatrixAndQrValues) {
   }
   EXPECT_EQ(Drawn(*qr), Expected(QStringLiteral("line 1\u00FFline 2"), vx::kBarcodeQrCode,
                                  QSize(200, 200)));
+}
+
+TEST_F(LayoutDataBarcodes, ADataMatrixTextNoSymbolHoldsFailsItsRecordAndThePass) {
+  vx::ScopedModuleFolder module(vxtest::moduleDir());
+  const QString tooLong = QStringLiteral("a-").repeated(1000);
+  const QImage white = Expected(QString(), vx::kBarcodeFile, QSize(200, 200));
+  const QString record =
+      Record({"typbam", "datId[DB]", "btpdatamatrix", "lft0", "top0", "wid50", "hei50"});
+  // Built with it as its text: the record fails once the white bitmap is in place.
+  EXPECT_THROW(vx::CreateLayoutObject(record + QStringLiteral("tdt") + tooLong, front),
+               std::exception);
+  const auto* failed = qobject_cast<LayoutImage*>(front.ownedControls().last());
+  ASSERT_NE(failed, nullptr);
+  EXPECT_EQ(Drawn(*failed), white);
+  EXPECT_TRUE(vx::controlRecord(failed).isEmpty());
+  // Given as its value: the drawing turns white and the pass ends there.
+  auto* matrix = Add<LayoutImage>(record + QStringLiteral("tdt12"));
+  TgaRotateLabel* after = FixedText(QStringLiteral("!!special:kd\"Id\"!"));
+  vx::SetLayoutData(QStringLiteral("Id"), tooLong);
+  EXPECT_FALSE(vx::ApplyLayoutData(&front, nullptr));
+  EXPECT_EQ(Drawn(*matrix), white);
+  EXPECT_EQ(after->Caption(), QStringLiteral("!!special:kd\"Id\"!"));
+  EXPECT_FALSE(vx::ApplyFieldValue(tooLong, QStringLiteral("Id"), &front, nullptr));
+  vx::SetLayoutData(QStringLiteral("Id"), QStringLiteral("A-A-A-A-A-A-A-A-A-A-A-A-A"));
+  EXPECT_TRUE(vx::ApplyLayoutData(&front, nullptr));
+  EXPECT_NE(Drawn(*matrix), white);
 }
 
 TEST_F(LayoutDataBarcodes, WithoutTheLibrariesNothingIsAdded) {

@@ -12,7 +12,7 @@
 
 namespace vxlayout {
 
-RenderResult RenderLayout(const QString& path, const QString& data) {
+RenderResult RenderLayout(const QString& path, const QString& data, int zoom) {
   RenderResult result;
   const QFileInfo info(path);
   if (!info.isFile()) {
@@ -21,7 +21,7 @@ RenderResult RenderLayout(const QString& path, const QString& data) {
   }
   vx::LayoutPanel panel;
   try {
-    vx::ShowLayout(info.absoluteFilePath(), &panel, nullptr, 100);
+    vx::ShowLayout(info.absoluteFilePath(), &panel, nullptr, zoom);
     if (!data.isEmpty()) {
       vx::ClearLayoutData();
       const int count = ::CountItems(data);

@@ -13,10 +13,13 @@ struct RenderResult {
   QString error;   // why, on failure
 };
 
-// Builds the layout at path on an unshown panel (zoom 100), applies the data
-// list (Name=Value entries separated by TAB; empty for none) and draws the
-// panel over white. Fails when an object refuses the data (a barcode with an
-// angle that is not a number, say).
-RenderResult RenderLayout(const QString& path, const QString& data);
+// The panel's zoom of a layout drawn as the host shows it.
+inline constexpr int kDefaultZoom = 100;
+
+// Builds the layout at path on an unshown panel at zoom percent, applies the
+// data list (Name=Value entries separated by TAB; empty for none) and draws
+// the panel over white. Fails when an object refuses the data (a barcode with
+// an angle that is not a number, say).
+RenderResult RenderLayout(const QString& path, const QString& data, int zoom = kDefaultZoom);
 
 }  // namespace vxlayout

@@ -1,5 +1,6 @@
 // The run-time DataMatrix library: ECC 200 symbols through libzint, drawn
-// module by module into the caller's pixel surface.
+// module by module into the caller's pixel surface. A text too long for the
+// asked size draws nothing.
 
 #include <zint.h>
 
@@ -56,6 +57,16 @@ std::string Utf16ToUtf8(const uint16_t* text) {
   return out;
 }
 
+// A text beyond Latin-1 is encoded as UTF-8 under the ECI that says so, so
+// that a reader gets the text back; Latin-1 needs no ECI.
+constexpr int kEciUtf8 = 26;
+
+bool NeedsUtf8Eci(const uint16_t* text) {
+  for (const uint16_t* p = text; *p; ++p)
+    if (*p > 0xFF) return true;
+  return false;
+}
+
 bool ModuleIsSet(const zint_symbol& s, int row, int col) {
   return (s.encoded_data[row][col >> 3] >> (col & 7)) & 1;
 }
@@ -84,6 +95,7 @@ int Draw(int columns, int rows, const uint16_t* text, int x, int y, int width, i
   symbol->input_mode = UNICODE_MODE;
   symbol->option_2 = option;
   symbol->option_3 = DM_SQUARE;
+  if (NeedsUtf8Eci(text)) symbol->eci = kEciUtf8;
   const int rc = ZBarcode_Encode(symbol.get(), reinterpret_cast<const unsigned char*>(data.data()),
                                  int(data.size()));
   if (rc >= ZINT_ERROR || symbol->rows != rows || symbol->width != columns) return -1;
