@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 #include <cstdlib>
 
 #include "SdkLib.h"
@@ -31,13 +32,16 @@ class ScenarioTest : public SdkTest {
     EXPECT_EQ(s.EdsRelease(list), 0u);
     return out;
   }
+  // In a folder of this test's own: ctest runs the cases of one binary side by side.
   std::string writeFile(const char* name, const std::string& text) {
-    const std::string path = (vxtest::testBinaryDir() + "/" + name).toStdString();
+    EXPECT_TRUE(files_.isValid());
+    const std::string path = files_.filePath(QString::fromUtf8(name)).toStdString();
     QFile f(QString::fromStdString(path));
     EXPECT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(text.data(), qint64(text.size()));
     return path;
   }
+  QTemporaryDir files_;
   void TearDown() override {
     unsetenv("EDSDK_SIM_CONFIG");
     unsetenv("EDSDK_SIM_SCENARIO");
