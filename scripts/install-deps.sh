@@ -9,6 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation2 fonts-dejavu
   zbar-tools dmtx-utils strace
+  libwmf-bin fonts-urw-base35
 )
 
 missing=()
