@@ -64,7 +64,7 @@ vxtest::LogFont arial(int height = -30) {
   return font;
 }
 
-TEST(ImagingMetafileText, TextIsDrawnInItsColourFromBothStringKinds) {
+TEST(ImagingMetafileText, TextIsDrawnInItsColourFromBothStringKindsAndRestoredStates) {
   const QImage wide =
       drawn(selectFont(arial()) + textColour(0x0000FF) + textOut({{10, 10}, "Café"}));
   const QRect ink = vxtest::inkBounds(wide, [](QRgb p) { return qRed(p) > 200 && qGreen(p) < 80; });
@@ -77,6 +77,11 @@ TEST(ImagingMetafileText, TextIsDrawnInItsColourFromBothStringKinds) {
   const QImage ansi = drawn(selectFont(arial()) + textColour(0x0000FF) +
                             textOut({{10, 10}, QString::fromLatin1("Caf\xE9"), 0, {}, {}, true}));
   EXPECT_EQ(ansi, wide);
+  // A restored state brings back the text colour (black) set before it.
+  const QImage restored = drawn(selectFont(arial()) + emfRecord(33) + textColour(0x0000FF) +
+                                u32Record(34, quint32(-1)) + textOut({{10, 10}, "Café"}));
+  EXPECT_EQ(vxtest::inkCount(restored, [](QRgb p) { return qRed(p) > 200 && qGreen(p) < 80; }), 0);
+  EXPECT_GT(vxtest::inkCount(restored), 100);
 }
 
 TEST(ImagingMetafileText, AlignmentPlacesTheTextAroundItsReference) {
