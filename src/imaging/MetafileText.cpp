@@ -3,6 +3,7 @@
 #include <QFont>
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QPainterPath>
 #include <QStringDecoder>
 #include <algorithm>
 #include <cmath>
@@ -15,6 +16,7 @@ namespace {
 constexpr double kDefaultEmHeight = 12;  // logical units, for a height of 0
 constexpr int kProbePixels = 256;
 constexpr int kMaxPixels = 4096;  // glyphs larger on the device are drawn scaled up
+constexpr double kMinPixels = 1;  // smaller glyphs are not drawn (the font engine fails on them)
 constexpr int kMaxFaceChars = 32;
 
 QFont::StyleHint styleHintOf(quint8 pitchAndFamily) {
@@ -106,6 +108,7 @@ QString faceName(QString face) {
 struct TextFrame {
   QTransform transform;
   double logicalToFrameX = 1;
+  double devicePixels = 0;  // the em on the device
   int pixelSize = 1;
 };
 
@@ -117,6 +120,7 @@ TextFrame textFrame(const QTransform& logical, const TextRun& run, QPointF refer
     // at the height the vertical mapping gives them.
     const double sx = std::hypot(logical.m11(), logical.m12());
     const double sy = std::hypot(logical.m21(), logical.m22());
+    frame.devicePixels = em * sy;
     frame.pixelSize = int(std::clamp(std::lround(em * sy), 1L, long(kMaxPixels)));
     const double unit = em * sy / frame.pixelSize;
     frame.transform =
@@ -126,6 +130,7 @@ TextFrame textFrame(const QTransform& logical, const TextRun& run, QPointF refer
     return frame;
   }
   const double scale = std::sqrt(std::abs(logical.determinant()));
+  frame.devicePixels = em * scale;
   frame.pixelSize = int(std::clamp(std::lround(em * scale), 1L, long(kMaxPixels)));
   const double unit = em / frame.pixelSize;
   frame.transform =
@@ -160,18 +165,39 @@ double baselineOf(quint32 align, const QFontMetricsF& metrics) {
   return metrics.ascent();
 }
 
-void drawGlyphs(QPainter& painter, const TextRun& run, const std::vector<double>& positions,
-                QPointF start) {
+// Calls `draw` with the place and text of each piece drawn at once: the
+// whole run, or each character when the record gives advances.
+template <typename Draw>
+void forEachPiece(const TextRun& run, const std::vector<double>& positions, QPointF start,
+                  Draw draw) {
   if (run.advances.empty()) {
-    painter.drawText(start, run.text);
+    draw(start, run.text);
     return;
   }
   for (qsizetype i = 0; i < run.text.size(); ++i) {
     const bool pair = run.text[i].isHighSurrogate() && i + 1 < run.text.size();
-    const QPointF at(start.x() + positions[size_t(i)], start.y());
-    painter.drawText(at, run.text.mid(i, pair ? 2 : 1));
+    draw(QPointF(start.x() + positions[size_t(i)], start.y()), run.text.mid(i, pair ? 2 : 1));
     if (pair) ++i;
   }
+}
+
+// Glyphs through the font engine, which renders upright and turned text well
+// but not every world transform (sheared, squashed): those runs are filled
+// as outlines.
+void drawGlyphs(QPainter& painter, const TextRun& run, const std::vector<double>& positions,
+                QPointF start, const QFont& font) {
+  if (run.upright) {
+    painter.setFont(font);
+    painter.setPen(run.colour);
+    forEachPiece(run, positions, start,
+                 [&](QPointF at, const QString& text) { painter.drawText(at, text); });
+    return;
+  }
+  QPainterPath outline;
+  forEachPiece(run, positions, start,
+               [&](QPointF at, const QString& text) { outline.addText(at, font, text); });
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.fillPath(outline, run.colour);
 }
 
 double currentPositionMove(quint32 align, double width) {
@@ -237,6 +263,10 @@ QPointF DrawTextRun(QPainter& painter, const TextRun& run, QPointF current) {
 
   painter.save();
   if (run.fillRect) painter.fillRect(*run.fillRect, run.background);
+  if (frame.devicePixels < kMinPixels) {
+    painter.restore();
+    return current;
+  }
   if (run.clipRect)
     painter.setClipRect(*run.clipRect, painter.hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
   painter.setTransform(frame.transform);
@@ -244,9 +274,7 @@ QPointF DrawTextRun(QPainter& painter, const TextRun& run, QPointF current) {
     painter.fillRect(QRectF(start.x(), start.y() - metrics.ascent(), width,
                             metrics.ascent() + metrics.descent()),
                      run.background);
-  painter.setFont(font);
-  painter.setPen(run.colour);
-  drawGlyphs(painter, run, positions, start);
+  drawGlyphs(painter, run, positions, start, font);
   painter.restore();
   const QPointF moved = frame.transform.map(QPointF(currentPositionMove(run.align, width), 0));
   return logical.inverted().map(moved);

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <QPainter>
-#include <bit>
 
 #include "imaging/MetafileDrawing.h"
 #include "imaging/MetafileWriter.h"
@@ -15,15 +14,10 @@ using vxtest::LittleEndianWriter;
 
 constexpr QRgb kRed = 0xFFFF0000, kBlue = 0xFF0000FF, kWhite = 0xFFFFFFFF;
 
-QByteArray transformRecord(quint32 type, QTransform t, std::optional<quint32> mode = {}) {
-  LittleEndianWriter w;
-  for (double value : {t.m11(), t.m12(), t.m21(), t.m22(), t.dx(), t.dy()})
-    w.u32(std::bit_cast<quint32>(float(value)));
-  if (mode) w.u32(*mode);
-  return emfRecord(type, w.bytes);
+QByteArray setWorld(QTransform t) { return vxtest::emfWorldTransform(t); }
+QByteArray modifyWorld(QTransform t, quint32 mode) {
+  return vxtest::emfWorldTransform(t, 36, mode);
 }
-QByteArray setWorld(QTransform t) { return transformRecord(35, t); }
-QByteArray modifyWorld(QTransform t, quint32 mode) { return transformRecord(36, t, mode); }
 
 QByteArray rectRecord(quint32 type, QRect r) {
   LittleEndianWriter w;

@@ -32,6 +32,7 @@ struct Text {
   QRect rect{};
   std::vector<int> advances{};
   bool ansi = false;
+  quint32 mode = 1;  // GM_COMPATIBLE; GM_ADVANCED is 2
 };
 
 // EXTTEXTOUTW (or A): bounds, compatible graphics mode, scales, the
@@ -44,7 +45,7 @@ QByteArray textOut(const Text& t) {
   const quint32 stringAt = 8 + 28 + 40;
   const quint32 dxAt = t.advances.empty() ? 0 : stringAt + quint32((string.size() + 3) / 4 * 4);
   LittleEndianWriter w;
-  w.i32(0).i32(0).i32(-1).i32(-1).u32(1).u32(0).u32(0);
+  w.i32(0).i32(0).i32(-1).i32(-1).u32(t.mode).u32(0).u32(0);
   w.i32(t.at.x()).i32(t.at.y()).u32(quint32(t.text.size())).u32(stringAt).u32(t.options);
   w.i32(t.rect.left()).i32(t.rect.top()).i32(t.rect.right() + 1).i32(t.rect.bottom() + 1);
   w.u32(dxAt);
@@ -199,6 +200,27 @@ TEST(ImagingMetafileText, FontWeightStyleFaceAndEscapement) {
   EXPECT_LE(up.bottom(), 92);
   EXPECT_LE(up.right(), 20 + 36);
   EXPECT_GE(up.left(), 20);
+}
+
+TEST(ImagingMetafileText, AdvancedTextFollowsTheWorldTransformAndOddOnesDoNotBreakIt) {
+  const QByteArray font = selectFont(arial()) + transparent();
+  const QRect plain = vxtest::inkBounds(drawn(font + textOut({{10, 10}, "Hi"})));
+  const QRect doubled =
+      vxtest::inkBounds(drawn(font + vxtest::emfWorldTransform(QTransform::fromScale(2, 2)) +
+                              textOut({{5, 5}, "Hi", 0, {}, {}, false, 2})));
+  EXPECT_NEAR(doubled.height(), plain.height() * 2, 3);
+  EXPECT_NEAR(doubled.width(), plain.width() * 2, 3);
+  EXPECT_NEAR(doubled.left(), 10 + 2 * (plain.left() - 10), 2);  // the bearing doubles too
+  // Nearly flattened glyphs, and glyphs far below a pixel.
+  const QImage sheared =
+      drawn(font + vxtest::emfWorldTransform(QTransform(103, -0.0048, 103, 0.0048, 0, 0)) +
+            textOut({{0, 0}, "Hello", 0, {}, {}, false, 2}));
+  EXPECT_FALSE(sheared.isNull());
+  const QImage tiny = drawn(selectFont(arial(-8222)) + transparent() +
+                            vxtest::emfWorldTransform(QTransform::fromScale(1, 0.00004)) +
+                            textOut({{10, 10}, "Hello", 0, {}, {}, false, 2}));
+  ASSERT_FALSE(tiny.isNull());
+  EXPECT_EQ(vxtest::inkCount(tiny), 0);
 }
 
 // The WMF records: TEXTOUT and EXTTEXTOUT with its rectangle and advances.

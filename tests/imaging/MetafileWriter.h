@@ -7,8 +7,10 @@
 #include <QByteArray>
 #include <QRect>
 #include <QString>
+#include <QTransform>
 #include <QtEndian>
 #include <algorithm>
+#include <bit>
 #include <vector>
 
 namespace vxtest {
@@ -96,6 +98,15 @@ inline QByteArray wmfDibBitBlt(QPoint at, QSize size, const QByteArray& dib,
   writer.u32(rop);
   for (int value : {0, 0, size.height(), size.width(), at.y(), at.x()}) writer.i16(value);
   return wmfRecord(0x0940, writer.bytes + dib);
+}
+
+// SETWORLDTRANSFORM (35), or MODIFYWORLDTRANSFORM (36) with its mode.
+inline QByteArray emfWorldTransform(QTransform t, quint32 type = 35, quint32 mode = 0) {
+  LittleEndianWriter w;
+  for (double value : {t.m11(), t.m12(), t.m21(), t.m22(), t.dx(), t.dy()})
+    w.u32(std::bit_cast<quint32>(float(value)));
+  if (type == 36) w.u32(mode);
+  return emfRecord(type, w.bytes);
 }
 
 struct LogFont {
