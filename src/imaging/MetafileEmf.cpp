@@ -136,7 +136,8 @@ std::vector<std::vector<QPointF>> MetafileParser::emfPolyPolygon(qsizetype at, q
 }
 
 void MetafileParser::emfRecord(quint32 type, qsizetype at, qsizetype size) {
-  if (emfShapeRecord(type, at, size) || emfPathRecord(type, at) || emfStateRecord(type, at, size))
+  if (emfShapeRecord(type, at, size) || emfPathRecord(type, at) ||
+      emfObjectRecord(type, at, size) || emfStateRecord(type, at))
     return;
   const qsizetype record = at - 8, end = at + size;
   switch (type) {
@@ -235,7 +236,7 @@ bool MetafileParser::emfPathRecord(quint32 type, qsizetype at) {
   }
 }
 
-bool MetafileParser::emfStateRecord(quint32 type, qsizetype at, qsizetype size) {
+bool MetafileParser::emfStateRecord(quint32 type, qsizetype at) {
   switch (type) {
     case 9:  // SETWINDOWEXTEX
       file_->extent_ = emfPoint32(at);
@@ -244,30 +245,6 @@ bool MetafileParser::emfStateRecord(quint32 type, qsizetype at, qsizetype size) 
     case 10:  // SETWINDOWORGEX
       file_->origin_ = emfPoint32(at);
       windowSet_ = true;
-      return true;
-    case 95:  // EXTCREATEPEN: the pen's style, width and colour follow five fields
-      emfObject(bytes_.u32(at),
-                penCommand(bytes_.u32(at + 20), bytes_.i32(at + 24), bytes_.u32(at + 32)));
-      return true;
-    case 38:  // CREATEPEN
-      emfObject(bytes_.u32(at),
-                penCommand(bytes_.u32(at + 4), bytes_.i32(at + 8), bytes_.u32(at + 16)));
-      return true;
-    case 39:  // CREATEBRUSHINDIRECT
-      emfObject(bytes_.u32(at), brushCommand(bytes_.u32(at + 4), bytes_.u32(at + 8)));
-      return true;
-    case 82: {  // EXTCREATEFONTINDIRECTW
-      Command font{Op::Font};
-      font.font =
-          std::make_shared<metafile::FontSpec>(metafile::ReadEmfLogFont(bytes_, at + 4, at + size));
-      emfObject(bytes_.u32(at), std::move(font));
-      return true;
-    }
-    case 37:  // SELECTOBJECT
-      emfSelect(bytes_.u32(at));
-      return true;
-    case 40:  // DELETEOBJECT
-      objects_.erase(bytes_.u32(at));
       return true;
     case 24:  // SETTEXTCOLOR
       dc_.text.colour = colorRef(bytes_.u32(at));
@@ -299,6 +276,37 @@ bool MetafileParser::emfStateRecord(quint32 type, qsizetype at, qsizetype size) 
       return true;
     case 75:  // EXTSELECTCLIPRGN
       emfClipRegion(at);
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool MetafileParser::emfObjectRecord(quint32 type, qsizetype at, qsizetype size) {
+  switch (type) {
+    case 95:  // EXTCREATEPEN: the pen's style, width and colour follow five fields
+      emfObject(bytes_.u32(at),
+                penCommand(bytes_.u32(at + 20), bytes_.i32(at + 24), bytes_.u32(at + 32)));
+      return true;
+    case 38:  // CREATEPEN
+      emfObject(bytes_.u32(at),
+                penCommand(bytes_.u32(at + 4), bytes_.i32(at + 8), bytes_.u32(at + 16)));
+      return true;
+    case 39:  // CREATEBRUSHINDIRECT
+      emfObject(bytes_.u32(at), brushCommand(bytes_.u32(at + 4), bytes_.u32(at + 8)));
+      return true;
+    case 82: {  // EXTCREATEFONTINDIRECTW
+      Command font{Op::Font};
+      font.font =
+          std::make_shared<metafile::FontSpec>(metafile::ReadEmfLogFont(bytes_, at + 4, at + size));
+      emfObject(bytes_.u32(at), std::move(font));
+      return true;
+    }
+    case 37:  // SELECTOBJECT
+      emfSelect(bytes_.u32(at));
+      return true;
+    case 40:  // DELETEOBJECT
+      objects_.erase(bytes_.u32(at));
       return true;
     default:
       return false;

@@ -93,7 +93,8 @@ class MetafileParser {
   void emfRecord(quint32 type, qsizetype at, qsizetype size);
   bool emfShapeRecord(quint32 type, qsizetype at, qsizetype size);
   bool emfPathRecord(quint32 type, qsizetype at);
-  bool emfStateRecord(quint32 type, qsizetype at, qsizetype size);
+  bool emfObjectRecord(quint32 type, qsizetype at, qsizetype size);
+  bool emfStateRecord(quint32 type, qsizetype at);
   void emfObject(quint32 index, Command command);
   void emfSelect(quint32 index);
   void emfModifyWorldTransform(qsizetype at);
@@ -112,7 +113,8 @@ class MetafileParser {
   void wmfShape(Op op, qsizetype at);
   void wmfRecord(quint16 function, qsizetype at, qsizetype size);
   bool wmfShapeRecord(quint16 function, qsizetype at, qsizetype size);
-  bool wmfStateRecord(quint16 function, qsizetype at, qsizetype size);
+  bool wmfObjectRecord(quint16 function, qsizetype at, qsizetype size);
+  bool wmfStateRecord(quint16 function, qsizetype at);
   void wmfCreate(Command command);
   void wmfTextOut(qsizetype at, qsizetype size);
   void wmfExtTextOut(qsizetype at, qsizetype size);

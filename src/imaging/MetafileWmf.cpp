@@ -103,7 +103,9 @@ void MetafileParser::wmfShape(Op op, qsizetype at) {
 }
 
 void MetafileParser::wmfRecord(quint16 function, qsizetype at, qsizetype size) {
-  if (wmfShapeRecord(function, at, size) || wmfStateRecord(function, at, size)) return;
+  if (wmfShapeRecord(function, at, size) || wmfObjectRecord(function, at, size) ||
+      wmfStateRecord(function, at))
+    return;
   switch (function) {
     case 0x0521:
       wmfTextOut(at, size);
@@ -123,7 +125,6 @@ void MetafileParser::wmfRecord(quint16 function, qsizetype at, qsizetype size) {
            QRectF(wmfPoint(at + 8), QSizeF(bytes_.i16(at + 6), bytes_.i16(at + 4))), {});
       break;
     default:
-      if (isOtherObjectRecord(function)) wmfCreate({Op::NoBrush});
       break;
   }
 }
@@ -154,7 +155,7 @@ bool MetafileParser::wmfShapeRecord(quint16 function, qsizetype at, qsizetype si
   }
 }
 
-bool MetafileParser::wmfStateRecord(quint16 function, qsizetype at, qsizetype size) {
+bool MetafileParser::wmfStateRecord(quint16 function, qsizetype at) {
   switch (function) {
     case 0x020B:  // SETWINDOWORG
       if (!windowSet_) file_->origin_ = wmfPoint(at);
@@ -164,25 +165,6 @@ bool MetafileParser::wmfStateRecord(quint16 function, qsizetype at, qsizetype si
       return true;
     case 0x0106:  // SETPOLYFILLMODE
       dc_.fillRule = bytes_.u16(at) == 2 ? Qt::WindingFill : Qt::OddEvenFill;
-      return true;
-    case 0x02FA:  // CREATEPENINDIRECT
-      wmfCreate(penCommand(bytes_.u16(at), bytes_.i16(at + 2), bytes_.u32(at + 6)));
-      return true;
-    case 0x02FC:  // CREATEBRUSHINDIRECT
-      wmfCreate(brushCommand(bytes_.u16(at), bytes_.u32(at + 2)));
-      return true;
-    case 0x02FB: {  // CREATEFONTINDIRECT
-      Command font{Op::Font};
-      font.font =
-          std::make_shared<metafile::FontSpec>(metafile::ReadWmfLogFont(bytes_, at, at + size));
-      wmfCreate(std::move(font));
-      return true;
-    }
-    case 0x012D:  // SELECTOBJECT
-      select(bytes_.u16(at));
-      return true;
-    case 0x01F0:  // DELETEOBJECT
-      objects_.erase(bytes_.u16(at));
       return true;
     case 0x0209:  // SETTEXTCOLOR
       dc_.text.colour = colorRef(bytes_.u32(at));
@@ -208,6 +190,34 @@ bool MetafileParser::wmfStateRecord(quint16 function, qsizetype at, qsizetype si
       return true;
     default:
       return false;
+  }
+}
+
+bool MetafileParser::wmfObjectRecord(quint16 function, qsizetype at, qsizetype size) {
+  switch (function) {
+    case 0x02FA:  // CREATEPENINDIRECT
+      wmfCreate(penCommand(bytes_.u16(at), bytes_.i16(at + 2), bytes_.u32(at + 6)));
+      return true;
+    case 0x02FC:  // CREATEBRUSHINDIRECT
+      wmfCreate(brushCommand(bytes_.u16(at), bytes_.u32(at + 2)));
+      return true;
+    case 0x02FB: {  // CREATEFONTINDIRECT
+      Command font{Op::Font};
+      font.font =
+          std::make_shared<metafile::FontSpec>(metafile::ReadWmfLogFont(bytes_, at, at + size));
+      wmfCreate(std::move(font));
+      return true;
+    }
+    case 0x012D:  // SELECTOBJECT
+      select(bytes_.u16(at));
+      return true;
+    case 0x01F0:  // DELETEOBJECT
+      objects_.erase(bytes_.u16(at));
+      return true;
+    default:
+      if (!isOtherObjectRecord(function)) return false;
+      wmfCreate({Op::NoBrush});
+      return true;
   }
 }
 
