@@ -10,6 +10,7 @@ packages=(
   fonts-liberation2 fonts-dejavu
   zbar-tools dmtx-utils strace
   xvfb libxcb1-dev
+  libwmf-bin fonts-urw-base35
 )
 
 missing=()

@@ -1,14 +1,13 @@
 #pragma once
 
-#include <QByteArray>
 #include <QByteArrayView>
-#include <QColor>
-#include <QPainterPath>
 #include <QPointF>
 #include <QSize>
 #include <QString>
 #include <memory>
 #include <vector>
+
+#include "imaging/MetafileCommands.h"
 
 class QPainter;
 class QRectF;
@@ -18,9 +17,11 @@ namespace vx {
 // A Windows metafile (placeable WMF or EMF) reduced to the drawing records
 // layouts use: pens, brushes, lines, polylines, polygons and poly-polygons,
 // Bezier curves, paths (filled, stroked or both), rectangles, rounded
-// rectangles and ellipses. Other records (text, bitmaps, transforms) are
-// skipped. Sizes are pixels at
-// 96 dpi, taken from the placeable header or the EMF frame.
+// rectangles and ellipses; text with its font, colours, background and
+// alignment; device-independent bitmaps with the common raster operations;
+// world transforms, saved and restored states and clip rectangles. Other
+// records are skipped. Sizes are pixels at 96 dpi, taken from the placeable
+// header or the EMF frame.
 class Metafile {
  public:
   // Parses a metafile; null (with `error` set) when the data is not a
@@ -36,37 +37,13 @@ class Metafile {
   // Draws the picture stretched over target.
   void draw(QPainter& painter, const QRectF& target) const;
 
-  enum class Op {
-    Pen,
-    Brush,
-    NoPen,
-    NoBrush,
-    Line,
-    Polyline,
-    Polygon,
-    Rect,
-    RoundRect,
-    Ellipse,
-    FillPath,    // path filled, no outline
-    StrokePath,  // path outlined, not filled
-    DrawPath,    // path filled and outlined
-  };
-  struct Command {
-    Op op;
-    QColor colour{};                // Pen, Brush
-    double width = 0;               // Pen (logical units; 0 is one pixel)
-    std::vector<QPointF> points{};  // Line/Polyline/Polygon; two corners for shapes
-    QPointF corner{};               // RoundRect corner ellipse size
-    QPainterPath path{};            // FillPath/StrokePath/DrawPath
-  };
-
  private:
   friend class MetafileParser;
   QSize size_;
   bool enhanced_ = false;
   QPointF origin_;  // logical rectangle mapped onto the target
   QPointF extent_;
-  std::vector<Command> commands_;
+  std::vector<metafile::Command> commands_;
 };
 
 }  // namespace vx
