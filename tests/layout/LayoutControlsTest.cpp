@@ -330,7 +330,9 @@ TEST(LayoutLabel, TurnedLinesAtOpacityZeroFiftyAndHundred) {
   // Each line is still there, at half strength where the full text is black.
   for (int y = 0; y < half.height(); ++y)
     for (int x = 0; x < half.width(); ++x)
-      if (qGray(full.pixel(x, y)) == 255) EXPECT_EQ(half.pixel(x, y), qRgb(255, 255, 255));
+      if (qGray(full.pixel(x, y)) == 255) {
+        EXPECT_EQ(half.pixel(x, y), qRgb(255, 255, 255));
+      }
   EXPECT_NEAR(darkestGrey(half), vx::OpacityBlendAlpha(50), 3);
 }
 
