@@ -11,12 +11,12 @@ constexpr EdsError kMemoryAllocationFailed = 0x03;
 constexpr EdsError kOperationCancelled = 0x05;
 constexpr EdsError kCommPortInUse = 0xC0;
 constexpr EdsError kCommUsbBusError = 0xC4;
+constexpr EdsError kDeviceNotFound = 0x80;
 
 }  // namespace
 
 bool meansVanished(int result) {
-  return result == GP_ERROR_IO_USB_FIND || result == GP_ERROR_MODEL_NOT_FOUND ||
-         result == GP_ERROR_IO_INIT;
+  return result == GP_ERROR_IO_USB_FIND || result == GP_ERROR_IO_INIT;
 }
 
 EdsError fromDriver(int result) {
@@ -37,6 +37,8 @@ EdsError fromDriver(int result) {
       return kCommPortInUse;
     case GP_ERROR_NOT_SUPPORTED:
       return eds::kErrNotSupported;
+    case GP_ERROR_MODEL_NOT_FOUND:
+      return kDeviceNotFound;
     case GP_ERROR_BAD_PARAMETERS:
       return eds::kErrInvalidParameter;
     case GP_ERROR_NO_MEMORY:

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "Config.h"
 #include "Driver.h"
 #include "Errors.h"
 #include "Library.h"
@@ -76,6 +77,13 @@ int applyPort(Camera* camera, const std::string& port) {
   return r;
 }
 
+// The capture target the body has now: "Internal RAM" sends pictures to the computer.
+bool savesToComputer(Device& device) {
+  WidgetPtr widget;
+  return readSetting(device, "capturetarget", widget) >= GP_OK &&
+         valueText(widget.get()) == std::string("Internal RAM");
+}
+
 }  // namespace
 
 EdsError detectCameras(std::vector<std::shared_ptr<Device>>& found) {
@@ -109,6 +117,7 @@ EdsError openSession(Device& device) {
     return deviceResult(device, r);
   }
   device.session = camera;
+  device.saveTo = savesToComputer(device) ? 2 : 1;
   device.capacitySet = false;
   device.evfMode = 0;
   device.evfOutput = 0;
