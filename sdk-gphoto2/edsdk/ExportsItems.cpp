@@ -48,6 +48,13 @@ EdsError deleteFile(ItemObject& item) {
                                                    item.name.c_str(), lib().context)));
 }
 
+// A file the driver makes no thumbnail of has none (the reason is in the
+// journal); a camera that is gone or busy says so.
+EdsError thumbnailRefusal(EdsError r) {
+  const bool telling = r == kErrDisconnected || r == kErrDeviceBusy || r == 0xC4;
+  return telling ? r : kErrNotSupported;
+}
+
 }  // namespace
 
 GP2_EXPORT EdsError EdsGetVolumeInfo(EdsBaseRef volume, EdsVolumeInfo* outInfo) {
@@ -139,7 +146,8 @@ GP2_EXPORT EdsError EdsDownloadThumbnail(EdsBaseRef ref, EdsBaseRef destStream) 
     if (!stream) return kErrInvalidHandle;
     if (item.isFolder) return kErrInvalidParameter;
     std::vector<uint8_t> bytes;
-    if (EdsError r = fetchFile(item, GP_FILE_TYPE_PREVIEW, bytes)) return r;
+    const EdsError r = fetchFile(item, GP_FILE_TYPE_PREVIEW, bytes);
+    if (r != kOk) return thumbnailRefusal(r);
     uint64_t written = 0;
     return stream->write(bytes.size(), bytes.data(), written);
   });

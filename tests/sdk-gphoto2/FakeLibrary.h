@@ -21,30 +21,43 @@ namespace gp2test {
 
 inline std::string fakeRedist() { return VX_FAKE_MODULE_DIR "/Canon_EOS_SDK_redist"; }
 
-struct FakeLibrary {
+// The 54 exports of one EDSDK.DLL, resolved by name.
+struct CameraLibrary {
 #define GP2_MEMBER(name) decltype(&::name) name = nullptr;
   EDS_CAMERA_EXPORTS(GP2_MEMBER)
 #undef GP2_MEMBER
+  void* handle = nullptr;
+  std::string missing;
+
+  explicit CameraLibrary(const std::string& path) {
+    handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!handle) {
+      missing = dlerror();
+      return;
+    }
+#define GP2_RESOLVE(name)                                        \
+  name = reinterpret_cast<decltype(name)>(dlsym(handle, #name)); \
+  if (!name && missing.empty()) missing = #name;
+    EDS_CAMERA_EXPORTS(GP2_RESOLVE)
+#undef GP2_RESOLVE
+  }
+};
+
+// The library of the fake module folder with the fake's control exports.
+struct FakeLibrary : CameraLibrary {
   decltype(&::gpfake_load) load = nullptr;
   decltype(&::gpfake_calls) calls = nullptr;
   decltype(&::gpfake_setting) setting = nullptr;
   decltype(&::gpfake_vanish) vanish = nullptr;
   decltype(&::gpfake_open_sessions) openSessions = nullptr;
   decltype(&::gpfake_file_count) fileCount = nullptr;
-  std::string missing;
 
-  FakeLibrary() {
-    void* library = dlopen((fakeRedist() + "/EDSDK.DLL").c_str(), RTLD_NOW | RTLD_LOCAL);
+  FakeLibrary() : CameraLibrary(fakeRedist() + "/EDSDK.DLL") {
     void* fake = dlopen(VX_FAKE_LIBRARY, RTLD_NOW | RTLD_NOLOAD);
-    if (!library || !fake) {
-      missing = dlerror();
+    if (!fake) {
+      if (missing.empty()) missing = dlerror();
       return;
     }
-#define GP2_RESOLVE(name)                                         \
-  name = reinterpret_cast<decltype(name)>(dlsym(library, #name)); \
-  if (!name && missing.empty()) missing = #name;
-    EDS_CAMERA_EXPORTS(GP2_RESOLVE)
-#undef GP2_RESOLVE
     load = reinterpret_cast<decltype(load)>(dlsym(fake, "gpfake_load"));
     calls = reinterpret_cast<decltype(calls)>(dlsym(fake, "gpfake_calls"));
     setting = reinterpret_cast<decltype(setting)>(dlsym(fake, "gpfake_setting"));
