@@ -31,6 +31,18 @@ EdsError setHandler(const char* name, EdsBaseRef camera, uint32_t event, Handler
   });
 }
 
+// A command of a camera with an open session.
+EdsError onSession(const char* name, EdsBaseRef camera, uint32_t command, int32_t param,
+                   EdsError (*send)(Device&, uint32_t, int32_t)) {
+  return guarded(name, [&](Call& c) -> EdsError {
+    c.ref(camera).hex(command).dec(param);
+    if (auto r = c.notInitialised()) return *r;
+    std::shared_ptr<Device> device;
+    if (EdsError r = c.device(camera, device, true)) return r;
+    return send(*device, command, param);
+  });
+}
+
 }  // namespace
 
 GP2_EXPORT EdsError EdsGetDeviceInfo(EdsBaseRef camera, EdsDeviceInfo* outInfo) {
@@ -72,23 +84,11 @@ GP2_EXPORT EdsError EdsCloseSession(EdsBaseRef camera) {
 }
 
 GP2_EXPORT EdsError EdsSendCommand(EdsBaseRef camera, uint32_t command, int32_t param) {
-  return guarded("EdsSendCommand", [&](Call& c) -> EdsError {
-    c.ref(camera).hex(command).dec(param);
-    if (auto r = c.notInitialised()) return *r;
-    std::shared_ptr<Device> device;
-    if (EdsError r = c.device(camera, device, true)) return r;
-    return sendCommand(*device, command, param);
-  });
+  return onSession("EdsSendCommand", camera, command, param, sendCommand);
 }
 
 GP2_EXPORT EdsError EdsSendStatusCommand(EdsBaseRef camera, uint32_t status, int32_t param) {
-  return guarded("EdsSendStatusCommand", [&](Call& c) -> EdsError {
-    c.ref(camera).hex(status).dec(param);
-    if (auto r = c.notInitialised()) return *r;
-    std::shared_ptr<Device> device;
-    if (EdsError r = c.device(camera, device, true)) return r;
-    return sendStatusCommand(*device, status, param);
-  });
+  return onSession("EdsSendStatusCommand", camera, status, param, sendStatusCommand);
 }
 
 // The computer takes every picture of a newer-protocol body; nothing to tell libgphoto2.

@@ -75,13 +75,6 @@ class DirectoryCardTest : public ::testing::Test {
     s.EdsRelease(volume);
     return folder;
   }
-  std::vector<uint8_t> bytesOf(EdsBaseRef stream) {
-    void* p = nullptr;
-    uint64_t length = 0;
-    EXPECT_EQ(s.EdsGetPointer(stream, &p), 0u);
-    EXPECT_EQ(s.EdsGetLength(stream, &length), 0u);
-    return std::vector<uint8_t>(static_cast<uint8_t*>(p), static_cast<uint8_t*>(p) + length);
-  }
 };
 
 TEST_F(DirectoryCardTest, VolumeFoldersAndFilesAreTheFoldersOnDisk) {
@@ -145,7 +138,7 @@ TEST_F(DirectoryCardTest, DownloadGivesTheFileAndDeleteRemovesIt) {
   QFile original(file("IMG_0001.JPG"));
   ASSERT_TRUE(original.open(QIODevice::ReadOnly));
   const QByteArray expected = original.readAll();
-  const auto got = bytesOf(stream);
+  const auto got = bytesOf(s, stream);
   EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(got.data()), got.size()), expected);
   s.EdsRelease(stream);
 

@@ -9,18 +9,8 @@
 namespace gp2test {
 namespace {
 
-class CaptureTest : public FakeBodyTest {
+class CaptureTest : public OpenBodyTest {
  protected:
-  EdsBaseRef camera = nullptr;
-  void SetUp() override {
-    FakeBodyTest::SetUp();
-    camera = openCamera();
-  }
-  void TearDown() override {
-    s.EdsCloseSession(camera);
-    s.EdsRelease(camera);
-    FakeBodyTest::TearDown();
-  }
   // The item of the next object event of that code.
   EdsBaseRef itemOf(uint32_t event) {
     const auto e = rec.waitFor('o', event);

@@ -72,6 +72,16 @@ inline FakeLibrary& fakeLibrary() {
   return instance;
 }
 
+// The bytes of a memory stream.
+inline std::vector<uint8_t> bytesOf(CameraLibrary& s, EdsBaseRef stream) {
+  void* p = nullptr;
+  uint64_t length = 0;
+  EXPECT_EQ(s.EdsGetPointer(stream, &p), 0u);
+  EXPECT_EQ(s.EdsGetLength(stream, &length), 0u);
+  const auto* b = static_cast<const uint8_t*>(p);
+  return std::vector<uint8_t>(b, b + length);
+}
+
 inline std::string readText(const QString& path) {
   QFile f(path);
   return f.open(QIODevice::ReadOnly) ? f.readAll().toStdString() : std::string();
@@ -164,13 +174,21 @@ class FakeBodyTest : public ::testing::Test {
     EXPECT_EQ(s.EdsCreateMemoryStream(0, &stream), 0u);
     return stream;
   }
-  std::vector<uint8_t> streamBytes(EdsBaseRef stream) {
-    void* p = nullptr;
-    uint64_t len = 0;
-    EXPECT_EQ(s.EdsGetPointer(stream, &p), 0u);
-    EXPECT_EQ(s.EdsGetLength(stream, &len), 0u);
-    const auto* b = static_cast<const uint8_t*>(p);
-    return std::vector<uint8_t>(b, b + len);
+  std::vector<uint8_t> streamBytes(EdsBaseRef stream) { return bytesOf(s, stream); }
+};
+
+// The fake body with its session open for the whole test.
+class OpenBodyTest : public FakeBodyTest {
+ protected:
+  EdsBaseRef camera = nullptr;
+  void SetUp() override {
+    FakeBodyTest::SetUp();
+    camera = openCamera();
+  }
+  void TearDown() override {
+    s.EdsCloseSession(camera);
+    s.EdsRelease(camera);
+    FakeBodyTest::TearDown();
   }
 };
 

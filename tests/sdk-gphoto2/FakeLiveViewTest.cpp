@@ -8,18 +8,8 @@
 namespace gp2test {
 namespace {
 
-class LiveViewTest : public FakeBodyTest {
+class LiveViewTest : public OpenBodyTest {
  protected:
-  EdsBaseRef camera = nullptr;
-  void SetUp() override {
-    FakeBodyTest::SetUp();
-    camera = openCamera();
-  }
-  void TearDown() override {
-    s.EdsCloseSession(camera);
-    s.EdsRelease(camera);
-    FakeBodyTest::TearDown();
-  }
   void startLiveView() {
     ASSERT_EQ(setU32(camera, 0x501, 1), 0u);
     ASSERT_EQ(setU32(camera, 0x500, 2), 0u);

@@ -8,18 +8,8 @@
 namespace gp2test {
 namespace {
 
-class PropertyTest : public FakeBodyTest {
+class PropertyTest : public OpenBodyTest {
  protected:
-  EdsBaseRef camera = nullptr;
-  void SetUp() override {
-    FakeBodyTest::SetUp();
-    camera = openCamera();
-  }
-  void TearDown() override {
-    s.EdsCloseSession(camera);
-    s.EdsRelease(camera);
-    FakeBodyTest::TearDown();
-  }
   std::vector<int32_t> listed(uint32_t id) {
     EdsPropertyDesc desc{};
     EXPECT_EQ(s.EdsGetPropertyDesc(camera, id, &desc), 0u) << std::hex << id;
