@@ -11,6 +11,11 @@ namespace gp2 {
 
 class EventPump {
  public:
+  EventPump() = default;
+  // A process that ends without EdsTerminateSDK still ends the thread first.
+  ~EventPump() { stop(); }
+  EventPump(const EventPump&) = delete;
+  EventPump& operator=(const EventPump&) = delete;
   void start();
   // Ends the thread; called without the library lock.
   void stop();

@@ -74,6 +74,15 @@ TEST_F(SessionTest, ObjectsAreCountedAsTheClientHoldsThem) {
   (void)stream;
 }
 
+TEST_F(SessionTest, ProcessEndingWithoutTerminateEndsCleanly) {
+  EXPECT_EXIT(
+      {
+        s.EdsInitializeSDK();
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(0), "");
+}
+
 TEST_F(SessionTest, CallsBeforeInitialisationAreRefused) {
   EdsBaseRef list = nullptr;
   EXPECT_EQ(s.EdsGetCameraList(&list), 0xF1u);
