@@ -26,6 +26,10 @@ class HostRun {
     env_.insert(QStringLiteral("XDG_CONFIG_HOME"), home_.filePath(QStringLiteral("config")));
     env_.insert(QStringLiteral("XDG_RUNTIME_DIR"), home_.path());
     env_.insert(QStringLiteral("EDSDK_GP2_JOURNAL"), journalPath());
+    // The real libgphoto2's leaks are named only by the slow unwinder (lsan.supp).
+    QString asan = env_.value(QStringLiteral("ASAN_OPTIONS"));
+    if (!asan.isEmpty()) asan += QLatin1Char(':');
+    env_.insert(QStringLiteral("ASAN_OPTIONS"), asan + QStringLiteral("fast_unwind_on_malloc=0"));
     QString lsan = env_.value(QStringLiteral("LSAN_OPTIONS"));
     if (!lsan.isEmpty()) lsan += QLatin1Char(':');
     env_.insert(QStringLiteral("LSAN_OPTIONS"),
