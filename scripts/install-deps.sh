@@ -8,6 +8,7 @@ packages=(
   qt6-base-dev qt6-svg-dev libjpeg62-turbo-dev libzint-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation2 fonts-dejavu
+  libgphoto2-dev libraw-dev libtiff-dev gphoto2
   zbar-tools dmtx-utils strace
   xvfb libxcb1-dev
   libwmf-bin fonts-urw-base35

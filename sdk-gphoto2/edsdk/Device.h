@@ -1,0 +1,35 @@
+// One camera on the bus as libgphoto2 names it (model and port), with its
+// session and the state the vendor interface keeps for it.
+#pragma once
+
+#include <gphoto2/gphoto2-camera.h>
+
+#include <cstdint>
+#include <string>
+
+namespace gp2 {
+
+struct HandlerSlot {
+  void* function = nullptr;
+  void* context = nullptr;
+};
+
+struct Device {
+  std::string model;
+  std::string port;
+  bool newerProtocol = true;
+  Camera* session = nullptr;  // from EdsOpenSession to EdsCloseSession
+  bool connected = true;      // false once the camera left the bus
+  uint32_t saveTo = 1;        // 1 card, 2 computer, 3 both
+  bool capacitySet = false;
+  uint32_t evfMode = 0;
+  uint32_t evfOutput = 0;
+  uint32_t depthOfFieldPreview = 0;
+  int picturesExpected = 0;      // releases whose files have not been announced yet
+  const void* handle = nullptr;  // its camera handle while one lives
+  HandlerSlot objectHandler;
+  HandlerSlot propertyHandler;
+  HandlerSlot stateHandler;
+};
+
+}  // namespace gp2

@@ -1,0 +1,25 @@
+// Every libgphoto2 call goes through here: it is noted in the journal below the
+// export that made it, with its result and the driver's own error text.
+#pragma once
+
+#include <gphoto2/gphoto2-context.h>
+
+#include <string>
+
+#include "Device.h"
+#include "EdsSimTypes.h"
+
+namespace gp2 {
+
+// Notes "gp_name(args) -> result" and gives the result back.
+int driver(const std::string& call, int result);
+
+// Sends the context's error texts to the journal.
+void captureDriverMessages(GPContext* context);
+
+// The vendor code for a failed call on a device; when the failure looks like the
+// camera left the bus and autodetection no longer finds it, the device is marked
+// gone and its state event 0x301 queued.
+EdsError deviceResult(Device& device, int result);
+
+}  // namespace gp2

@@ -1,0 +1,207 @@
+// Exports: the library's start and end, references, children and parents.
+#include <gphoto2/gphoto2-context.h>
+
+#include "Call.h"
+#include "Card.h"
+#include "Driver.h"
+#include "Journal.h"
+#include "Session.h"
+#include "Streams.h"
+
+using namespace gp2;
+using namespace eds;
+
+namespace {
+
+struct Children {
+  std::vector<std::shared_ptr<Device>> devices;  // of a list
+  std::vector<Storage> storages;                 // of a camera
+  std::vector<Entry> entries;                    // of a volume or folder
+  std::string folder;
+  std::string volumeBase;
+  std::shared_ptr<Device> device;
+  int32_t count() const {
+    return static_cast<int32_t>(devices.size() + storages.size() + entries.size());
+  }
+};
+
+EdsError childrenOf(Call& c, const void* ref, Children& out) {
+  Object* object = c.library.handles.find(ref);
+  if (!object) return kErrInvalidHandle;
+  if (auto* list = dynamic_cast<ListObject*>(object)) {
+    out.devices = list->devices;
+    return kOk;
+  }
+  if (dynamic_cast<CameraObject*>(object)) {
+    if (EdsError r = c.device(ref, out.device, true)) return r;
+    return storagesOf(*out.device, out.storages);
+  }
+  if (auto* volume = dynamic_cast<VolumeObject*>(object)) {
+    out.device = volume->device;
+    out.folder = out.volumeBase = volume->basedir;
+  } else if (auto* item = dynamic_cast<ItemObject*>(object)) {
+    if (!item->isFolder) return kErrInvalidParameter;
+    out.device = item->device;
+    out.folder = item->path();
+    out.volumeBase = item->volumeBase;
+  } else {
+    return kErrInvalidHandle;
+  }
+  if (!out.device->connected) return kErrDisconnected;
+  if (!out.device->session) return kErrSessionNotOpen;
+  return entriesOf(*out.device, out.folder, out.entries);
+}
+
+void* childHandle(Call& c, const Children& children, size_t index) {
+  if (!children.devices.empty()) return c.library.cameraHandle(children.devices[index]);
+  if (!children.storages.empty())
+    return c.library.handles.make<VolumeObject>(children.device, children.storages[index].basedir);
+  const Entry& entry = children.entries[index];
+  auto* item = c.library.handles.make<ItemObject>(children.device, children.folder, entry.name,
+                                                  entry.folder);
+  item->volumeBase = children.volumeBase;
+  return item;
+}
+
+// A folder above an item is a folder item, or the volume when it is the storage's folder.
+void* parentHandle(Call& c, const ItemObject& item) {
+  if (item.folder == item.volumeBase || item.folder == "/")
+    return c.library.handles.make<VolumeObject>(item.device, item.volumeBase);
+  auto* parent = c.library.handles.make<ItemObject>(item.device, parentFolder(item.folder),
+                                                    lastName(item.folder), true);
+  parent->volumeBase = item.volumeBase;
+  return parent;
+}
+
+void endEverything(Call& c) {
+  for (const auto& device : c.library.devices) closeSession(*device);
+  c.library.handles.clear();
+  c.library.pending.clear();
+  forgetDriverLists();
+  if (c.library.context) gp_context_unref(c.library.context);
+  c.library.context = nullptr;
+}
+
+}  // namespace
+
+GP2_EXPORT EdsError EdsInitializeSDK(void) {
+  journal().open();
+  return guarded("EdsInitializeSDK", [&](Call& c) -> EdsError {
+    if (c.library.initialized) return kOk;
+    if (!c.library.images.load()) return kErrMissingSubcomponent;
+    c.library.context = gp_context_new();
+    if (!c.library.context) return kErrInternal;
+    captureDriverMessages(c.library.context);
+    c.library.initialized = true;
+    c.library.pump.start();
+    return kOk;
+  });
+}
+
+GP2_EXPORT EdsError EdsTerminateSDK(void) {
+  return guarded("EdsTerminateSDK", [&](Call& c) -> EdsError {
+    if (auto r = c.notInitialised()) return *r;
+    c.out = "[live " + c.library.handles.liveSummary() + "]";
+    c.library.initialized = false;
+    c.unlocked([&] {
+      c.library.pump.stop();
+      return 0;
+    });
+    endEverything(c);
+    return kOk;
+  });
+}
+
+GP2_EXPORT EdsError EdsRetain(EdsBaseRef ref) {
+  return guarded("EdsRetain", [&](Call& c) -> EdsError {
+    c.ref(ref);
+    if (auto r = c.notInitialised()) return *r;
+    Object* object = c.library.handles.find(ref);
+    if (!object) return kErrInvalidHandle;
+    c.library.handles.retain(*object);
+    c.out = std::to_string(object->refs());
+    return kOk;
+  });
+}
+
+GP2_EXPORT EdsError EdsRelease(EdsBaseRef ref) {
+  return guarded("EdsRelease", [&](Call& c) -> EdsError {
+    c.ref(ref);
+    if (auto r = c.notInitialised()) return *r;
+    Object* object = c.library.handles.find(ref);
+    if (!object) return kErrInvalidHandle;
+    c.out = std::to_string(object->refs() - 1);
+    auto* evf = dynamic_cast<EvfObject*>(object);
+    StreamObject* held = evf && evf->refs() == 1 ? evf->stream : nullptr;
+    c.library.handles.release(*object);
+    if (held) c.library.handles.release(*held);
+    return kOk;
+  });
+}
+
+GP2_EXPORT EdsError EdsGetChildCount(EdsBaseRef ref, int32_t* outCount) {
+  return guarded("EdsGetChildCount", [&](Call& c) -> EdsError {
+    c.ref(ref);
+    if (auto r = c.notInitialised()) return *r;
+    if (!outCount) return kErrInvalidPointer;
+    Children children;
+    if (EdsError r = childrenOf(c, ref, children)) return r;
+    *outCount = children.count();
+    c.out = std::to_string(*outCount);
+    return kOk;
+  });
+}
+
+GP2_EXPORT EdsError EdsGetChildAtIndex(EdsBaseRef ref, int32_t index, EdsBaseRef* outChild) {
+  return guarded("EdsGetChildAtIndex", [&](Call& c) -> EdsError {
+    c.ref(ref).dec(index);
+    if (auto r = c.notInitialised()) return *r;
+    if (!outChild) return kErrInvalidPointer;
+    Children children;
+    if (EdsError r = childrenOf(c, ref, children)) return r;
+    if (index < 0 || index >= children.count()) return kErrInvalidIndex;
+    *outChild = childHandle(c, children, static_cast<size_t>(index));
+    c.out = c.library.handles.label(*outChild);
+    return kOk;
+  });
+}
+
+GP2_EXPORT EdsError EdsGetParent(EdsBaseRef ref, EdsBaseRef* outParent) {
+  return guarded("EdsGetParent", [&](Call& c) -> EdsError {
+    c.ref(ref);
+    if (auto r = c.notInitialised()) return *r;
+    if (!outParent) return kErrInvalidPointer;
+    Object* object = c.library.handles.find(ref);
+    if (!object) return kErrInvalidHandle;
+    *outParent = nullptr;
+    if (auto* volume = dynamic_cast<VolumeObject*>(object)) {
+      *outParent = c.library.cameraHandle(volume->device);
+    } else if (auto* item = dynamic_cast<ItemObject*>(object)) {
+      if (!item->inCameraMemory) *outParent = parentHandle(c, *item);
+    }
+    c.out = c.library.handles.label(*outParent);
+    return kOk;
+  });
+}
+
+GP2_EXPORT EdsError EdsGetCameraList(EdsBaseRef* outCameraList) {
+  return guarded("EdsGetCameraList", [&](Call& c) -> EdsError {
+    if (auto r = c.notInitialised()) return *r;
+    if (!outCameraList) return kErrInvalidPointer;
+    std::vector<std::shared_ptr<Device>> found;
+    if (EdsError r = detectCameras(found)) return r;
+    auto* list = c.library.handles.make<ListObject>();
+    list->devices = found;
+    *outCameraList = list;
+    c.out = c.library.handles.label(list) + " (" + std::to_string(found.size()) + " cameras)";
+    return kOk;
+  });
+}
+
+GP2_EXPORT EdsError EdsGetEvent(void) {
+  return guarded("EdsGetEvent", [&](Call& c) -> EdsError {
+    if (!c.library.initialized) return kOk;
+    c.library.pump.wake();  // the pump asks the driver and delivers, off this call
+    return kOk;
+  });
+}

@@ -1,0 +1,75 @@
+#include "Transfer.h"
+
+#include <gphoto2/gphoto2-camera.h>
+#include <gphoto2/gphoto2-result.h>
+
+#include <algorithm>
+
+#include "Driver.h"
+
+namespace gp2 {
+
+namespace {
+
+struct FileFree {
+  void operator()(CameraFile* f) const { gp_file_unref(f); }
+};
+
+int copyOut(CameraFile* file, std::vector<uint8_t>& bytes) {
+  const char* data = nullptr;
+  unsigned long size = 0;
+  const int r = gp_file_get_data_and_size(file, &data, &size);
+  if (r >= GP_OK) bytes.assign(data, data + size);
+  return r;
+}
+
+EdsError report(Call& c, const Progress& progress, uint32_t percent) {
+  if (!progress.callback) return eds::kOk;
+  return c.unlocked([&] { return progress.callback(percent, progress.context); });
+}
+
+}  // namespace
+
+EdsError fetchFile(ItemObject& item, CameraFileType type, std::vector<uint8_t>& bytes) {
+  CameraFile* raw = nullptr;
+  int r = gp_file_new(&raw);
+  if (r < GP_OK) return deviceResult(*item.device, r);
+  std::unique_ptr<CameraFile, FileFree> file(raw);
+  const char* what = type == GP_FILE_TYPE_PREVIEW ? "preview" : "normal";
+  r = driver("gp_camera_file_get(" + item.folder + ", " + item.name + ", " + what + ")",
+             gp_camera_file_get(item.device->session, item.folder.c_str(), item.name.c_str(), type,
+                                file.get(), lib().context));
+  if (r >= GP_OK) r = copyOut(file.get(), bytes);
+  return deviceResult(*item.device, r);
+}
+
+EdsError fetchPreview(Device& device, std::vector<uint8_t>& bytes) {
+  CameraFile* raw = nullptr;
+  int r = gp_file_new(&raw);
+  if (r < GP_OK) return deviceResult(device, r);
+  std::unique_ptr<CameraFile, FileFree> file(raw);
+  r = driver("gp_camera_capture_preview()",
+             gp_camera_capture_preview(device.session, file.get(), lib().context));
+  if (r >= GP_OK) r = copyOut(file.get(), bytes);
+  return deviceResult(device, r);
+}
+
+EdsError writeWithProgress(Call& c, StreamObject& stream, const std::vector<uint8_t>& bytes) {
+  const Progress progress = stream.progress;
+  const bool everyTenth = progress.option == eds::kProgressPeriodically;
+  if (everyTenth) report(c, progress, 0);
+  size_t done = 0;
+  for (uint32_t tenth = 1; tenth <= 10; ++tenth) {
+    const size_t end = bytes.size() * tenth / 10;
+    uint64_t written = 0;
+    if (end > done) {
+      if (EdsError r = stream.write(end - done, bytes.data() + done, written)) return r;
+    }
+    done = end;
+    if (everyTenth) report(c, progress, tenth * 10);
+  }
+  if (progress.option == eds::kProgressDone) report(c, progress, 100);
+  return eds::kOk;
+}
+
+}  // namespace gp2

@@ -1,0 +1,145 @@
+// Remote capture and the transfer of the picture through the fake body.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <algorithm>
+
+#include "FakeLibrary.h"
+
+namespace gp2test {
+namespace {
+
+class CaptureTest : public OpenBodyTest {
+ protected:
+  // The item of the next object event of that code.
+  EdsBaseRef itemOf(uint32_t event) {
+    const auto e = rec.waitFor('o', event);
+    EXPECT_NE(e.item, nullptr) << "no object event 0x" << std::hex << event;
+    return e.item;
+  }
+  std::vector<std::string> settingWrites() {
+    std::vector<std::string> out;
+    for (const auto& call : driverCalls())
+      if (call.rfind("gp_camera_set_single_config(", 0) == 0) out.push_back(call);
+    return out;
+  }
+};
+
+std::vector<uint32_t> progress;
+EdsError onProgress(uint32_t percent, void*) {
+  progress.push_back(percent);
+  return 0;
+}
+
+TEST_F(CaptureTest, PictureForTheComputerIsOfferedDownloadedAndLeavesTheCamera) {
+  ASSERT_EQ(setU32(camera, 0x0B, 2), 0u);
+  const int filesBefore = s.fileCount(port.c_str());
+  ASSERT_EQ(s.EdsSendCommand(camera, 0, 0), 0u);
+  EdsBaseRef item = itemOf(0x208);
+  ASSERT_NE(item, nullptr);
+  EXPECT_EQ(settingWrites().back(), "gp_camera_set_single_config(eosremoterelease=Immediate) -> 0");
+  EdsDirectoryItemInfo info{};
+  ASSERT_EQ(s.EdsGetDirectoryItemInfo(item, &info), 0u);
+  EXPECT_STREQ(info.fileName, "capt0000.jpg");
+  EXPECT_EQ(info.format, 0x3801u);
+  EXPECT_EQ(info.isFolder, 0u);
+  EXPECT_GT(info.size, 1000u);
+
+  const QString path = dir.filePath(QStringLiteral("picture.jpg"));
+  EdsBaseRef stream = nullptr;
+  ASSERT_EQ(s.EdsCreateFileStream(path.toUtf8().constData(), 1, 1, &stream), 0u);
+  progress.clear();
+  ASSERT_EQ(s.EdsSetProgressCallback(stream, onProgress, 2, nullptr), 0u);
+  EXPECT_EQ(s.EdsDownload(item, info.size - 1, stream), 0x64u) << "the item's size is asked for";
+  ASSERT_EQ(s.EdsDownload(item, info.size, stream), 0u);
+  EXPECT_EQ(progress, (std::vector<uint32_t>{0, 10, 20, 30, 40, 50, 60, 70, 80, 90, 100}));
+  ASSERT_EQ(s.EdsRelease(stream), 0u);
+  const QByteArray picture = [&] {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  }();
+  EXPECT_EQ(picture.size(), static_cast<qsizetype>(info.size));
+  EXPECT_TRUE(picture.startsWith("\xFF\xD8") && picture.endsWith("\xFF\xD9"));
+
+  EXPECT_EQ(s.fileCount(port.c_str()), filesBefore + 1);
+  ASSERT_EQ(s.EdsDownloadComplete(item), 0u);
+  EXPECT_EQ(s.fileCount(port.c_str()), filesBefore) << "the camera's RAM is emptied";
+  ASSERT_EQ(s.EdsRelease(item), 0u);
+  s.EdsCloseSession(camera);
+  s.EdsRelease(camera);
+  camera = nullptr;
+  ASSERT_EQ(s.EdsTerminateSDK(), 0u);
+  EXPECT_EQ(journalOf("EdsTerminateSDK").back(), "EdsTerminateSDK() -> 0x00000000 => [live none]");
+}
+
+TEST_F(CaptureTest, PictureForTheCardIsAnnouncedAndStaysThere) {
+  ASSERT_EQ(setU32(camera, 0x0B, 1), 0u);
+  ASSERT_EQ(s.EdsSendCommand(camera, 4, 3), 0u);
+  ASSERT_EQ(s.EdsSendCommand(camera, 4, 0), 0u);
+  EdsBaseRef item = itemOf(0x204);
+  ASSERT_NE(item, nullptr);
+  EdsDirectoryItemInfo info{};
+  ASSERT_EQ(s.EdsGetDirectoryItemInfo(item, &info), 0u);
+  EXPECT_STREQ(info.fileName, "IMG_0003.JPG");
+  const int files = s.fileCount(port.c_str());
+  ASSERT_EQ(s.EdsDownloadComplete(item), 0u);
+  EXPECT_EQ(s.fileCount(port.c_str()), files);
+  s.EdsRelease(item);
+  const auto writes = settingWrites();
+  ASSERT_GE(writes.size(), 2u);
+  EXPECT_EQ(writes[writes.size() - 2],
+            "gp_camera_set_single_config(eosremoterelease=Press Full) -> 0");
+  EXPECT_EQ(writes.back(), "gp_camera_set_single_config(eosremoterelease=Release Full) -> 0");
+}
+
+TEST_F(CaptureTest, RawAndJpegMakeTwoItemsTheJpegFirst) {
+  ASSERT_EQ(setU32(camera, 0x100, 0x00640013), 0u);
+  ASSERT_EQ(s.EdsSendCommand(camera, 0, 0), 0u);
+  ASSERT_NE(rec.waitFor('o', 0x208).item, nullptr);
+  for (int i = 0; i < 300 && rec.of('o').size() < 2; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  const auto events = rec.of('o');
+  ASSERT_EQ(events.size(), 2u);
+  std::vector<std::string> names;
+  for (const auto& e : events) {
+    EdsDirectoryItemInfo info{};
+    EXPECT_EQ(s.EdsGetDirectoryItemInfo(e.item, &info), 0u);
+    names.push_back(info.fileName);
+    s.EdsRelease(e.item);
+  }
+  EXPECT_EQ(names, (std::vector<std::string>{"capt0000.jpg", "capt0001.cr2"}));
+}
+
+TEST_F(CaptureTest, BusyCameraAndUnknownCommandsAreRefusedCleanly) {
+  const std::string body = scriptText("eos-body.json");
+  useScript(body.substr(0, body.rfind('}')) +
+            R"(, "failures": [{"call": "gp_camera_set_single_config", "result": -110,
+                               "count": 1}]})");
+  s.EdsCloseSession(camera);
+  ASSERT_EQ(s.EdsOpenSession(camera), 0u);
+  EXPECT_EQ(s.EdsSendCommand(camera, 0, 0), 0x81u);
+  EXPECT_EQ(s.EdsSendCommand(camera, 0, 0), 0u) << "the next try goes through";
+  EXPECT_EQ(s.EdsSendCommand(camera, 4, 2), 0x60u);
+  EXPECT_EQ(s.EdsSendCommand(camera, 0x77, 0), 0x60u);
+  EXPECT_EQ(s.EdsSendCommand(camera, 0x104, 0x10001), 0x07u) << "no white-balance click";
+}
+
+TEST_F(CaptureTest, BodyWithoutEosReleaseTriggersTheDriverCapture) {
+  s.EdsCloseSession(camera);
+  s.EdsRelease(camera);
+  s.EdsTerminateSDK();
+  useScript(R"({"cameras": [{"model": "Canon EOS 30D",
+                 "settings": {"capturetarget": {"type": "radio", "value": "Memory card"}}}]})");
+  camera = openCamera();
+  EdsDeviceInfo info{};
+  ASSERT_EQ(s.EdsGetDeviceInfo(camera, &info), 0u);
+  EXPECT_EQ(info.subType, 0u);
+  ASSERT_EQ(s.EdsSendCommand(camera, 0, 0), 0u);
+  ASSERT_NE(rec.waitFor('o', 0x204).item, nullptr);
+  s.EdsRelease(rec.waitFor('o', 0x204).item);
+  const auto calls = driverCalls();
+  EXPECT_NE(std::find(calls.begin(), calls.end(), "gp_camera_trigger_capture() -> 0"), calls.end());
+}
+
+}  // namespace
+}  // namespace gp2test

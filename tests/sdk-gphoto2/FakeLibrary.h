@@ -1,0 +1,195 @@
+// The camera library of the fake module folder (linked to the fake libgphoto2)
+// and the fake's control exports, both loaded once per process.
+#pragma once
+
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QString>
+#include <QTemporaryDir>
+#include <string>
+#include <vector>
+
+#include "EdsSimExports.h"
+#include "fake/FakeControl.h"
+#include "fixtures/ScopedEnv.h"
+#include "sdk-sim/EventRecorder.h"
+#include "sdk-sim/SdkLib.h"
+
+namespace gp2test {
+
+inline std::string fakeRedist() { return VX_FAKE_MODULE_DIR "/Canon_EOS_SDK_redist"; }
+
+// The 54 exports of one EDSDK.DLL, resolved by name.
+struct CameraLibrary {
+#define GP2_MEMBER(name) decltype(&::name) name = nullptr;
+  EDS_CAMERA_EXPORTS(GP2_MEMBER)
+#undef GP2_MEMBER
+  void* handle = nullptr;
+  std::string missing;
+
+  explicit CameraLibrary(const std::string& path) {
+    handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!handle) {
+      missing = dlerror();
+      return;
+    }
+#define GP2_RESOLVE(name)                                        \
+  name = reinterpret_cast<decltype(name)>(dlsym(handle, #name)); \
+  if (!name && missing.empty()) missing = #name;
+    EDS_CAMERA_EXPORTS(GP2_RESOLVE)
+#undef GP2_RESOLVE
+  }
+};
+
+// The library of the fake module folder with the fake's control exports.
+struct FakeLibrary : CameraLibrary {
+  decltype(&::gpfake_load) load = nullptr;
+  decltype(&::gpfake_calls) calls = nullptr;
+  decltype(&::gpfake_setting) setting = nullptr;
+  decltype(&::gpfake_vanish) vanish = nullptr;
+  decltype(&::gpfake_open_sessions) openSessions = nullptr;
+  decltype(&::gpfake_file_count) fileCount = nullptr;
+
+  FakeLibrary() : CameraLibrary(fakeRedist() + "/EDSDK.DLL") {
+    void* fake = dlopen(VX_FAKE_LIBRARY, RTLD_NOW | RTLD_NOLOAD);
+    if (!fake) {
+      if (missing.empty()) missing = dlerror();
+      return;
+    }
+    load = reinterpret_cast<decltype(load)>(dlsym(fake, "gpfake_load"));
+    calls = reinterpret_cast<decltype(calls)>(dlsym(fake, "gpfake_calls"));
+    setting = reinterpret_cast<decltype(setting)>(dlsym(fake, "gpfake_setting"));
+    vanish = reinterpret_cast<decltype(vanish)>(dlsym(fake, "gpfake_vanish"));
+    openSessions = reinterpret_cast<decltype(openSessions)>(dlsym(fake, "gpfake_open_sessions"));
+    fileCount = reinterpret_cast<decltype(fileCount)>(dlsym(fake, "gpfake_file_count"));
+  }
+};
+
+inline FakeLibrary& fakeLibrary() {
+  static FakeLibrary instance;
+  return instance;
+}
+
+// The bytes of a memory stream.
+inline std::vector<uint8_t> bytesOf(CameraLibrary& s, EdsBaseRef stream) {
+  void* p = nullptr;
+  uint64_t length = 0;
+  EXPECT_EQ(s.EdsGetPointer(stream, &p), 0u);
+  EXPECT_EQ(s.EdsGetLength(stream, &length), 0u);
+  const auto* b = static_cast<const uint8_t*>(p);
+  return std::vector<uint8_t>(b, b + length);
+}
+
+inline std::string readText(const QString& path) {
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? f.readAll().toStdString() : std::string();
+}
+
+inline std::string scriptText(const char* name) {
+  return readText(QStringLiteral(VX_GP2_SCRIPTS "/") + QString::fromLatin1(name));
+}
+
+inline std::vector<std::string> linesOf(const std::string& text) {
+  std::vector<std::string> lines;
+  size_t start = 0;
+  for (size_t nl; (nl = text.find('\n', start)) != std::string::npos; start = nl + 1)
+    lines.push_back(text.substr(start, nl - start));
+  return lines;
+}
+
+// The fake's body of scripts/eos-body.json (or another script), a journal file,
+// the library initialised in each test and ended after it.
+class FakeBodyTest : public ::testing::Test {
+ protected:
+  FakeLibrary& s = fakeLibrary();
+  sdktest::EventRecorder rec;
+  QTemporaryDir dir;
+  std::string port = "usb:001,004";
+  std::unique_ptr<vxtest::ScopedEnv> journalEnv;
+
+  void SetUp() override {
+    ASSERT_TRUE(s.missing.empty()) << s.missing;
+    journalEnv = std::make_unique<vxtest::ScopedEnv>(
+        "EDSDK_GP2_JOURNAL", dir.filePath(QStringLiteral("journal.txt")).toUtf8());
+    useScript(scriptText("eos-body.json"));
+  }
+  void TearDown() override {
+    s.EdsTerminateSDK();
+    EXPECT_EQ(s.openSessions(), 0) << "a session was left open";
+  }
+  void useScript(const std::string& json) { ASSERT_EQ(s.load(json.c_str()), 0); }
+
+  std::vector<std::string> journal() const {
+    return linesOf(readText(dir.filePath(QStringLiteral("journal.txt"))));
+  }
+  // Journal lines that start with the prefix.
+  std::vector<std::string> journalOf(const std::string& prefix) const {
+    std::vector<std::string> out;
+    for (const auto& line : journal())
+      if (line.rfind(prefix, 0) == 0) out.push_back(line);
+    return out;
+  }
+  std::vector<std::string> driverCalls() const {
+    std::vector<char> text(1 << 20);
+    s.calls(text.data(), static_cast<int>(text.size()));
+    return linesOf(text.data());
+  }
+  std::string setting(const char* name) const {
+    char value[256] = {};
+    return s.setting(port.c_str(), name, value, sizeof value) < 0 ? "<none>" : value;
+  }
+
+  EdsBaseRef firstCamera() {
+    EdsBaseRef list = nullptr, camera = nullptr;
+    EXPECT_EQ(s.EdsGetCameraList(&list), 0u);
+    EXPECT_EQ(s.EdsGetChildAtIndex(list, 0, &camera), 0u);
+    EXPECT_EQ(s.EdsRelease(list), 0u);
+    return camera;
+  }
+  // Initialise, open the session of the first camera, listen to every event.
+  EdsBaseRef openCamera() {
+    EXPECT_EQ(s.EdsInitializeSDK(), 0u);
+    EdsBaseRef camera = firstCamera();
+    EXPECT_EQ(s.EdsSetObjectEventHandler(camera, 0x200, &sdktest::EventRecorder::onObject, &rec),
+              0u);
+    EXPECT_EQ(
+        s.EdsSetPropertyEventHandler(camera, 0x100, &sdktest::EventRecorder::onProperty, &rec), 0u);
+    EXPECT_EQ(
+        s.EdsSetCameraStateEventHandler(camera, 0x300, &sdktest::EventRecorder::onState, &rec), 0u);
+    EXPECT_EQ(s.EdsOpenSession(camera), 0u);
+    return camera;
+  }
+  uint32_t getU32(EdsBaseRef ref, uint32_t id) {
+    uint32_t v = 0xDEADBEEF;
+    EXPECT_EQ(s.EdsGetPropertyData(ref, id, 0, 4, &v), 0u) << std::hex << id;
+    return v;
+  }
+  EdsError setU32(EdsBaseRef ref, uint32_t id, uint32_t v) {
+    return s.EdsSetPropertyData(ref, id, 0, 4, &v);
+  }
+  EdsBaseRef memoryStream() {
+    EdsBaseRef stream = nullptr;
+    EXPECT_EQ(s.EdsCreateMemoryStream(0, &stream), 0u);
+    return stream;
+  }
+  std::vector<uint8_t> streamBytes(EdsBaseRef stream) { return bytesOf(s, stream); }
+};
+
+// The fake body with its session open for the whole test.
+class OpenBodyTest : public FakeBodyTest {
+ protected:
+  EdsBaseRef camera = nullptr;
+  void SetUp() override {
+    FakeBodyTest::SetUp();
+    camera = openCamera();
+  }
+  void TearDown() override {
+    s.EdsCloseSession(camera);
+    s.EdsRelease(camera);
+    FakeBodyTest::TearDown();
+  }
+};
+
+}  // namespace gp2test

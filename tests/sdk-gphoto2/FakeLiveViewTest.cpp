@@ -1,0 +1,125 @@
+// Live view, focus and the UI lock through the fake body.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "FakeLibrary.h"
+
+namespace gp2test {
+namespace {
+
+class LiveViewTest : public OpenBodyTest {
+ protected:
+  void startLiveView() {
+    ASSERT_EQ(setU32(camera, 0x501, 1), 0u);
+    ASSERT_EQ(setU32(camera, 0x500, 2), 0u);
+  }
+  EdsError frame(std::vector<uint8_t>& bytes) {
+    EdsBaseRef stream = memoryStream();
+    EdsBaseRef evf = nullptr;
+    EXPECT_EQ(s.EdsCreateEvfImageRef(stream, &evf), 0u);
+    const EdsError r = s.EdsDownloadEvfImage(camera, evf);
+    if (r == 0) bytes = streamBytes(stream);
+    EXPECT_EQ(s.EdsRelease(evf), 0u);
+    EXPECT_EQ(s.EdsRelease(stream), 0u);
+    return r;
+  }
+  bool driverWasAsked(const std::string& call) {
+    const auto calls = driverCalls();
+    return std::find(calls.begin(), calls.end(), call) != calls.end();
+  }
+};
+
+TEST_F(LiveViewTest, OutputDeviceStartsAndStopsTheViewfinder) {
+  std::vector<uint8_t> bytes;
+  EXPECT_EQ(frame(bytes), 0xA102u) << "not started";
+  startLiveView();
+  EXPECT_EQ(setting("viewfinder"), "1");
+  ASSERT_EQ(frame(bytes), 0u);
+  ASSERT_GT(bytes.size(), 100u);
+  EXPECT_EQ(bytes[0], 0xFF);
+  EXPECT_EQ(bytes[1], 0xD8);
+  std::vector<uint8_t> second;
+  ASSERT_EQ(frame(second), 0u);
+  EXPECT_NE(bytes, second) << "each frame is a new preview";
+  EXPECT_EQ(getU32(camera, 0x500), 2u);
+  ASSERT_EQ(setU32(camera, 0x500, 0), 0u);
+  EXPECT_EQ(setting("viewfinder"), "0");
+  EXPECT_EQ(frame(bytes), 0xA102u);
+  EXPECT_EQ(setU32(camera, 0x500, 4), 0x60u);
+  ASSERT_EQ(s.EdsTerminateSDK(), 0u);
+  EXPECT_EQ(journalOf("EdsTerminateSDK").back(),
+            "EdsTerminateSDK() -> 0x00000000 => [live camera=1]")
+      << "the evf images gave their streams back";
+}
+
+TEST_F(LiveViewTest, BusyPreviewIsReportedAsBusy) {
+  const std::string body = scriptText("eos-body.json");
+  useScript(
+      body.substr(0, body.rfind('}')) +
+      R"(, "failures": [{"call": "gp_camera_capture_preview", "result": -110, "count": 1}]})");
+  s.EdsCloseSession(camera);
+  ASSERT_EQ(s.EdsOpenSession(camera), 0u);
+  startLiveView();
+  std::vector<uint8_t> bytes;
+  EXPECT_EQ(frame(bytes), 0x81u);
+  EXPECT_EQ(frame(bytes), 0u);
+}
+
+TEST_F(LiveViewTest, FocusDrivesTheLensThroughTheDriver) {
+  EXPECT_EQ(s.EdsSendCommand(camera, 0x103, 2), 0xA102u) << "live view is off";
+  startLiveView();
+  const std::pair<int32_t, const char*> steps[] = {
+      {1, "Near 1"}, {2, "Near 2"}, {3, "Near 3"}, {0x8001, "Far 1"}, {0x8003, "Far 3"}};
+  for (const auto& [param, choice] : steps) {
+    ASSERT_EQ(s.EdsSendCommand(camera, 0x103, param), 0u) << choice;
+    EXPECT_TRUE(driverWasAsked(std::string("gp_camera_set_single_config(manualfocusdrive=") +
+                               choice + ") -> 0"))
+        << choice;
+  }
+  EXPECT_EQ(s.EdsSendCommand(camera, 0x103, 4), 0x60u);
+  ASSERT_EQ(s.EdsSendCommand(camera, 0x102, 1), 0u);
+  EXPECT_TRUE(driverWasAsked("gp_camera_set_single_config(autofocusdrive=1) -> 0"));
+  ASSERT_EQ(s.EdsSendCommand(camera, 0x102, 0), 0u);
+  EXPECT_TRUE(driverWasAsked("gp_camera_set_single_config(cancelautofocus=1) -> 0"));
+  EXPECT_EQ(s.EdsSendCommand(camera, 1, 0), 0u) << "the shut-down timer";
+}
+
+TEST_F(LiveViewTest, ZoomIsRefusedWhereTheDriverHasNone) {
+  startLiveView();
+  EXPECT_EQ(setU32(camera, 0x507, 5), 0x50u);
+  const int32_t point[2] = {100, 200};
+  EXPECT_EQ(s.EdsSetPropertyData(camera, 0x508, 0, sizeof point, point), 0x50u);
+  EXPECT_EQ(setU32(camera, 0x50E, 2), 0u);
+  EXPECT_EQ(setting("afmethod"), "LiveFace");
+  EXPECT_EQ(setU32(camera, 0x50E, 3), 0x60u) << "LiveMulti is not offered";
+}
+
+TEST_F(LiveViewTest, ZoomWhereTheDriverOffersIt) {
+  s.EdsCloseSession(camera);
+  s.EdsRelease(camera);
+  s.EdsTerminateSDK();
+  useScript(R"({"cameras": [{"settings": {
+      "eoszoom": {"type": "text", "value": "1"},
+      "eoszoomposition": {"type": "text", "value": "0,0"}}}]})");
+  camera = openCamera();
+  EXPECT_EQ(setU32(camera, 0x507, 5), 0u);
+  EXPECT_EQ(setting("eoszoom"), "5");
+  const int32_t point[2] = {100, 200};
+  EXPECT_EQ(s.EdsSetPropertyData(camera, 0x508, 0, sizeof point, point), 0u);
+  EXPECT_EQ(setting("eoszoomposition"), "100,200");
+  int32_t back[2] = {};
+  EXPECT_EQ(s.EdsGetPropertyData(camera, 0x508, 0, sizeof back, back), 0u);
+  EXPECT_EQ(back[1], 200);
+}
+
+TEST_F(LiveViewTest, UiLockFollowsTheDriverSetting) {
+  ASSERT_EQ(s.EdsSendStatusCommand(camera, 0, 0), 0u);
+  EXPECT_EQ(setting("uilock"), "1");
+  ASSERT_EQ(s.EdsSendStatusCommand(camera, 1, 0), 0u);
+  EXPECT_EQ(setting("uilock"), "0");
+  EXPECT_EQ(s.EdsSendStatusCommand(camera, 2, 0), 0x60u);
+}
+
+}  // namespace
+}  // namespace gp2test

@@ -1,0 +1,128 @@
+// The camera list, the session and the handles through the fake libgphoto2.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "FakeLibrary.h"
+#include "ModelProtocol.h"
+
+namespace gp2test {
+namespace {
+
+using SessionTest = FakeBodyTest;
+
+bool has(const std::vector<std::string>& lines, const std::string& line) {
+  return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
+
+TEST_F(SessionTest, ListedCameraCarriesModelPortAndProtocol) {
+  ASSERT_EQ(s.EdsInitializeSDK(), 0u);
+  EdsBaseRef camera = firstCamera();
+  EdsDeviceInfo info{};
+  ASSERT_EQ(s.EdsGetDeviceInfo(camera, &info), 0u);
+  EXPECT_STREQ(info.description, "Canon EOS 5D Mark III");
+  EXPECT_STREQ(info.portName, "usb:001,004");
+  EXPECT_EQ(info.subType, 1u);
+  EXPECT_EQ(s.EdsRelease(camera), 0u);
+}
+
+TEST(ModelProtocolTest, EosBodiesBeforeTheEosExtensionsSpeakTheOlderProtocol) {
+  const std::pair<const char*, bool> cases[] = {
+      {"Canon EOS 5D Mark III", true},    {"Canon EOS 5D", false},
+      {"Canon EOS 5D (PTP mode)", false}, {"Canon EOS 400D (PTP mode)", true},
+      {"Canon EOS 30D", false},           {"Canon EOS R5", true},
+      {"Canon EOS-1D Mark II", false},    {"Canon PowerShot G9", false},
+      {"Directory Browse", false},
+  };
+  for (const auto& [model, newer] : cases)
+    EXPECT_EQ(gp2::speaksNewerProtocol(model), newer) << model;
+}
+
+TEST_F(SessionTest, SessionOpensAndClosesTheDriverCamera) {
+  EdsBaseRef camera = openCamera();
+  EXPECT_EQ(s.openSessions(), 1);
+  EXPECT_EQ(s.EdsCloseSession(camera), 0u);
+  EXPECT_EQ(s.openSessions(), 0);
+  EXPECT_EQ(s.EdsRelease(camera), 0u);
+  const auto calls = driverCalls();
+  EXPECT_TRUE(has(calls, "gp_camera_init(Canon EOS 5D Mark III, usb:001,004) -> 0"));
+  EXPECT_TRUE(has(calls, "gp_camera_exit(usb:001,004) -> 0"));
+  // The journal names each export and, below it, the driver calls it made.
+  const auto lines = journal();
+  const auto opened =
+      std::find(lines.begin(), lines.end(), "EdsOpenSession(camera#2) -> 0x00000000");
+  ASSERT_NE(opened, lines.end());
+  EXPECT_NE(std::find(opened, lines.end(), "  gp_camera_init(usb:001,004) -> 0"), lines.end());
+}
+
+TEST_F(SessionTest, ObjectsAreCountedAsTheClientHoldsThem) {
+  ASSERT_EQ(s.EdsInitializeSDK(), 0u);
+  EdsBaseRef list = nullptr, camera = nullptr, again = nullptr;
+  ASSERT_EQ(s.EdsGetCameraList(&list), 0u);
+  ASSERT_EQ(s.EdsGetChildAtIndex(list, 0, &camera), 0u);
+  ASSERT_EQ(s.EdsGetChildAtIndex(list, 0, &again), 0u);
+  EXPECT_EQ(camera, again) << "one camera, one handle with two references";
+  EXPECT_EQ(s.EdsRelease(list), 0u);
+  EXPECT_EQ(s.EdsRelease(camera), 0u);
+  EXPECT_EQ(s.EdsGetDeviceInfo(camera, nullptr), 0x62u) << "still held once";
+  EdsBaseRef stream = memoryStream();
+  EXPECT_EQ(s.EdsRelease(camera), 0u);
+  EXPECT_EQ(s.EdsRelease(camera), 0x61u);
+  ASSERT_EQ(s.EdsTerminateSDK(), 0u);
+  EXPECT_EQ(journalOf("EdsTerminateSDK").back(),
+            "EdsTerminateSDK() -> 0x00000000 => [live stream=1]");
+  (void)stream;
+}
+
+TEST_F(SessionTest, ProcessEndingWithoutTerminateEndsCleanly) {
+  EXPECT_EXIT(
+      {
+        s.EdsInitializeSDK();
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(0), "");
+}
+
+TEST_F(SessionTest, CallsBeforeInitialisationAreRefused) {
+  EdsBaseRef list = nullptr;
+  EXPECT_EQ(s.EdsGetCameraList(&list), 0xF1u);
+}
+
+TEST_F(SessionTest, VanishedCameraAnswersDisconnectedAndRaisesShutDown) {
+  EdsBaseRef camera = openCamera();
+  s.vanish(port.c_str());
+  uint32_t iso = 0;
+  EXPECT_EQ(s.EdsGetPropertyData(camera, 0x402, 0, 4, &iso), 0xC1u);
+  EXPECT_EQ(rec.waitFor('s', 0x301).code, 0x301u) << "state event of the camera's end";
+  EXPECT_EQ(s.EdsSendCommand(camera, 0, 0), 0xC1u);
+  EdsBaseRef list = nullptr;
+  int32_t count = -1;
+  ASSERT_EQ(s.EdsGetCameraList(&list), 0u);
+  EXPECT_EQ(s.EdsGetChildCount(list, &count), 0u);
+  EXPECT_EQ(count, 0);
+  s.EdsRelease(list);
+  EXPECT_EQ(s.EdsCloseSession(camera), 0xC1u);
+  s.EdsRelease(camera);
+}
+
+TEST_F(SessionTest, DriverFailuresBecomeTheVendorCodes) {
+  struct Case {
+    int driverResult;
+    EdsError expected;
+  };
+  const Case cases[] = {{-110, 0x81}, {-10, 0x81}, {-7, 0xC4}, {-6, 0x50}, {-1, 0x02}};
+  for (const Case& c : cases) {
+    useScript(R"({"cameras": [{"settings": {"iso": {"type": "radio", "value": "100"}}}],
+                  "failures": [{"call": "gp_camera_get_single_config", "result": )" +
+              std::to_string(c.driverResult) + "}]}");
+    EdsBaseRef camera = openCamera();
+    uint32_t iso = 0;
+    EXPECT_EQ(s.EdsGetPropertyData(camera, 0x402, 0, 4, &iso), c.expected) << c.driverResult;
+    EXPECT_EQ(s.EdsCloseSession(camera), 0u) << "the camera is still there";
+    s.EdsRelease(camera);
+    s.EdsTerminateSDK();
+  }
+}
+
+}  // namespace
+}  // namespace gp2test
