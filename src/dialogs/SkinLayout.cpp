@@ -5,6 +5,7 @@
 #include <QRegularExpression>
 #include <QWidget>
 
+#include "VxVersion.h"
 #include "layout/LayoutPanel.h"
 #include "util/lumutils.h"
 
@@ -183,7 +184,7 @@ QString SkinModuleList(const QString& sdkVersion) {
 
 QList<QPair<QString, QString>> SkinTextValues(const QString& sdkVersion, const SkinTextPick& pick) {
   const QString title = QStringLiteral("Dodaz ovovuz IRU");
-  const QString version = QStringLiteral("2.04");
+  const QString version = QLatin1String(kPluginVersion);
   const QString modules = SkinModuleList(sdkVersion);
   QString info = title + QLatin1Char(' ') + version;
   if (!modules.isEmpty()) info += QStringLiteral(" (") + modules + QLatin1Char(')');
@@ -191,7 +192,7 @@ QList<QPair<QString, QString>> SkinTextValues(const QString& sdkVersion, const S
       {QStringLiteral("Info"), info},
       {QStringLiteral("Version"), version},
       {QStringLiteral("SDKVersion"), modules},
-      {QStringLiteral("CamRemoteVersion"), QString::number(7.4, 'f', 1)},
+      {QStringLiteral("CamRemoteVersion"), QString::number(kCamRemoteVersion, 'f', 1)},
       {QStringLiteral("Title"), title},
       {QStringLiteral("TakePicture"),
        pick(QStringLiteral("Take picture"), QStringLiteral("Ta bild"))},

@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include "VxVersion.h"
 #include "camera/CamException.h"
 #include "dialogs/CanonEosSdkDialog.h"
 #include "dialogs/DialogSupport.h"
@@ -162,7 +163,7 @@ bool OpenCameraRoad() {
 }
 
 void SetCaption(bool ok) {
-  QString caption = QStringLiteral("Dodaz ovovuz IRU 2.04");
+  QString caption = QStringLiteral("Dodaz ovovuz IRU ") + QLatin1String(vx::kPluginVersion);
   if (ok) {
     try {
       if (const auto version = GetFileVersionText(QStringLiteral("EDSDK.DLL"))) {
@@ -307,4 +308,4 @@ bool FreeCaptureDialog() {
   }
 }
 
-double CamRemoteVersion() { return 7.4; }
+double CamRemoteVersion() { return vx::kCamRemoteVersion; }

@@ -1,5 +1,6 @@
 #include "plugin/DispatchCommand.h"
 
+#include "VxVersion.h"
 #include "plugin/CaptureCommand.h"
 #include "plugin/PickText.h"
 #include "plugin/PluginState.h"
@@ -63,7 +64,7 @@ QString sdkVersion() {
 }
 
 void versionInformation(QString& text) {
-  text = SetValue(QStringLiteral("Version"), QStringLiteral("2.04"), text);
+  text = SetValue(QStringLiteral("Version"), QLatin1String(vx::kPluginVersion), text);
   text = SetValue(QStringLiteral("SDKVersion"), sdkVersion(), text);
   text = SetValue(QStringLiteral("CamRemoteVersion"), QString::number(CamRemoteVersion(), 'f', 1),
                   text);

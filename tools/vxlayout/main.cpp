@@ -10,6 +10,7 @@
 #include "HostEscapes.h"
 #include "LayoutRender.h"
 #include "PictureOutput.h"
+#include "VxVersion.h"
 
 namespace {
 
@@ -103,7 +104,7 @@ int main(int argc, char** argv) {
   qputenv("VXPLUGIN_UNATTENDED", "1");
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("vxlayout"));
-  QApplication::setApplicationVersion(QStringLiteral(VX_VERSION));
+  QApplication::setApplicationVersion(QLatin1String(vx::kPluginVersion));
   QTextStream err(stderr);
   QCommandLineParser parser;
   const QCommandLineOption zoom(
