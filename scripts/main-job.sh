@@ -127,13 +127,16 @@ fi
 # 3. No camera attached: -1 and the Swedish text; with the host's translation
 # the English one.
 echo '{"cameras": []}' >"$work/no-camera.json"
-none=$(EDSDK_SIM_SCENARIO=$work/no-camera.json host 1 "File=$picture\\tAuto=1") ||
-  fail "vxhost exited with $? (no camera)"
+# A call that returns -1 makes vxhost exit with 1.
+status=0
+none=$(EDSDK_SIM_SCENARIO=$work/no-camera.json host 1 "File=$picture\\tAuto=1") || status=$?
+[ "$status" = 1 ] || fail "vxhost exited with $status (no camera), expected 1"
 [ "$none" = "$(printf -- '-1\tHittar ingen EOS-kamera ansluten till datorn')" ] &&
   pass "no camera: $none" || fail "no camera printed '$none'"
 english='No EOS-camera is connected to the computer'
-none=$(EDSDK_SIM_SCENARIO=$work/no-camera.json host 5 "$english=$english" 1 '') ||
-  fail "vxhost exited with $? (no camera, English)"
+status=0
+none=$(EDSDK_SIM_SCENARIO=$work/no-camera.json host 5 "$english=$english" 1 '') || status=$?
+[ "$status" = 1 ] || fail "vxhost exited with $status (no camera, English), expected 1"
 [ "$none" = "$(printf '0\t%s=%s\n-1\t%s' "$english" "$english" "$english")" ] &&
   pass "no camera, translated: $(echo "$none" | tail -n 1)" ||
   fail "no camera with translation printed '$none'"

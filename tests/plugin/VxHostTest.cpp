@@ -2,9 +2,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <algorithm>
 
 #include "fixtures/TestPaths.h"
 #include "gtest/gtest.h"
@@ -18,8 +21,10 @@ struct HostRun {
   QString err;
 };
 
-HostRun runHost(const QStringList& args, const QString& program = VX_HOST_PROGRAM) {
+HostRun runHost(const QStringList& args, const QString& program = VX_HOST_PROGRAM,
+                const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment()) {
   QProcess host;
+  host.setProcessEnvironment(env);
   host.start(program, args);
   EXPECT_TRUE(host.waitForFinished(60000)) << args.join(' ').toStdString();
   return {host.exitCode(), QString::fromUtf8(host.readAllStandardOutput()),
@@ -58,6 +63,134 @@ TEST(PluginVxHost, VersionCommandReportsTheVendorLibraryWhenPresent) {
   }
   expected += "CamRemoteVersion=7.4\\t\n";
   EXPECT_EQ(runHost({"98", ""}).out, expected);
+}
+
+// The values of a text of Name=Value entries separated by TAB.
+QString valueOf(const QString& text, const QString& name) {
+  for (const QString& entry : text.split('\t'))
+    if (entry.section('=', 0, 0) == name) return entry.section('=', 1);
+  return {};
+}
+
+TEST(PluginVxHost, HelpAndVersionGoToStandardOutput) {
+  for (const char* option : {"--help", "-h"}) {
+    const HostRun help = runHost({option});
+    EXPECT_EQ(help.exitCode, 0) << option;
+    EXPECT_TRUE(help.err.isEmpty()) << help.err.toStdString();
+    EXPECT_TRUE(help.out.startsWith("usage: vxhost")) << help.out.toStdString();
+    const QStringList lines = help.out.split('\n');
+    for (const char* command : {"1", "11", "2", "3", "4", "5", "6", "9", "98", "99"}) {
+      const QString start = QString("  %1 ").arg(command, -3);
+      EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
+                              [&](const QString& line) { return line.startsWith(start); }))
+          << "no line for command " << command;
+    }
+    for (const char* mentioned : {"File=",
+                                  "Auto=1",
+                                  "HideSettings=1",
+                                  "HideFocus=1",
+                                  "HideTakePicture=1",
+                                  "Timeout=",
+                                  "Fil=",
+                                  "SettingsChanged=1",
+                                  "Quality",
+                                  "ExpComp",
+                                  "Angle=",
+                                  "Mirror=",
+                                  "Delay=",
+                                  "AfterMode=",
+                                  "Skin=",
+                                  "Width",
+                                  "VXPLUGIN_UNATTENDED",
+                                  "VXPLUGIN_LOG",
+                                  "EDSDK_SIM_CONFIG",
+                                  "EDSDK_SIM_SCENARIO",
+                                  "EDSDK_SIM_JOURNAL",
+                                  "XDG_CONFIG_HOME",
+                                  "Exit status",
+                                  "--json"})
+      EXPECT_TRUE(help.out.contains(mentioned)) << mentioned;
+  }
+  // The version of both places: the one the plug-in reports to a host.
+  const QString reported = runHost({"98", ""}).out.trimmed().section('\t', 1).replace("\\t", "\t");
+  const HostRun version = runHost({"--version"});
+  EXPECT_EQ(version.exitCode, 0);
+  EXPECT_EQ(version.out, QString("vxhost %1 (camera component %2)\n")
+                             .arg(valueOf(reported, "Version"))
+                             .arg(valueOf(reported, "CamRemoteVersion")));
+}
+
+// A picture path in a missing folder is refused before the camera is touched:
+// a quick call that returns -1.
+TEST(PluginVxHost, ExitStatusSaysWhetherEveryCallReturnedZero) {
+  QTemporaryDir dir;
+  const QString refused = "File=" + dir.filePath("missing/p.jpg");
+  const QString refusal = "-1\tBilden kan inte sparas som " + dir.filePath("missing/p.jpg");
+  const struct {
+    QStringList args;
+    int exitCode;
+    QStringList lineStarts;
+  } cases[] = {
+      {{"99", "x", "3", ""}, 0, {"0\tx hopp", "0\t"}},
+      {{"1", refused}, 1, {refusal}},
+      {{"99", "x", "1", refused, "99", "y"}, 1, {"0\tx hopp", refusal, "0\ty hopp"}},
+      {{"--json", "1", refused}, 1, {"{\"command\":1,\"result\":-1,"}},
+  };
+  for (const auto& c : cases) {
+    const HostRun run = runHost(c.args);
+    EXPECT_EQ(run.exitCode, c.exitCode) << c.args.join(' ').toStdString();
+    const QStringList lines = run.out.split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), c.lineStarts.size()) << run.out.toStdString();
+    for (qsizetype i = 0; i < lines.size(); ++i)
+      EXPECT_TRUE(lines[i].startsWith(c.lineStarts[i])) << lines[i].toStdString();
+  }
+}
+
+TEST(PluginVxHost, JsonGivesOneObjectPerCallWithTheTextsEntries) {
+  QTemporaryDir dir;
+  const QString missing = dir.filePath("missing/p.jpg");
+  const HostRun run = runHost({"--json", "99", "a=1\\tq=\"x\" \\\\\\tå=\\ta=2\\tplain", "7", "name",
+                               "1", "File=" + missing});
+  const QJsonObject expected[] = {
+      QJsonObject{{"command", 99},
+                  {"result", 0},
+                  {"text", "a=1\tq=\"x\" \\\tå=\ta=2\tplain hopp"},
+                  {"values", QJsonObject{{"a", "1"}, {"q", "\"x\" \\"}, {"å", ""}}}},
+      QJsonObject{{"command", 7}, {"result", 0}, {"text", "name"}, {"values", QJsonObject{}}},
+      QJsonObject{{"command", 1},
+                  {"result", -1},
+                  {"text", "Bilden kan inte sparas som " + missing + ": mappen finns inte"},
+                  {"values", QJsonObject{}}},
+  };
+  const QStringList lines = run.out.split('\n', Qt::SkipEmptyParts);
+  ASSERT_EQ(lines.size(), std::size(expected)) << run.out.toStdString();
+  for (size_t i = 0; i < std::size(expected); ++i) {
+    QJsonParseError error{};
+    const QJsonDocument line = QJsonDocument::fromJson(lines[qsizetype(i)].toUtf8(), &error);
+    ASSERT_EQ(error.error, QJsonParseError::NoError) << lines[qsizetype(i)].toStdString();
+    EXPECT_EQ(line.object(), expected[i]) << lines[qsizetype(i)].toStdString();
+  }
+}
+
+// Without a session's runtime folder and on the offscreen platform, which
+// cannot cut the Pebble skin's window to its mask, Qt warns about both; those
+// warnings are not the plug-in's and stay out, while Qt's other messages
+// (here its platform log, switched on) still come through.
+TEST(PluginVxHost, HeadlessRunPrintsNoneOfQtsSessionWarnings) {
+  QTemporaryDir home;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  for (const char* name : {"XDG_RUNTIME_DIR", "DISPLAY", "WAYLAND_DISPLAY"}) env.remove(name);
+  env.insert("QT_QPA_PLATFORM", "offscreen");
+  env.insert("QT_LOGGING_RULES", "qt.qpa.plugin=true");
+  env.insert("XDG_CONFIG_HOME", home.path());
+  const QString picture = home.filePath("p.jpg");
+  const HostRun run =
+      runHost({"4", "Skin=Pebble", "1", "File=" + picture + "\\tAuto=1"}, VX_HOST_PROGRAM, env);
+  EXPECT_TRUE(run.out.contains("0\tFil=" + picture)) << run.out.toStdString();
+  EXPECT_FALSE(run.err.contains("XDG_RUNTIME_DIR")) << run.err.toStdString();
+  EXPECT_FALSE(run.err.contains("window masks")) << run.err.toStdString();
+  EXPECT_TRUE(run.err.contains("qt.qpa.plugin: Successfully loaded Qt platform plugin"))
+      << run.err.toStdString();
 }
 
 // A module folder of its own: vxhost and the plug-in copied into a fresh folder.

@@ -96,7 +96,7 @@ TEST_F(PluginRoadTest, CameraLeavingDuringTheTransferEndsTheCaptureWithAReason) 
   script.close();
   host.set(QStringLiteral("GPFAKE_SCRIPT"), script.fileName());
   const HostResult r = host.run({QStringLiteral("1"), capture()}, 60000);
-  ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+  ASSERT_EQ(r.exitCode, 1) << r.err.toStdString();  // the call returned -1
   EXPECT_TRUE(r.out.startsWith(QStringLiteral("-1\t"))) << r.out.toStdString();
   EXPECT_FALSE(QFile::exists(picture));
   EXPECT_NE(journal().find("0x000000C1"), std::string::npos) << journal();

@@ -18,7 +18,7 @@ TEST(RealLibraryTest, CaptureWithoutCameraAnswersNoCamera) {
   HostRun host(QStringLiteral(VX_CAMERA_MODULE_DIR));
   const HostResult r = host.run({QStringLiteral("1"), QStringLiteral("File=") + host.folder() +
                                                           QStringLiteral("/pic.jpg\\tAuto=1")});
-  ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+  ASSERT_EQ(r.exitCode, 1) << r.err.toStdString();  // the call returned -1
   EXPECT_EQ(r.out.toStdString(), "-1\tHittar ingen EOS-kamera ansluten till datorn");
   // The list came from libgphoto2's autodetection, and every object went back.
   const std::string journal = readText(host.journalPath());

@@ -10,6 +10,7 @@
 #include "HostEscapes.h"
 #include "LayoutRender.h"
 #include "PictureOutput.h"
+#include "QtNoise.h"
 #include "VxVersion.h"
 
 namespace {
@@ -99,6 +100,7 @@ int draw(const Arguments& args, QTextStream& err) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  InstallQtNoiseFilter();
   if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   // Message boxes of the build go to standard error.
   qputenv("VXPLUGIN_UNATTENDED", "1");

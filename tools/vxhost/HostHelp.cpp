@@ -1,0 +1,87 @@
+#include "HostHelp.h"
+
+#include <QString>
+
+#include "VxVersion.h"
+
+const char* HostUsageLine() {
+  return "usage: vxhost [--plugin FILE] [--timeout SECONDS] [--json] COMMAND TEXT "
+         "[COMMAND TEXT ...]\n"
+         "       vxhost --help | --version\n";
+}
+
+const char* HostHelpText() {
+  return R"(Loads the camera plug-in and calls its export Dll_ParamsW once per COMMAND
+TEXT pair, in one process, in order. Prints one line per call: the result, a
+TAB and the text the plug-in handed back. In TEXT and in the output, \\ \t \r
+\n stand for backslash, TAB, CR and LF.
+
+Options:
+  --plugin FILE      the plug-in to load (default: vxPlugin_CanonEOS.so of
+                     the module folder vxhost lives in)
+  --timeout SECONDS  adds Timeout=SECONDS to every capture text without one
+  --json             one JSON object per call and line: command, result,
+                     text and the text's Name=Value entries as "values"
+  -h, --help         this text
+  --version          the plug-in's version and the camera component's
+
+Commands:
+  1   capture: the capture dialog; the picture is taken with "Ta bild",
+      Enter or Auto=1; returns 0 and Fil=PATH, or -1 and the reason
+  11  capture with automatic release on the first live-view frame
+  2   the settings dialog alone; returns 0, or -1 and the reason
+  3   returns the settings string
+  4   sets the settings string TEXT (used by the next capture)
+  5   the host's translations: TEXT holds lines English=Translation
+  6   permissions: CanSettings=0 hides the settings, CanFocus=0 the focus
+  9   frees the capture dialog and the translations
+  98  Version, SDKVersion (the camera library's file) and CamRemoteVersion
+  99  test call: appends " hopp" to TEXT
+      any other number returns 0 and leaves TEXT as it is
+
+Keys of a capture text (Name=Value entries separated by TAB; a plain file
+name is the picture's path):
+  File=PATH           the picture file to write
+  Auto=1              release on the first live-view frame
+  HideSettings=1      no settings button
+  HideFocus=1         no focus buttons
+  HideTakePicture=1   no "Ta bild" button
+  Timeout=SECONDS     a dialog still open then ends as Cancel would
+  answered: Fil=PATH, Angle=DEGREES (when turned), SettingsChanged=1
+
+Keys of the settings string (commands 3 and 4):
+  Quality, Size, MeteringMode, AFMode, WB, ColorSpace, ISO, AV, TV, ExpComp
+                      the camera's settings, as the settings dialog names them
+  Angle=0|90|180|270  live view and picture turned counter-clockwise
+  Mirror=0|1          live view mirrored
+  Delay=SECONDS       countdown before the release (0: none)
+  AfterMode=N         what the dialog does after a picture
+  Skin=NAME           a skin of Canon_EOS_SDK_Skin/ (none: the plain dialog)
+  Width, Height       the dialog's outer size (plain dialog only)
+
+Environment:
+  VXPLUGIN_UNATTENDED=1  message boxes go to standard error and the log and
+                         are answered with their default (also without a
+                         display)
+  VXPLUGIN_LOG=FILE      writes the diagnostic log to FILE (also: an
+                         eoslog.txt in the module folder)
+  EDSDK_SIM_SCENARIO, EDSDK_SIM_CONFIG
+                         the stand-in camera's scenario file
+  EDSDK_SIM_JOURNAL=FILE the stand-in camera's journal of calls
+  XDG_CONFIG_HOME        where the settings store lives
+                         (Brenmark/RezodEvoRuzuvo.conf)
+  QT_QPA_PLATFORM        Qt's platform (offscreen without a display)
+
+Exit status:
+  0  every call returned 0
+  1  a call returned something else (all lines are printed), or the plug-in
+     could not be loaded
+  2  wrong command line
+)";
+}
+
+QString HostVersionText() {
+  return QStringLiteral("vxhost %1 (camera component %2)")
+      .arg(QLatin1String(vx::kPluginVersion))
+      .arg(vx::kCamRemoteVersion, 0, 'f', 1);
+}
