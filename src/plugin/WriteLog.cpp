@@ -38,12 +38,21 @@ void appendLine(const QString& path, const QByteArray& line) {
   ::close(fd);
 }
 
+// The file VXPLUGIN_LOG names; without it eoslog.txt in the module folder,
+// only while that file exists. Empty: the log is off.
+QString logFile() {
+  const QString named = qEnvironmentVariable("VXPLUGIN_LOG");
+  if (!named.isEmpty()) return named;
+  const QString beside = ModuleFolder() + QStringLiteral("eoslog.txt");
+  return QFileInfo::exists(beside) ? beside : QString();
+}
+
 }  // namespace
 
 void WriteLog(const QString& message, bool restart) {
   try {
-    const QString path = ModuleFolder() + QStringLiteral("eoslog.txt");
-    if (!QFileInfo::exists(path)) return;
+    const QString path = logFile();
+    if (path.isEmpty()) return;
     std::lock_guard lock(logMutex);
     if (restart) QFile::remove(path);
     const QString line =

@@ -2,8 +2,9 @@
 
 #include <QString>
 
-// Appends "yyyy-mm-dd hh:nn:ss <message>" CR LF (UTF-8) to eoslog.txt in the
-// module folder, only while that file exists. restart deletes the file first
-// and begins a new one. Any failure drops the line silently. The file is opened
-// for each line and locked exclusively; a line that finds it locked is lost.
+// Appends "yyyy-mm-dd hh:nn:ss <message>" CR LF (UTF-8) to the log: the file
+// the environment variable VXPLUGIN_LOG names (created when missing), or else
+// eoslog.txt in the module folder, only while that file exists. restart
+// deletes the file first and begins a new one. Any failure drops the line silently. The file is
+// opened for each line and locked exclusively; a line that finds it locked is lost.
 void WriteLog(const QString& message, bool restart = false);

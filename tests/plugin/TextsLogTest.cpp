@@ -6,6 +6,7 @@
 
 #include "PluginTestSupport.h"
 #include "fixtures/FakeClock.h"
+#include "fixtures/ScopedEnv.h"
 #include "platform/Folders.h"
 #include "plugin/PickText.h"
 #include "plugin/WriteLog.h"
@@ -58,6 +59,7 @@ class PluginWriteLog : public PluginStateTest {
 
   QTemporaryDir dir_;
   vx::ScopedModuleFolder folder_{dir_.path()};
+  vxtest::ScopedEnv noNamedLog_{"VXPLUGIN_LOG", nullptr};
   vxtest::FakeClock clock_;
   vx::ScopedClock scopedClock_{clock_};
 };
@@ -104,6 +106,30 @@ TEST_F(PluginWriteLog, ALockedOrUnwritableLogDropsTheLine) {
   ASSERT_TRUE(QDir(dir_.path()).mkdir("eoslog.txt"));
   WriteLog("into a folder");
   EXPECT_TRUE(QFileInfo(logPath()).isDir());
+}
+
+// An installed module folder is not writable: the environment names a log
+// file anywhere, created by the first line, and it takes the place of
+// eoslog.txt. A file that cannot be made loses its lines without an error.
+TEST_F(PluginWriteLog, TheFileTheEnvironmentNamesIsCreatedAndUsedInstead) {
+  createEmptyLog();
+  QTemporaryDir elsewhere;
+  const QString named = elsewhere.filePath("vx.log");
+  {
+    vxtest::ScopedEnv env("VXPLUGIN_LOG", QFile::encodeName(named));
+    WriteLog("old");
+    WriteLog("Init", true);
+    WriteLog("after");
+  }
+  EXPECT_EQ(readAll(named), "2014-07-18 12:00:00 Init\r\n2014-07-18 12:00:00 after\r\n");
+  EXPECT_EQ(readAll(logPath()), "");
+  WriteLog("switch file again");
+  EXPECT_EQ(readAll(logPath()), "2014-07-18 12:00:00 switch file again\r\n");
+
+  const QString unmakeable = elsewhere.filePath("missing/vx.log");
+  vxtest::ScopedEnv env("VXPLUGIN_LOG", QFile::encodeName(unmakeable));
+  WriteLog("lost");
+  EXPECT_FALSE(QFile::exists(unmakeable));
 }
 
 }  // namespace
