@@ -1,0 +1,64 @@
+// `cpack -G DEB` builds the Debian package of the installed product; its
+// contents and the dependencies read from the libraries its files link.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include "../ProcessRun.h"
+
+namespace installtest {
+namespace {
+
+QString field(const QString& deb, const char* name) {
+  return run("dpkg-deb", {"-f", deb, name}).out.trimmed();
+}
+
+TEST(DebianPackage, HoldsTheProductAndDependsOnTheLibrariesItLinks) {
+  QTemporaryDir out;
+  ASSERT_TRUE(out.isValid());
+  const ProcessResult cpack =
+      run(VX_CPACK_COMMAND,
+          {"-G", "DEB", "--config", VX_BUILD_DIR "/CPackConfig.cmake", "-B", out.path()});
+  ASSERT_EQ(cpack.exitCode, 0) << cpack.out.toStdString() << cpack.err.toStdString();
+  const QStringList debs = QDir(out.path()).entryList({"*.deb"}, QDir::Files);
+  ASSERT_EQ(debs.size(), 1) << cpack.out.toStdString();
+  const QString deb = out.filePath(debs.first());
+
+  const ProcessResult contents = run("dpkg-deb", {"-c", deb});
+  ASSERT_EQ(contents.exitCode, 0) << contents.err.toStdString();
+  QStringList entries;  // "./usr/..." without a link's target
+  for (const QString& line : contents.out.split('\n', Qt::SkipEmptyParts))
+    entries << line.section(" ./", 1).section(" -> ", 0, 0).prepend("./");
+  const QString module = "./usr/" VX_INSTALL_MODULE_DIR "/";
+  const QString expected[] = {
+      module + "vxPlugin_CanonEOS.so",
+      module + "Canon_EOS_SDK_redist/EDSDK.DLL",
+      module + "Canon_EOS_SDK_redist/EdsImage.dll",
+      module + "iec16022.dll",
+      module + "plugin/vxPlessey.dll",
+      module + "plugin/Plessey_redist/Dlsbarun.dll",
+      module + "Canon_EOS_SDK_Skin/Pebble.vxb",
+      module + "vxhost",
+      module + "vxlayout",
+      "./usr/bin/vxhost",
+      "./usr/bin/vxlayout",
+      "./usr/share/man/man1/vxhost.1",
+      "./usr/share/man/man1/vxlayout.1",
+      "./usr/include/vxbstr.h",
+      "./usr/" VX_INSTALL_LIB_DIR "/pkgconfig/vxplugin-canoneos.pc",
+      "./usr/share/doc/vxplugin-canoneos/copyright",
+  };
+  for (const QString& entry : expected)
+    EXPECT_TRUE(entries.contains(entry)) << entry.toStdString() << "\n"
+                                         << contents.out.toStdString();
+
+  EXPECT_EQ(field(deb, "Package"), VX_PACKAGE_NAME);
+  const QString depends = field(deb, "Depends");
+  for (const char* library :
+       {"libc6", "libqt6core6", "libqt6widgets6", "libzint", "libjpeg62-turbo"})
+    EXPECT_TRUE(depends.contains(library)) << library << " in " << depends.toStdString();
+}
+
+}  // namespace
+}  // namespace installtest
