@@ -1,13 +1,15 @@
 // Pictures of the real widgets: the capture dialog showing the stand-in's live
-// view, and the status window. Each is checked and written as PNG into the
+// view, the settings dialog with the camera's values, and the status window. Each is checked and written as PNG into the
 // test folder, or into VX_SCREENSHOT_DIR when set (the README's pictures in
 // docs/ are made this way).
+#include <QComboBox>
 #include <QDir>
 #include <QLabel>
 #include <QPushButton>
 #include <QToolButton>
 
 #include "DialogFixture.h"
+#include "SettingsFixture.h"
 #include "dialogs/RotateImage.h"
 #include "dialogs/uDStat.h"
 
@@ -52,6 +54,29 @@ TEST_F(CaptureScreenshotTest, CaptureDialogShowingLiveView) {
   EXPECT_GT(ShareUnlike(shot, area, dialog->paIm->palette().color(QPalette::Window)), 0.95);
   EXPECT_TRUE(dialog->btRel->isEnabled() && dialog->btAF->isEnabled());
   EXPECT_TRUE(shot.save(ScreenshotPath(QStringLiteral("capture-dialog.png"))));
+}
+
+using SettingsScreenshotTest = SettingsFixture;
+
+TEST_F(SettingsScreenshotTest, SettingsDialogWithTheCamerasValues) {
+  OpenRemote(false);
+  dialog->show();
+  dialog->UpdateButtons();
+  QImage shot;
+  ModalDriver driver;
+  driver.Then([this] { return settings().isVisible(); },
+              [&] {
+                QCoreApplication::processEvents();
+                shot = settings().grab().toImage();
+                // The camera's values are in the boxes, one of them chosen.
+                EXPECT_GT(settings().ComboBoxWhiteBalance->count(), 1);
+                EXPECT_FALSE(settings().ComboBoxWhiteBalance->currentText().isEmpty());
+                settings().btOK->click();
+              });
+  dialog->ShowSettings();
+  ASSERT_FALSE(shot.isNull());
+  EXPECT_EQ(shot.size(), settings().size());
+  EXPECT_TRUE(shot.save(ScreenshotPath(QStringLiteral("settings-dialog.png"))));
 }
 
 TEST(StatusScreenshotTest, StatusWindowWhileConnecting) {
