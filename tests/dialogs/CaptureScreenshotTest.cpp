@@ -1,7 +1,7 @@
 // Pictures of the real widgets: the capture dialog showing the stand-in's live
-// view, the settings dialog with the camera's values, and the status window. Each is checked and written as PNG into the
-// test folder, or into VX_SCREENSHOT_DIR when set (the README's pictures in
-// docs/ are made this way).
+// view, the settings dialog with the camera's values, and the status window.
+// Each is checked and written as PNG into the test folder, or into
+// VX_SCREENSHOT_DIR when set (the README's pictures in docs/ are made this way).
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
@@ -42,8 +42,8 @@ TEST_F(CaptureScreenshotTest, CaptureDialogShowingLiveView) {
   dialog->UpdateButtons();
   ASSERT_TRUE(WaitFor([&] { return dialog->FPreviewSizeSet; }, 10000));
   // A few frames later the live view runs steadily.
-  ASSERT_TRUE(WaitFor([&] { return sim.Calls(QStringLiteral("EdsDownloadEvfImage")).size() >= 3; },
-                      10000));
+  ASSERT_TRUE(
+      WaitFor([&] { return sim.Calls(QStringLiteral("EdsDownloadEvfImage")).size() >= 3; }, 10000));
   QCoreApplication::processEvents();
   const QImage shot = dialog->grab().toImage();
   ASSERT_EQ(shot.size(), dialog->size());
