@@ -6,6 +6,8 @@
 #include <cstring>
 #include <string_view>
 
+#include "camera/SdkRef.h"
+
 namespace vx {
 namespace {
 
@@ -388,7 +390,7 @@ EdsError VX_EDSAPI TCamRemote::ProgressHandler(EdsUInt32 percent, void* context)
 
 void TCamRemote::onObjectEvent(EdsUInt32 event, EdsBaseRef ref) {
   if (!assigned(FOnRemoteEvent)) {
-    if (ref) eds().EdsRelease(ref);
+    SdkRef(ref).reset();
     return;
   }
   if (event == 0x208) {

@@ -2,9 +2,11 @@
 // delivery of each frame to OnViewfinderEvent, and the live-view settings.
 
 #include <QBuffer>
+#include <utility>
 
 #include "camera/CamRemote.h"
 #include "camera/SdkHelpers.h"
+#include "camera/SdkRef.h"
 
 namespace vx {
 
@@ -15,6 +17,7 @@ constexpr EdsUInt32 kEvfHistogram = 0x50A;
 constexpr EdsUInt32 kEvfImagePosition = 0x50B;
 constexpr EdsUInt32 kEvfCoordinateSystem = 0x540;
 constexpr EdsUInt32 kEvfZoomRect = 0x541;
+
 constexpr int kOneShotIntervalMs = 50;
 
 template <size_t N>
@@ -34,11 +37,12 @@ void readMetadata(EdsBaseRef image, ViewfinderPositionType& m) {
                    : ZoomRectType{};
   m.ImagePosition =
       readWords(image, kEvfImagePosition, point) ? TPoint{point[0], point[1]} : TPoint{};
-  m.CoordSystem =
-      readWords(image, kEvfCoordinateSystem, point) ? TPicRect{point[0], point[1]} : TPicRect{};
+  m.CoordSystem = readWords(image, kEvfCoordinateSystem, point)
+                      ? TPicRect{point[0], point[1]}
+                      : TPicRect{};
   HistogramType histogram{};
-  if (eds().EdsGetPropertyData(image, kEvfHistogram, 0, sizeof histogram, histogram.data()) ==
-      EDS_ERR_OK) {
+  if (eds().EdsGetPropertyData(image, kEvfHistogram, 0, sizeof histogram,
+                               histogram.data()) == EDS_ERR_OK) {
     m.Histogram = histogram;  // otherwise the previous frame's counts stay
   }
 }
@@ -88,24 +92,26 @@ void TCamRemote::TimerEOSViewfinderTimer() {
 }
 
 void TCamRemote::fetchFrame() {
-  EdsBaseRef stream = nullptr;
-  EdsBaseRef image = nullptr;
-  EDSDKCheck(eds().EdsCreateMemoryStream(0, &stream), QStringLiteral("EdsCreateMemoryStream"));
-  const EdsError created = eds().EdsCreateEvfImageRef(stream, &image);
-  if (created != EDS_ERR_OK) {
-    eds().EdsRelease(stream);  // not left behind on this path
-    EDSDKCheck(created, QStringLiteral("EdsCreateEvfImageRef"));
-  }
-  std::exception_ptr failure;
+  SdkRef stream;
+  SdkRef image;
+  EDSDKCheck(eds().EdsCreateMemoryStream(0, stream.out()), QStringLiteral("EdsCreateMemoryStream"));
+  EDSDKCheck(eds().EdsCreateEvfImageRef(stream.get(), image.out()),
+             QStringLiteral("EdsCreateEvfImageRef"));
+  // Both are released whatever the delivery did; their results count only
+  // after a delivery that worked.
+  const auto finish = [&] {
+    const EdsError imageReleased = image.releaseNow();
+    const EdsError streamReleased = stream.releaseNow();
+    mEOSViewfinderAction = false;
+    return std::pair{imageReleased, streamReleased};
+  };
   try {
-    deliverFrame(stream, image);
+    deliverFrame(stream.get(), image.get());
   } catch (...) {
-    failure = std::current_exception();
+    finish();
+    throw;
   }
-  const EdsError imageReleased = eds().EdsRelease(image);
-  const EdsError streamReleased = eds().EdsRelease(stream);
-  mEOSViewfinderAction = false;
-  if (failure) std::rethrow_exception(failure);
+  const auto [imageReleased, streamReleased] = finish();
   EDSDKCheck(imageReleased, QStringLiteral("EdsRelease(evfImage)"));
   EDSDKCheck(streamReleased, QStringLiteral("EdsRelease(stream)"));
 }

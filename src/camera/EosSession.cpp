@@ -1,6 +1,7 @@
 #include "camera/EosSession.h"
 
 #include "camera/SdkHelpers.h"
+#include "camera/SdkRef.h"
 
 namespace vx {
 
@@ -40,7 +41,7 @@ namespace {
 
 // Gives the camera references of the list back to the SDK and empties it.
 void releaseDeviceList() {
-  for (EdsBaseRef camera : eosDeviceList()) eds().EdsRelease(camera);
+  for (EdsBaseRef camera : eosDeviceList()) SdkRef(camera).reset();
   eosDeviceList().clear();
 }
 
@@ -64,19 +65,18 @@ void TEDSDK::FinilizeCommunications() {
 void TEDSDK::EnumerateCameras(QStringList& CameraList) {
   CameraList.clear();
   eosDeviceList().clear();  // the old references are dropped, not released
-  EdsBaseRef list = nullptr;
-  EDSDKCheck(eds().EdsGetCameraList(&list), QStringLiteral("EdsGetCameraList"));
-  withRelease(list, QStringLiteral("EdsRelease"), [&] {
-    EdsInt32 count = 0;
-    EDSDKCheck(eds().EdsGetChildCount(list, &count), QStringLiteral("EdsGetChildCount"));
-    for (EdsInt32 index = 0; index < count; ++index) {
-      EdsBaseRef camera = nullptr;
-      EDSDKCheck(eds().EdsGetChildAtIndex(list, index, &camera),
-                 QStringLiteral("EdsGetChildAtIndex"));
-      eosDeviceList().push_back(camera);  // held before anything can fail
-      CameraList.append(ansiText(deviceInfo(camera).description));
-    }
-  });
+  SdkRef list;
+  EDSDKCheck(eds().EdsGetCameraList(list.out()), QStringLiteral("EdsGetCameraList"));
+  EdsInt32 count = 0;
+  EDSDKCheck(eds().EdsGetChildCount(list.get(), &count), QStringLiteral("EdsGetChildCount"));
+  for (EdsInt32 index = 0; index < count; ++index) {
+    EdsBaseRef camera = nullptr;
+    EDSDKCheck(eds().EdsGetChildAtIndex(list.get(), index, &camera),
+               QStringLiteral("EdsGetChildAtIndex"));
+    eosDeviceList().push_back(camera);  // held before anything can fail
+    CameraList.append(ansiText(deviceInfo(camera).description));
+  }
+  list.releaseChecked(QStringLiteral("EdsRelease"));
 }
 
 ConnectInfoType TEDSDK::Connect(void* /*EventCallback*/, int ConnectToCamera,
@@ -184,12 +184,11 @@ void TEDSDK::FormatCameraCard() {
   EdsInt32 volumes = 0;
   EDSDKCheck(eds().EdsGetChildCount(mCameraDevice, &volumes), QStringLiteral("EdsGetChildCount"));
   if (volumes == 0) throw ECamException(QStringLiteral("FormatCameraCard : No volumes found"));
-  EdsBaseRef volume = nullptr;
-  EDSDKCheck(eds().EdsGetChildAtIndex(mCameraDevice, 0, &volume),
+  SdkRef volume;
+  EDSDKCheck(eds().EdsGetChildAtIndex(mCameraDevice, 0, volume.out()),
              QStringLiteral("EdsGetChildAtIndex"));
-  withRelease(volume, QStringLiteral("EdsRelease"), [&] {
-    EDSDKCheck(eds().EdsFormatVolume(volume), QStringLiteral("EdsFormatVolume"));
-  });
+  EDSDKCheck(eds().EdsFormatVolume(volume.get()), QStringLiteral("EdsFormatVolume"));
+  volume.releaseChecked(QStringLiteral("EdsRelease"));
 }
 
 // Runs on the SDK's thread while the main thread may connect again; the

@@ -26,6 +26,13 @@ QByteArray encodeForSdk(const QString& text, const QString& what) {
   return bytes;
 }
 
+SdkRef createFileStream(const QByteArray& name, EdsUInt32 disposition, EdsUInt32 access) {
+  SdkRef stream;
+  EDSDKCheck(eds().EdsCreateFileStream(name.constData(), disposition, access, stream.out()),
+             QStringLiteral("EdsCreateFileStream"));
+  return stream;
+}
+
 EdsDeviceInfo deviceInfo(EdsBaseRef camera) {
   EdsDeviceInfo info{};
   EDSDKCheck(eds().EdsGetDeviceInfo(camera, &info), QStringLiteral("EdsGetDeviceInfo"));
