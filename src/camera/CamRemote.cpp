@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "camera/EdsCodes.h"
 #include "camera/SdkRef.h"
 
 namespace vx {
@@ -393,11 +394,11 @@ void TCamRemote::onObjectEvent(EdsUInt32 event, EdsBaseRef ref) {
     SdkRef(ref).reset();
     return;
   }
-  if (event == 0x208) {
+  if (event == kEdsObjectEventDirItemRequestTransfer) {
     mEDSDK->AddPictureToDownload(ref);
     queue(remoteEvent(RemoteEventCallbackReleaseImageReady, NotifyRemoteEventValid2,
                       TypeOfPicturePicture));
-  } else if (event == 0x204) {
+  } else if (event == kEdsObjectEventDirItemCreated) {
     if (isMovieItem(ref)) {
       mEDSDK->AddMovieToDownload(ref);
       queue(remoteEvent(RemoteEventCallbackReleaseMovieReady, NoNotifyRemoteEventValid,
@@ -413,9 +414,9 @@ void TCamRemote::onObjectEvent(EdsUInt32 event, EdsBaseRef ref) {
 
 void TCamRemote::onPropertyEvent(EdsUInt32 event) {
   if (!mViewfinderTimerEnabled || !assigned(FOnEvent)) return;
-  if (event == 0x101) {
+  if (event == kEdsPropertyEventPropertyChanged) {
     queue(cameraEvent(EventSeverityInfo, EventRemoteParameterChanged));
-  } else if (event == 0x102) {
+  } else if (event == kEdsPropertyEventPropertyDescChanged) {
     queue(cameraEvent(EventSeverityInfo, EventRemoteNewSupportedParameters));
   }
 }
@@ -423,10 +424,10 @@ void TCamRemote::onPropertyEvent(EdsUInt32 event) {
 void TCamRemote::onStateEvent(EdsUInt32 event) {
   if (!assigned(FOnEvent)) return;
   switch (event) {
-    case 0x301:
+    case kEdsStateEventShutDown:
       queue(cameraEvent(EventSeverityClosing, EventRemoteShutdownReasonNotKnown));
       break;
-    case 0x303:
+    case kEdsStateEventWillSoonShutDown:
       if (mCameraConnected) {
         try {
           mEDSDK->ExtendShutdownTimer();
@@ -435,10 +436,10 @@ void TCamRemote::onStateEvent(EdsUInt32 event) {
         }
       }
       break;
-    case 0x305:
+    case kEdsStateEventCaptureError:
       queue(cameraEvent(EventSeverityClosing, EventRemoteCaptureError));
       break;
-    case 0x306:
+    case kEdsStateEventInternalError:
       queue(cameraEvent(EventSeverityClosing, EventUnrecoverableError));
       break;
     default:

@@ -5,18 +5,13 @@
 #include <utility>
 
 #include "camera/CamRemote.h"
+#include "camera/EdsCodes.h"
 #include "camera/SdkHelpers.h"
 #include "camera/SdkRef.h"
 
 namespace vx {
 
 namespace {
-
-constexpr EdsUInt32 kEvfZoomPosition = 0x508;
-constexpr EdsUInt32 kEvfHistogram = 0x50A;
-constexpr EdsUInt32 kEvfImagePosition = 0x50B;
-constexpr EdsUInt32 kEvfCoordinateSystem = 0x540;
-constexpr EdsUInt32 kEvfZoomRect = 0x541;
 
 constexpr int kOneShotIntervalMs = 50;
 
@@ -30,18 +25,18 @@ void readMetadata(EdsBaseRef image, ViewfinderPositionType& m) {
   m.Valid = true;
   qint32 point[2] = {};
   m.ZoomPosition =
-      readWords(image, kEvfZoomPosition, point) ? TPoint{point[0], point[1]} : TPoint{};
+      readWords(image, kEdsPropEvfZoomPosition, point) ? TPoint{point[0], point[1]} : TPoint{};
   qint32 rect[4] = {};
-  m.ZoomRect = readWords(image, kEvfZoomRect, rect)
+  m.ZoomRect = readWords(image, kEdsPropEvfZoomRect, rect)
                    ? ZoomRectType{{rect[0], rect[1]}, {rect[2], rect[3]}}
                    : ZoomRectType{};
   m.ImagePosition =
-      readWords(image, kEvfImagePosition, point) ? TPoint{point[0], point[1]} : TPoint{};
-  m.CoordSystem = readWords(image, kEvfCoordinateSystem, point)
+      readWords(image, kEdsPropEvfImagePosition, point) ? TPoint{point[0], point[1]} : TPoint{};
+  m.CoordSystem = readWords(image, kEdsPropEvfCoordinateSystem, point)
                       ? TPicRect{point[0], point[1]}
                       : TPicRect{};
   HistogramType histogram{};
-  if (eds().EdsGetPropertyData(image, kEvfHistogram, 0, sizeof histogram,
+  if (eds().EdsGetPropertyData(image, kEdsPropEvfHistogram, 0, sizeof histogram,
                                histogram.data()) == EDS_ERR_OK) {
     m.Histogram = histogram;  // otherwise the previous frame's counts stay
   }

@@ -118,6 +118,7 @@ constexpr ErrorTextEntry kErrorTexts[] = {
     {0x2016, "PTP invalid code format"},
     {0x2017, "PTP unknown vender code"},
     {0x2018, "PTP capture already terminated"},
+    {0x2019, "PTP device busy"},
     {0x201A, "PTP invalid parent object"},
     {0x201B, "PTP invalid device prop format"},
     {0x201C, "PTP invalid device prop value"},
@@ -145,7 +146,7 @@ constexpr ErrorTextEntry kErrorTexts[] = {
     {0xA104, "PTP vendor cannot make object"},
     {0xA106, "PTP vendor memorystatus not ready"},
 };
-static_assert(std::size(kErrorTexts) == 125);
+static_assert(std::size(kErrorTexts) == 126);
 static_assert(std::is_sorted(std::begin(kErrorTexts), std::end(kErrorTexts),
                              [](const ErrorTextEntry& a, const ErrorTextEntry& b) {
                                return a.code < b.code;

@@ -8,13 +8,12 @@
 #include <QtGlobal>
 
 #include "camera/CamException.h"
+#include "camera/EdsCodes.h"
 
 namespace vx {
 
 // --- SDK types as the layer sees them --------------------------------------
 
-using EdsError = quint32;
-using EdsUInt32 = quint32;
 using EdsInt32 = qint32;
 using EdsUInt64 = quint64;
 using EdsInt64 = qint64;
@@ -93,13 +92,6 @@ using EdsPropertyEventHandler = EdsError(VX_EDSAPI*)(EdsUInt32 event, void* cont
 using EdsStateEventHandler = EdsError(VX_EDSAPI*)(EdsUInt32 event, void* context);
 using EdsProgressCallback = EdsError(VX_EDSAPI*)(EdsUInt32 percent, void* context);
 using EdsCameraAddedHandler = EdsError(VX_EDSAPI*)(void* context);
-
-// SDK result codes the layer tells apart.
-constexpr EdsError EDS_ERR_OK = 0;
-constexpr EdsError EDS_ERR_INVALID_HANDLE = 0x61;
-constexpr EdsError EDS_ERR_DEVICE_BUSY = 0x81;
-constexpr EdsError EDS_ERR_COMM_DISCONNECTED = 0xC1;
-constexpr EdsError EDS_ERR_OBJECT_NOTREADY = 0xA102;
 
 // The 54 entry points, in the order they are resolved: X(name, parameter list).
 // clang-format off

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "camera/EdsCodes.h"
 #include "camera/EosSession.h"
 #include "camera/SdkHelpers.h"
 #include "camera/SdkRef.h"
@@ -9,15 +10,6 @@
 namespace vx {
 
 namespace {
-
-constexpr EdsUInt32 kPropWhiteBalance = 0x106;
-constexpr EdsUInt32 kPropColorTemperature = 0x107;
-constexpr EdsUInt32 kCreateAlways = 1;
-constexpr EdsUInt32 kOpenExisting = 2;
-constexpr EdsUInt32 kAccessRead = 0;
-constexpr EdsUInt32 kAccessWrite = 1;
-constexpr EdsUInt32 kSeekFromBegin = 1;
-constexpr EdsUInt32 kProgressPeriodically = 2;
 
 EdsDirectoryItemInfo itemInfo(EdsBaseRef item) {
   EdsDirectoryItemInfo info{};
@@ -47,7 +39,7 @@ QString extensionOf(const QString& name) {
 // nothing, and never more than the stream's length.
 QByteArray thumbnailOf(EdsBaseRef item, EdsBaseRef stream) {
   EDSDKCheck(eds().EdsDownloadThumbnail(item, stream), QStringLiteral("EdsDownloadThumbnail"));
-  EDSDKCheck(eds().EdsSeek(stream, 0, kSeekFromBegin), QStringLiteral("EdsSeek"));
+  EDSDKCheck(eds().EdsSeek(stream, 0, kEdsSeekBegin), QStringLiteral("EdsSeek"));
   EdsUInt64 length = 0;
   EDSDKCheck(eds().EdsGetLength(stream, &length), QStringLiteral("EdsGetLength"));
   QByteArray bytes;
@@ -106,7 +98,7 @@ QByteArray profileNameForSdk(const QString& ICCProfileFileName) {
 // The stream of an existing ICC profile; an empty handle for no profile.
 SdkRef openProfile(const QByteArray& profileName) {
   if (profileName.isEmpty()) return SdkRef();
-  return createFileStream(profileName, kOpenExisting, kAccessRead);
+  return createFileStream(profileName, kEdsFileOpenExisting, kEdsAccessRead);
 }
 
 QString positionMessage(const char* what, int nr, int last) {
@@ -174,7 +166,7 @@ void TEDSDK::GetPicture(int NrInList, const QString& FileName) {
     throw ECamException(positionMessage("download", NrInList, last));
   }
   EdsBaseRef item = mPicOnCamList[static_cast<size_t>(NrInList)];
-  SdkRef stream = createFileStream(name, kCreateAlways, kAccessWrite);
+  SdkRef stream = createFileStream(name, kEdsFileCreateAlways, kEdsAccessWrite);
   // The stream is released and the transfer completed whatever the transfer
   // did; their results count only after a transfer that worked.
   const auto finish = [&] {
@@ -208,7 +200,7 @@ void TEDSDK::DeletePicture(ImageListType& ImageList, int NrInList) {
 RAWObjectDevAvailType TEDSDK::OpenRAWObject(const QString& FileName) {
   RAWObjectDevAvailType result;
   const QByteArray name = sdkFileName(FileName);
-  EDSDKCheck(eds().EdsCreateFileStream(name.constData(), kOpenExisting, kAccessRead,
+  EDSDKCheck(eds().EdsCreateFileStream(name.constData(), kEdsFileOpenExisting, kEdsAccessRead,
                                        &mRAWFileStream),
              QStringLiteral("EdsCreateFileStream"));
   EDSDKCheck(eds().EdsCreateImageRef(mRAWFileStream, &mRAWFileImageRef),
@@ -216,7 +208,7 @@ RAWObjectDevAvailType TEDSDK::OpenRAWObject(const QString& FileName) {
   const RAWObjectDevType saved = GetRAWDevelopmentParameters();
   for (int value = 1; value <= 16; ++value) {
     const auto code = EncodeWB(static_cast<RemoteFormatWBType>(value));
-    if (code && writeProperty(mRAWFileImageRef, kPropWhiteBalance, *code) == EDS_ERR_OK) {
+    if (code && writeProperty(mRAWFileImageRef, kEdsPropWhiteBalance, *code) == EDS_ERR_OK) {
       result.WhiteBalance[static_cast<size_t>(value)] = true;
     }
   }
@@ -227,12 +219,12 @@ RAWObjectDevAvailType TEDSDK::OpenRAWObject(const QString& FileName) {
 RAWObjectDevType TEDSDK::GetRAWDevelopmentParameters() {
   RAWObjectDevType result;
   EdsUInt32 code = 0;
-  if (readProperty(mRAWFileImageRef, kPropWhiteBalance, code) == EDS_ERR_OK) {
+  if (readProperty(mRAWFileImageRef, kEdsPropWhiteBalance, code) == EDS_ERR_OK) {
     result.WhiteBalance = DecodeWB(code);
   }
   EdsUInt32 kelvin = 0;
   if (result.WhiteBalance == RemoteFormatWBKelvin &&
-      readProperty(mRAWFileImageRef, kPropColorTemperature, kelvin) == EDS_ERR_OK) {
+      readProperty(mRAWFileImageRef, kEdsPropColorTemperature, kelvin) == EDS_ERR_OK) {
     result.WhiteBalanceKelvin = static_cast<int>(kelvin);
   }
   return result;
@@ -241,11 +233,11 @@ RAWObjectDevType TEDSDK::GetRAWDevelopmentParameters() {
 void TEDSDK::SetRAWDevelopmentParameters(const RAWObjectDevType& RAWDevPara) {
   const auto code = EncodeWB(RAWDevPara.WhiteBalance);
   if (!code) throw ECamException(QStringLiteral("Whitebalance not known"));
-  EDSDKCheck(writeProperty(mRAWFileImageRef, kPropWhiteBalance, *code),
+  EDSDKCheck(writeProperty(mRAWFileImageRef, kEdsPropWhiteBalance, *code),
              QStringLiteral("EdsSetPropertyData, kEdsPropID_WhiteBalance"));
   if (RAWDevPara.WhiteBalance == RemoteFormatWBKelvin) {
     const auto kelvin = static_cast<EdsUInt32>(RAWDevPara.WhiteBalanceKelvin / 100 * 100);
-    EDSDKCheck(writeProperty(mRAWFileImageRef, kPropColorTemperature, kelvin),
+    EDSDKCheck(writeProperty(mRAWFileImageRef, kEdsPropColorTemperature, kelvin),
                QStringLiteral("EdsSetPropertyData, kEdsPropID_ColorTemperature"));
   }
 }
@@ -260,7 +252,7 @@ void TEDSDK::DevelopRAWPicture(const QString& OutFileName, FileFormatType FileFo
   }
   const EdsUInt32 targetType = developTarget(FileFormat, BitsPerPixel);
   const QByteArray profileName = profileNameForSdk(ICCProfileFileName);
-  SdkRef output = createFileStream(outName, kCreateAlways, kAccessWrite);
+  SdkRef output = createFileStream(outName, kEdsFileCreateAlways, kEdsAccessWrite);
   SdkRef profile = openProfile(profileName);
   const EdsSaveImageSetting settings{static_cast<EdsUInt32>(JPEGQuality), profile.get(), 0};
   EDSDKCheck(eds().EdsSaveImage(mRAWFileImageRef, targetType, settings, output.get()),

@@ -6,6 +6,7 @@
 #include <initializer_list>
 #include <utility>
 
+#include "camera/EdsCodes.h"
 #include "camera/EosSession.h"
 #include "camera/SdkHelpers.h"
 #include "camera/SdkRef.h"
@@ -15,26 +16,16 @@ namespace vx {
 
 namespace {
 
-constexpr EdsUInt32 kPropSaveTo = 0x0B;
-constexpr EdsUInt32 kPropAvailableShots = 0x40A;
-constexpr EdsUInt32 kPropEvfOutputDevice = 0x500;
-constexpr EdsUInt32 kPropRecord = 0x510;
-constexpr EdsUInt32 kCommandTakePicture = 0;
-constexpr EdsUInt32 kCommandPressShutter = 4;
-constexpr EdsUInt32 kCreateAlways = 1;
-constexpr EdsUInt32 kAccessWrite = 1;
-constexpr EdsUInt32 kProgressPeriodically = 2;
-
 EdsUInt32 saveToCode(ReleaseModeType mode) {
   switch (mode) {
     case ReleaseModeOnlyToPC:
-      return 2;
+      return kEdsSaveToHost;
     case ReleaseModeBothPCAndCamera:
-      return 3;
+      return kEdsSaveToBoth;
     case ReleaseModeOnlyToCamera:
-      return 1;
+      return kEdsSaveToCamera;
   }
-  return 2;
+  return kEdsSaveToHost;
 }
 
 // Sends, retries `retries` times with a pause after each failure, and finally
@@ -77,39 +68,39 @@ RemoteFuncType TEDSDK::RemoteStart(ReleaseModeType ReleaseMode,
                                    ReleaseDataKindType /*ReleaseDataKind*/,
                                    bool ProbeRemoteParameters, const QString& CacheRemoteParamDir) {
   RemoteFuncType result{};
-  EDSDKCheck(writeProperty(mCameraDevice, kPropSaveTo, saveToCode(ReleaseMode)),
+  EDSDKCheck(writeProperty(mCameraDevice, kEdsPropSaveTo, saveToCode(ReleaseMode)),
              QStringLiteral("EdsSetPropertyData, kEdsPropID_SaveTo"));
   result.DoSupportShootingPara = true;
   if (newerProtocol()) {
     EdsUInt32 output = 0;
-    if (readProperty(mCameraDevice, kPropEvfOutputDevice, output) == EDS_ERR_OK) {
+    if (readProperty(mCameraDevice, kEdsPropEvfOutputDevice, output) == EDS_ERR_OK) {
       result.DoSupportViewfinder = true;
     }
     const EdsCapacity capacity{0x7FFFFFFF, 0x1000, 1};
     EDSDKCheck(eds().EdsSetCapacity(mCameraDevice, capacity), QStringLiteral("EdsSetCapacity"));
   }
   mSupportViewfinder = result.DoSupportViewfinder;
-  eds().EdsSendStatusCommand(mCameraDevice, 1, 0);  // UI unlock; result ignored
+  eds().EdsSendStatusCommand(mCameraDevice, kEdsStatusCommandUIUnLock, 0);  // result ignored
   if (ProbeRemoteParameters) probe(result, CacheRemoteParamDir);
   return result;
 }
 
 int TEDSDK::RemoteGetNumberOfAvailableShots() {
   EdsUInt32 shots = 0;
-  EDSDKCheck(readProperty(mCameraDevice, kPropAvailableShots, shots),
+  EDSDKCheck(readProperty(mCameraDevice, kEdsPropAvailableShots, shots),
              QStringLiteral("EdsGetPropertyData, kEdsPropID_AvailableShots"));
   return static_cast<int>(shots);
 }
 
 void TEDSDK::RemoteTakePicture() {
-  EDSDKCheck(eds().EdsSendCommand(mCameraDevice, kCommandTakePicture, 0),
+  EDSDKCheck(eds().EdsSendCommand(mCameraDevice, kEdsCommandTakePicture, 0),
              QStringLiteral("EdsSendCommand"));
 }
 
 void TEDSDK::RemotePressShutter(RemoteShutterButtonType ShutterButton) {
   const EdsInt32 code = static_cast<EdsInt32>(EncodeShutterButton(ShutterButton));
   sendWithRetries(
-      [&] { return eds().EdsSendCommand(mCameraDevice, kCommandPressShutter, code); }, 25, 200,
+      [&] { return eds().EdsSendCommand(mCameraDevice, kEdsCommandPressShutter, code); }, 25, 200,
       QStringLiteral("EdsSendCommand"));
 }
 
@@ -151,7 +142,7 @@ QString TEDSDK::RemoteGetPicture(const QString& FileName, PictureTypeType Pictur
     if (!mPicList.empty()) item = mPicList.front();
   }
   if (!item) throw ECamException(QStringLiteral("There are no pictures to download"));
-  SdkRef stream = createFileStream(sdkFileName(FileName), kCreateAlways, kAccessWrite);
+  SdkRef stream = createFileStream(sdkFileName(FileName), kEdsFileCreateAlways, kEdsAccessWrite);
   // The item stays in the list, so the full picture can follow.
   try {
     EDSDKCheck(eds().EdsDownloadThumbnail(item, stream.get()),
@@ -244,7 +235,7 @@ void TEDSDK::forget(std::deque<EdsBaseRef>& items, EdsBaseRef item) {
 
 void TEDSDK::downloadToFile(EdsBaseRef item, const QByteArray& name, const QString& FileName,
                             FileTransferType kind, bool& arrived) {
-  SdkRef stream = createFileStream(name, kCreateAlways, kAccessWrite);
+  SdkRef stream = createFileStream(name, kEdsFileCreateAlways, kEdsAccessWrite);
   try {
     const EdsUInt64 size = transfer(item, stream.get(), kind);
     arrived = QFileInfo(FileName).size() == static_cast<qint64>(size);
@@ -259,7 +250,7 @@ void TEDSDK::downloadToFile(EdsBaseRef item, const QByteArray& name, const QStri
 EdsUInt64 TEDSDK::transfer(EdsBaseRef item, EdsBaseRef stream, FileTransferType kind) {
   EdsDirectoryItemInfo info{};
   EDSDKCheck(eds().EdsGetDirectoryItemInfo(item, &info), QStringLiteral("EdsGetDirectoryItemInfo"));
-  EDSDKCheck(eds().EdsSetProgressCallback(stream, mHandlers.progress, kProgressPeriodically,
+  EDSDKCheck(eds().EdsSetProgressCallback(stream, mHandlers.progress, kEdsProgressPeriodically,
                                           mHandlers.context),
              QStringLiteral("EdsSetProgressCallback"));
   mTypeOfFileTransfer = kind;
@@ -268,12 +259,12 @@ EdsUInt64 TEDSDK::transfer(EdsBaseRef item, EdsBaseRef stream, FileTransferType 
 }
 
 void TEDSDK::RemoteStartMovieRecording() {
-  sendWithRetries([&] { return writeProperty(mCameraDevice, kPropRecord, 4); }, 5, 1000,
+  sendWithRetries([&] { return writeProperty(mCameraDevice, kEdsPropRecord, 4); }, 5, 1000,
                   QStringLiteral("EdsSetPropertyData, kEdsPropID_Record - start"));
 }
 
 void TEDSDK::RemoteEndMovieRecording() {
-  sendWithRetries([&] { return writeProperty(mCameraDevice, kPropRecord, 0); }, 5, 1000,
+  sendWithRetries([&] { return writeProperty(mCameraDevice, kEdsPropRecord, 0); }, 5, 1000,
                   QStringLiteral("EdsSetPropertyData, kEdsPropID_Record - end"));
 }
 
