@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "camera/EdsCodes.h"
-#include "camera/EosSession.h"
 #include "camera/SdkHelpers.h"
 #include "camera/SdkRef.h"
+#include "camera/TEDSDK.h"
 
 namespace vx {
 

@@ -5,8 +5,8 @@
 #include <cstring>
 
 #include "camera/EdsCodes.h"
-#include "camera/EosSession.h"
 #include "camera/SdkHelpers.h"
+#include "camera/TEDSDK.h"
 #include "platform/Clock.h"
 
 namespace vx {

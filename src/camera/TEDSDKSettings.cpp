@@ -5,9 +5,9 @@
 #include <cmath>
 
 #include "camera/EdsCodes.h"
-#include "camera/EosSession.h"
 #include "camera/RemoteParamsFile.h"
 #include "camera/SdkHelpers.h"
+#include "camera/TEDSDK.h"
 #include "platform/Clock.h"
 
 namespace vx {

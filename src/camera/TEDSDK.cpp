@@ -1,4 +1,4 @@
-#include "camera/EosSession.h"
+#include "camera/TEDSDK.h"
 
 #include "camera/EdsCodes.h"
 #include "camera/SdkHelpers.h"

@@ -7,9 +7,9 @@
 #include <utility>
 
 #include "camera/EdsCodes.h"
-#include "camera/EosSession.h"
 #include "camera/SdkHelpers.h"
 #include "camera/SdkRef.h"
+#include "camera/TEDSDK.h"
 #include "platform/Clock.h"
 
 namespace vx {
