@@ -3,10 +3,10 @@
 #include <QSysInfo>
 #include <algorithm>
 #include <condition_variable>
-#include <cstring>
 #include <string_view>
 
 #include "camera/EdsCodes.h"
+#include "camera/SdkHelpers.h"
 #include "camera/SdkRef.h"
 
 namespace vx {
@@ -107,9 +107,7 @@ NotifyQueueElement progress(NotifyKind kind, int percent) {
 bool isMovieItem(EdsBaseRef item) {
   EdsDirectoryItemInfo info{};
   if (eds().EdsGetDirectoryItemInfo(item, &info) != EDS_ERR_OK) return false;
-  const void* nul = std::memchr(info.fileName, '\0', sizeof info.fileName);
-  const size_t length = nul ? static_cast<const char*>(nul) - info.fileName : 256;
-  const std::string_view name(info.fileName, length);
+  const std::string_view name(info.fileName, textLength(info.fileName, sizeof info.fileName));
   const size_t dot = name.rfind('.');
   return dot != std::string_view::npos && dot + 1 < name.size() && name[dot + 1] == 'M';
 }

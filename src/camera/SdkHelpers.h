@@ -4,12 +4,16 @@
 
 #include <QByteArray>
 #include <QString>
-#include <cstring>
+#include <cstddef>
 
 #include "camera/EDSDK.h"
 #include "camera/SdkRef.h"
 
 namespace vx {
+
+// The length of a NUL-terminated text in a buffer of size bytes (size when
+// no NUL is found).
+size_t textLength(const char* buffer, size_t size);
 
 // A NUL-terminated ANSI text of at most size bytes.
 QString ansiText(const char* buffer, size_t size = 256);
