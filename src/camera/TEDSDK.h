@@ -131,6 +131,7 @@ class TEDSDK {
 
  private:
   enum class DownloadList { Pictures, Movies, CFPictures };
+  static QString nothingToDownload(DownloadList list);
   QString download(DownloadList list, const QString& FileName, bool deleteAfter);
   // Downloads item into a new file of that name and releases the file's
   // stream; arrived tells whether the file reached the item's size, also when

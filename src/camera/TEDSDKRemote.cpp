@@ -186,6 +186,18 @@ QByteArray TEDSDK::sdkFileName(const QString& FileName) {
   return name;
 }
 
+QString TEDSDK::nothingToDownload(DownloadList list) {
+  switch (list) {
+    case DownloadList::Pictures:
+      return QStringLiteral("There are no pictures to download");
+    case DownloadList::Movies:
+      return QStringLiteral("There are no movies to download");
+    case DownloadList::CFPictures:
+      break;
+  }
+  return QStringLiteral("There are no pictures on CF card to download");
+}
+
 // Full download of the oldest entry of a list into FileName. Whatever happens
 // once the item was taken, the transfer is completed, the item released and
 // removed, so the list stays in step with the camera's notifications.
@@ -198,13 +210,7 @@ QString TEDSDK::download(DownloadList list, const QString& FileName, bool delete
     std::lock_guard lock(mListLock);
     if (!items.empty()) item = items.front();
   }
-  if (!item) {
-    throw ECamException(list == DownloadList::Pictures
-                            ? QStringLiteral("There are no pictures to download")
-                        : list == DownloadList::Movies
-                            ? QStringLiteral("There are no movies to download")
-                            : QStringLiteral("There are no pictures on CF card to download"));
-  }
+  if (!item) throw ECamException(nothingToDownload(list));
   const QByteArray name = sdkFileName(FileName);
   const FileTransferType kind =
       list == DownloadList::Pictures ? FileTransferFromCameraMemory : FileTransferFromCameraCard;
