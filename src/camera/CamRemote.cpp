@@ -3,8 +3,11 @@
 #include <QSysInfo>
 #include <algorithm>
 #include <condition_variable>
-#include <cstring>
 #include <string_view>
+
+#include "camera/EdsCodes.h"
+#include "camera/SdkHelpers.h"
+#include "camera/SdkRef.h"
 
 namespace vx {
 namespace {
@@ -104,9 +107,7 @@ NotifyQueueElement progress(NotifyKind kind, int percent) {
 bool isMovieItem(EdsBaseRef item) {
   EdsDirectoryItemInfo info{};
   if (eds().EdsGetDirectoryItemInfo(item, &info) != EDS_ERR_OK) return false;
-  const void* nul = std::memchr(info.fileName, '\0', sizeof info.fileName);
-  const size_t length = nul ? static_cast<const char*>(nul) - info.fileName : 256;
-  const std::string_view name(info.fileName, length);
+  const std::string_view name(info.fileName, textLength(info.fileName, sizeof info.fileName));
   const size_t dot = name.rfind('.');
   return dot != std::string_view::npos && dot + 1 < name.size() && name[dot + 1] == 'M';
 }
@@ -388,14 +389,14 @@ EdsError VX_EDSAPI TCamRemote::ProgressHandler(EdsUInt32 percent, void* context)
 
 void TCamRemote::onObjectEvent(EdsUInt32 event, EdsBaseRef ref) {
   if (!assigned(FOnRemoteEvent)) {
-    if (ref) eds().EdsRelease(ref);
+    SdkRef(ref).reset();
     return;
   }
-  if (event == 0x208) {
+  if (event == kEdsObjectEventDirItemRequestTransfer) {
     mEDSDK->AddPictureToDownload(ref);
     queue(remoteEvent(RemoteEventCallbackReleaseImageReady, NotifyRemoteEventValid2,
                       TypeOfPicturePicture));
-  } else if (event == 0x204) {
+  } else if (event == kEdsObjectEventDirItemCreated) {
     if (isMovieItem(ref)) {
       mEDSDK->AddMovieToDownload(ref);
       queue(remoteEvent(RemoteEventCallbackReleaseMovieReady, NoNotifyRemoteEventValid,
@@ -411,9 +412,9 @@ void TCamRemote::onObjectEvent(EdsUInt32 event, EdsBaseRef ref) {
 
 void TCamRemote::onPropertyEvent(EdsUInt32 event) {
   if (!mViewfinderTimerEnabled || !assigned(FOnEvent)) return;
-  if (event == 0x101) {
+  if (event == kEdsPropertyEventPropertyChanged) {
     queue(cameraEvent(EventSeverityInfo, EventRemoteParameterChanged));
-  } else if (event == 0x102) {
+  } else if (event == kEdsPropertyEventPropertyDescChanged) {
     queue(cameraEvent(EventSeverityInfo, EventRemoteNewSupportedParameters));
   }
 }
@@ -421,10 +422,10 @@ void TCamRemote::onPropertyEvent(EdsUInt32 event) {
 void TCamRemote::onStateEvent(EdsUInt32 event) {
   if (!assigned(FOnEvent)) return;
   switch (event) {
-    case 0x301:
+    case kEdsStateEventShutDown:
       queue(cameraEvent(EventSeverityClosing, EventRemoteShutdownReasonNotKnown));
       break;
-    case 0x303:
+    case kEdsStateEventWillSoonShutDown:
       if (mCameraConnected) {
         try {
           mEDSDK->ExtendShutdownTimer();
@@ -433,10 +434,10 @@ void TCamRemote::onStateEvent(EdsUInt32 event) {
         }
       }
       break;
-    case 0x305:
+    case kEdsStateEventCaptureError:
       queue(cameraEvent(EventSeverityClosing, EventRemoteCaptureError));
       break;
-    case 0x306:
+    case kEdsStateEventInternalError:
       queue(cameraEvent(EventSeverityClosing, EventUnrecoverableError));
       break;
     default:

@@ -22,8 +22,8 @@
 #include "camera/CamException.h"
 #include "camera/CameraTypes.h"
 #include "camera/CameraValues.h"
-#include "camera/EosSession.h"
 #include "camera/RemoteParams.h"
+#include "camera/TEDSDK.h"
 
 namespace vx {
 

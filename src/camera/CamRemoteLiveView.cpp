@@ -2,19 +2,17 @@
 // delivery of each frame to OnViewfinderEvent, and the live-view settings.
 
 #include <QBuffer>
+#include <utility>
 
 #include "camera/CamRemote.h"
+#include "camera/EdsCodes.h"
 #include "camera/SdkHelpers.h"
+#include "camera/SdkRef.h"
 
 namespace vx {
 
 namespace {
 
-constexpr EdsUInt32 kEvfZoomPosition = 0x508;
-constexpr EdsUInt32 kEvfHistogram = 0x50A;
-constexpr EdsUInt32 kEvfImagePosition = 0x50B;
-constexpr EdsUInt32 kEvfCoordinateSystem = 0x540;
-constexpr EdsUInt32 kEvfZoomRect = 0x541;
 constexpr int kOneShotIntervalMs = 50;
 
 template <size_t N>
@@ -27,18 +25,19 @@ void readMetadata(EdsBaseRef image, ViewfinderPositionType& m) {
   m.Valid = true;
   qint32 point[2] = {};
   m.ZoomPosition =
-      readWords(image, kEvfZoomPosition, point) ? TPoint{point[0], point[1]} : TPoint{};
+      readWords(image, kEdsPropEvfZoomPosition, point) ? TPoint{point[0], point[1]} : TPoint{};
   qint32 rect[4] = {};
-  m.ZoomRect = readWords(image, kEvfZoomRect, rect)
+  m.ZoomRect = readWords(image, kEdsPropEvfZoomRect, rect)
                    ? ZoomRectType{{rect[0], rect[1]}, {rect[2], rect[3]}}
                    : ZoomRectType{};
   m.ImagePosition =
-      readWords(image, kEvfImagePosition, point) ? TPoint{point[0], point[1]} : TPoint{};
-  m.CoordSystem =
-      readWords(image, kEvfCoordinateSystem, point) ? TPicRect{point[0], point[1]} : TPicRect{};
+      readWords(image, kEdsPropEvfImagePosition, point) ? TPoint{point[0], point[1]} : TPoint{};
+  m.CoordSystem = readWords(image, kEdsPropEvfCoordinateSystem, point)
+                      ? TPicRect{point[0], point[1]}
+                      : TPicRect{};
   HistogramType histogram{};
-  if (eds().EdsGetPropertyData(image, kEvfHistogram, 0, sizeof histogram, histogram.data()) ==
-      EDS_ERR_OK) {
+  if (eds().EdsGetPropertyData(image, kEdsPropEvfHistogram, 0, sizeof histogram,
+                               histogram.data()) == EDS_ERR_OK) {
     m.Histogram = histogram;  // otherwise the previous frame's counts stay
   }
 }
@@ -88,24 +87,26 @@ void TCamRemote::TimerEOSViewfinderTimer() {
 }
 
 void TCamRemote::fetchFrame() {
-  EdsBaseRef stream = nullptr;
-  EdsBaseRef image = nullptr;
-  EDSDKCheck(eds().EdsCreateMemoryStream(0, &stream), QStringLiteral("EdsCreateMemoryStream"));
-  const EdsError created = eds().EdsCreateEvfImageRef(stream, &image);
-  if (created != EDS_ERR_OK) {
-    eds().EdsRelease(stream);  // not left behind on this path
-    EDSDKCheck(created, QStringLiteral("EdsCreateEvfImageRef"));
-  }
-  std::exception_ptr failure;
+  SdkRef stream;
+  SdkRef image;
+  EDSDKCheck(eds().EdsCreateMemoryStream(0, stream.out()), QStringLiteral("EdsCreateMemoryStream"));
+  EDSDKCheck(eds().EdsCreateEvfImageRef(stream.get(), image.out()),
+             QStringLiteral("EdsCreateEvfImageRef"));
+  // Both are released whatever the delivery did; their results count only
+  // after a delivery that worked.
+  const auto finish = [&] {
+    const EdsError imageReleased = image.releaseNow();
+    const EdsError streamReleased = stream.releaseNow();
+    mEOSViewfinderAction = false;
+    return std::pair{imageReleased, streamReleased};
+  };
   try {
-    deliverFrame(stream, image);
+    deliverFrame(stream.get(), image.get());
   } catch (...) {
-    failure = std::current_exception();
+    finish();
+    throw;
   }
-  const EdsError imageReleased = eds().EdsRelease(image);
-  const EdsError streamReleased = eds().EdsRelease(stream);
-  mEOSViewfinderAction = false;
-  if (failure) std::rethrow_exception(failure);
+  const auto [imageReleased, streamReleased] = finish();
   EDSDKCheck(imageReleased, QStringLiteral("EdsRelease(evfImage)"));
   EDSDKCheck(streamReleased, QStringLiteral("EdsRelease(stream)"));
 }

@@ -21,8 +21,9 @@ using Table = std::array<Entry, N>;
 
 template <std::size_t N>
 std::optional<quint32> encodeBy(const Table<N>& table, int value) {
-  if (value <= 0 || value >= int(N) || table[value].code == kNoCode) return std::nullopt;
-  return quint32(table[value].code);
+  const auto index = static_cast<std::size_t>(value);
+  if (value <= 0 || index >= N || table[index].code == kNoCode) return std::nullopt;
+  return quint32(table[index].code);
 }
 
 template <typename E, std::size_t N>
@@ -36,13 +37,13 @@ E decodeBy(const Table<N>& table, quint32 code) {
 template <std::size_t N>
 QString textBy(const std::array<const char*, N>& texts, int value) {
   if (value <= 0 || value >= int(N)) return QStringLiteral("-");
-  return QString::fromLatin1(texts[value]);
+  return QString::fromLatin1(texts[static_cast<std::size_t>(value)]);
 }
 
 template <std::size_t N>
 QString textBy(const Table<N>& table, int value) {
   if (value <= 0 || value >= int(N)) return QStringLiteral("-");
-  return QString::fromLatin1(table[value].text);
+  return QString::fromLatin1(table[static_cast<std::size_t>(value)].text);
 }
 
 bool sameText(const QString& text, const char* tableText) {
@@ -277,7 +278,7 @@ constexpr std::array<quint32, 5> kShutterCodes{0x0, 0x1, 0x3, 0x10001, 0x10003};
 // Out-of-range values send the code of the enumeration's first value.
 template <std::size_t N>
 quint32 codeAt(const std::array<quint32, N>& codes, int value) {
-  return codes[value >= 0 && value < int(N) ? value : 0];
+  return codes[value >= 0 && value < int(N) ? static_cast<std::size_t>(value) : 0];
 }
 
 constexpr quint32 lowByte(quint32 code) { return code & 0xFF; }

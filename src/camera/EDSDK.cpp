@@ -3,6 +3,7 @@
 #include <QSysInfo>
 #include <algorithm>
 #include <array>
+#include <string_view>
 #include <utility>
 
 #include "platform/FileVersion.h"
@@ -117,6 +118,7 @@ constexpr ErrorTextEntry kErrorTexts[] = {
     {0x2016, "PTP invalid code format"},
     {0x2017, "PTP unknown vender code"},
     {0x2018, "PTP capture already terminated"},
+    {0x2019, "PTP device busy"},
     {0x201A, "PTP invalid parent object"},
     {0x201B, "PTP invalid device prop format"},
     {0x201C, "PTP invalid device prop value"},
@@ -144,7 +146,7 @@ constexpr ErrorTextEntry kErrorTexts[] = {
     {0xA104, "PTP vendor cannot make object"},
     {0xA106, "PTP vendor memorystatus not ready"},
 };
-static_assert(std::size(kErrorTexts) == 125);
+static_assert(std::size(kErrorTexts) == 126);
 static_assert(std::is_sorted(std::begin(kErrorTexts), std::end(kErrorTexts),
                              [](const ErrorTextEntry& a, const ErrorTextEntry& b) {
                                return a.code < b.code;
@@ -193,63 +195,17 @@ class Resolver {
   QString mMissing;
 };
 
+// The symbol an entry point is exported as; only one carries a decorated name.
+const char* exportName(const char* entryPoint) {
+  return std::string_view(entryPoint) == "EdsCreateStream" ? kCreateStreamExport : entryPoint;
+}
+
 // Resolves the 54 exports in their order; returns the first missing name.
 QString resolveEntryPoints(LibraryHandle library, EdsEntryPoints& t) {
   Resolver resolve(library);
-  resolve(t.EdsInitializeSDK, "EdsInitializeSDK");
-  resolve(t.EdsTerminateSDK, "EdsTerminateSDK");
-  resolve(t.EdsRetain, "EdsRetain");
-  resolve(t.EdsRelease, "EdsRelease");
-  resolve(t.EdsGetChildCount, "EdsGetChildCount");
-  resolve(t.EdsGetChildAtIndex, "EdsGetChildAtIndex");
-  resolve(t.EdsGetParent, "EdsGetParent");
-  resolve(t.EdsGetPropertySize, "EdsGetPropertySize");
-  resolve(t.EdsGetPropertyData, "EdsGetPropertyData");
-  resolve(t.EdsSetPropertyData, "EdsSetPropertyData");
-  resolve(t.EdsGetPropertyDesc, "EdsGetPropertyDesc");
-  resolve(t.EdsGetCameraList, "EdsGetCameraList");
-  resolve(t.EdsGetDeviceInfo, "EdsGetDeviceInfo");
-  resolve(t.EdsOpenSession, "EdsOpenSession");
-  resolve(t.EdsCloseSession, "EdsCloseSession");
-  resolve(t.EdsSendCommand, "EdsSendCommand");
-  resolve(t.EdsSendStatusCommand, "EdsSendStatusCommand");
-  resolve(t.EdsSetCapacity, "EdsSetCapacity");
-  resolve(t.EdsGetVolumeInfo, "EdsGetVolumeInfo");
-  resolve(t.EdsFormatVolume, "EdsFormatVolume");
-  resolve(t.EdsGetDirectoryItemInfo, "EdsGetDirectoryItemInfo");
-  resolve(t.EdsDeleteDirectoryItem, "EdsDeleteDirectoryItem");
-  resolve(t.EdsDownload, "EdsDownload");
-  resolve(t.EdsDownloadCancel, "EdsDownloadCancel");
-  resolve(t.EdsDownloadComplete, "EdsDownloadComplete");
-  resolve(t.EdsDownloadThumbnail, "EdsDownloadThumbnail");
-  resolve(t.EdsGetAttribute, "EdsGetAttribute");
-  resolve(t.EdsSetAttribute, "EdsSetAttribute");
-  resolve(t.EdsCreateFileStream, "EdsCreateFileStream");
-  resolve(t.EdsCreateMemoryStream, "EdsCreateMemoryStream");
-  resolve(t.EdsCreateFileStreamEx, "EdsCreateFileStreamEx");
-  resolve(t.EdsCreateMemoryStreamFromPointer, "EdsCreateMemoryStreamFromPointer");
-  resolve(t.EdsGetPointer, "EdsGetPointer");
-  resolve(t.EdsRead, "EdsRead");
-  resolve(t.EdsWrite, "EdsWrite");
-  resolve(t.EdsSeek, "EdsSeek");
-  resolve(t.EdsGetPosition, "EdsGetPosition");
-  resolve(t.EdsGetLength, "EdsGetLength");
-  resolve(t.EdsCopyData, "EdsCopyData");
-  resolve(t.EdsSetProgressCallback, "EdsSetProgressCallback");
-  resolve(t.EdsCreateImageRef, "EdsCreateImageRef");
-  resolve(t.EdsGetImageInfo, "EdsGetImageInfo");
-  resolve(t.EdsGetImage, "EdsGetImage");
-  resolve(t.EdsSaveImage, "EdsSaveImage");
-  resolve(t.EdsCacheImage, "EdsCacheImage");
-  resolve(t.EdsReflectImageProperty, "EdsReflectImageProperty");
-  resolve(t.EdsCreateEvfImageRef, "EdsCreateEvfImageRef");
-  resolve(t.EdsDownloadEvfImage, "EdsDownloadEvfImage");
-  resolve(t.EdsSetCameraAddedHandler, "EdsSetCameraAddedHandler");
-  resolve(t.EdsSetPropertyEventHandler, "EdsSetPropertyEventHandler");
-  resolve(t.EdsSetObjectEventHandler, "EdsSetObjectEventHandler");
-  resolve(t.EdsSetCameraStateEventHandler, "EdsSetCameraStateEventHandler");
-  resolve(t.EdsCreateStream, kCreateStreamExport);
-  resolve(t.EdsGetEvent, "EdsGetEvent");
+#define VX_EDS_RESOLVE(name, params) resolve(t.name, exportName(#name));
+  VX_EDS_ENTRY_POINTS(VX_EDS_RESOLVE)
+#undef VX_EDS_RESOLVE
   return resolve.missing();
 }
 

@@ -8,13 +8,12 @@
 #include <QtGlobal>
 
 #include "camera/CamException.h"
+#include "camera/EdsCodes.h"
 
 namespace vx {
 
 // --- SDK types as the layer sees them --------------------------------------
 
-using EdsError = quint32;
-using EdsUInt32 = quint32;
 using EdsInt32 = qint32;
 using EdsUInt64 = quint64;
 using EdsInt64 = qint64;
@@ -94,83 +93,80 @@ using EdsStateEventHandler = EdsError(VX_EDSAPI*)(EdsUInt32 event, void* context
 using EdsProgressCallback = EdsError(VX_EDSAPI*)(EdsUInt32 percent, void* context);
 using EdsCameraAddedHandler = EdsError(VX_EDSAPI*)(void* context);
 
-// SDK result codes the layer tells apart.
-constexpr EdsError EDS_ERR_OK = 0;
-constexpr EdsError EDS_ERR_INVALID_HANDLE = 0x61;
-constexpr EdsError EDS_ERR_DEVICE_BUSY = 0x81;
-constexpr EdsError EDS_ERR_COMM_DISCONNECTED = 0xC1;
-constexpr EdsError EDS_ERR_OBJECT_NOTREADY = 0xA102;
+// The 54 entry points, in the order they are resolved: X(name, parameter list).
+// clang-format off
+#define VX_EDS_ENTRY_POINTS(X) \
+  X(EdsInitializeSDK, ()) \
+  X(EdsTerminateSDK, ()) \
+  X(EdsRetain, (EdsBaseRef ref)) \
+  X(EdsRelease, (EdsBaseRef ref)) \
+  X(EdsGetChildCount, (EdsBaseRef ref, EdsInt32* count)) \
+  X(EdsGetChildAtIndex, (EdsBaseRef ref, EdsInt32 index, EdsBaseRef* child)) \
+  X(EdsGetParent, (EdsBaseRef ref, EdsBaseRef* parent)) \
+  X(EdsGetPropertySize, (EdsBaseRef ref, EdsUInt32 propertyID, EdsInt32 param, \
+      EdsUInt32* dataType, EdsUInt32* size)) \
+  X(EdsGetPropertyData, (EdsBaseRef ref, EdsUInt32 propertyID, EdsInt32 param, EdsUInt32 size, \
+      void* data)) \
+  X(EdsSetPropertyData, (EdsBaseRef ref, EdsUInt32 propertyID, EdsInt32 param, EdsUInt32 size, \
+      const void* data)) \
+  X(EdsGetPropertyDesc, (EdsBaseRef ref, EdsUInt32 propertyID, EdsPropertyDesc* desc)) \
+  X(EdsGetCameraList, (EdsBaseRef* cameraList)) \
+  X(EdsGetDeviceInfo, (EdsBaseRef camera, EdsDeviceInfo* info)) \
+  X(EdsOpenSession, (EdsBaseRef camera)) \
+  X(EdsCloseSession, (EdsBaseRef camera)) \
+  X(EdsSendCommand, (EdsBaseRef camera, EdsUInt32 command, EdsInt32 param)) \
+  X(EdsSendStatusCommand, (EdsBaseRef camera, EdsUInt32 command, EdsInt32 param)) \
+  X(EdsSetCapacity, (EdsBaseRef camera, EdsCapacity capacity)) \
+  X(EdsGetVolumeInfo, (EdsBaseRef volume, EdsVolumeInfo* info)) \
+  X(EdsFormatVolume, (EdsBaseRef volume)) \
+  X(EdsGetDirectoryItemInfo, (EdsBaseRef item, EdsDirectoryItemInfo* info)) \
+  X(EdsDeleteDirectoryItem, (EdsBaseRef item)) \
+  X(EdsDownload, (EdsBaseRef item, EdsUInt32 size, EdsBaseRef stream)) \
+  X(EdsDownloadCancel, (EdsBaseRef item)) \
+  X(EdsDownloadComplete, (EdsBaseRef item)) \
+  X(EdsDownloadThumbnail, (EdsBaseRef item, EdsBaseRef stream)) \
+  X(EdsGetAttribute, (EdsBaseRef item, EdsUInt32* attribute)) \
+  X(EdsSetAttribute, (EdsBaseRef item, EdsUInt32 attribute)) \
+  X(EdsCreateFileStream, (const char* fileName, EdsUInt32 disposition, EdsUInt32 access, \
+      EdsBaseRef* stream)) \
+  X(EdsCreateMemoryStream, (EdsUInt64 size, EdsBaseRef* stream)) \
+  X(EdsCreateFileStreamEx, (const void* fileName, EdsUInt32 disposition, EdsUInt32 access, \
+      EdsBaseRef* stream)) \
+  X(EdsCreateMemoryStreamFromPointer, (void* buffer, EdsUInt64 size, EdsBaseRef* stream)) \
+  X(EdsGetPointer, (EdsBaseRef stream, void** pointer)) \
+  X(EdsRead, (EdsBaseRef stream, EdsUInt64 size, void* buffer, EdsUInt64* read)) \
+  X(EdsWrite, (EdsBaseRef stream, EdsUInt64 size, const void* buffer, EdsUInt64* written)) \
+  X(EdsSeek, (EdsBaseRef stream, EdsInt64 offset, EdsUInt32 origin)) \
+  X(EdsGetPosition, (EdsBaseRef stream, EdsUInt64* position)) \
+  X(EdsGetLength, (EdsBaseRef stream, EdsUInt64* length)) \
+  X(EdsCopyData, (EdsBaseRef in, EdsUInt64 size, EdsBaseRef out)) \
+  X(EdsSetProgressCallback, (EdsBaseRef ref, EdsProgressCallback callback, EdsUInt32 option, \
+      void* context)) \
+  X(EdsCreateImageRef, (EdsBaseRef stream, EdsBaseRef* image)) \
+  X(EdsGetImageInfo, (EdsBaseRef image, EdsUInt32 source, EdsImageInfo* info)) \
+  X(EdsGetImage, (EdsBaseRef image, EdsUInt32 source, EdsUInt32 type, EdsRect rect, \
+      EdsSize size, EdsBaseRef stream)) \
+  X(EdsSaveImage, (EdsBaseRef image, EdsUInt32 type, EdsSaveImageSetting settings, \
+      EdsBaseRef stream)) \
+  X(EdsCacheImage, (EdsBaseRef image, EdsInt32 useCache)) \
+  X(EdsReflectImageProperty, (EdsBaseRef image)) \
+  X(EdsCreateEvfImageRef, (EdsBaseRef stream, EdsBaseRef* evfImage)) \
+  X(EdsDownloadEvfImage, (EdsBaseRef camera, EdsBaseRef evfImage)) \
+  X(EdsSetCameraAddedHandler, (EdsCameraAddedHandler handler, void* context)) \
+  X(EdsSetPropertyEventHandler, (EdsBaseRef camera, EdsUInt32 event, \
+      EdsPropertyEventHandler handler, void* context)) \
+  X(EdsSetObjectEventHandler, (EdsBaseRef camera, EdsUInt32 event, \
+      EdsObjectEventHandler handler, void* context)) \
+  X(EdsSetCameraStateEventHandler, (EdsBaseRef camera, EdsUInt32 event, \
+      EdsStateEventHandler handler, void* context)) \
+  X(EdsCreateStream, (void* streamInterface, EdsBaseRef* stream)) \
+  X(EdsGetEvent, ())
+// clang-format on
 
-// The 54 entry points, in the order they are resolved.
 struct EdsEntryPoints {
-  EdsError(VX_EDSAPI* EdsInitializeSDK)();
-  EdsError(VX_EDSAPI* EdsTerminateSDK)();
-  EdsError(VX_EDSAPI* EdsRetain)(EdsBaseRef ref);
-  EdsError(VX_EDSAPI* EdsRelease)(EdsBaseRef ref);
-  EdsError(VX_EDSAPI* EdsGetChildCount)(EdsBaseRef ref, EdsInt32* count);
-  EdsError(VX_EDSAPI* EdsGetChildAtIndex)(EdsBaseRef ref, EdsInt32 index, EdsBaseRef* child);
-  EdsError(VX_EDSAPI* EdsGetParent)(EdsBaseRef ref, EdsBaseRef* parent);
-  EdsError(VX_EDSAPI* EdsGetPropertySize)(EdsBaseRef ref, EdsUInt32 propertyID, EdsInt32 param,
-                                          EdsUInt32* dataType, EdsUInt32* size);
-  EdsError(VX_EDSAPI* EdsGetPropertyData)(EdsBaseRef ref, EdsUInt32 propertyID, EdsInt32 param,
-                                          EdsUInt32 size, void* data);
-  EdsError(VX_EDSAPI* EdsSetPropertyData)(EdsBaseRef ref, EdsUInt32 propertyID, EdsInt32 param,
-                                          EdsUInt32 size, const void* data);
-  EdsError(VX_EDSAPI* EdsGetPropertyDesc)(EdsBaseRef ref, EdsUInt32 propertyID,
-                                          EdsPropertyDesc* desc);
-  EdsError(VX_EDSAPI* EdsGetCameraList)(EdsBaseRef* cameraList);
-  EdsError(VX_EDSAPI* EdsGetDeviceInfo)(EdsBaseRef camera, EdsDeviceInfo* info);
-  EdsError(VX_EDSAPI* EdsOpenSession)(EdsBaseRef camera);
-  EdsError(VX_EDSAPI* EdsCloseSession)(EdsBaseRef camera);
-  EdsError(VX_EDSAPI* EdsSendCommand)(EdsBaseRef camera, EdsUInt32 command, EdsInt32 param);
-  EdsError(VX_EDSAPI* EdsSendStatusCommand)(EdsBaseRef camera, EdsUInt32 command, EdsInt32 param);
-  EdsError(VX_EDSAPI* EdsSetCapacity)(EdsBaseRef camera, EdsCapacity capacity);
-  EdsError(VX_EDSAPI* EdsGetVolumeInfo)(EdsBaseRef volume, EdsVolumeInfo* info);
-  EdsError(VX_EDSAPI* EdsFormatVolume)(EdsBaseRef volume);
-  EdsError(VX_EDSAPI* EdsGetDirectoryItemInfo)(EdsBaseRef item, EdsDirectoryItemInfo* info);
-  EdsError(VX_EDSAPI* EdsDeleteDirectoryItem)(EdsBaseRef item);
-  EdsError(VX_EDSAPI* EdsDownload)(EdsBaseRef item, EdsUInt32 size, EdsBaseRef stream);
-  EdsError(VX_EDSAPI* EdsDownloadCancel)(EdsBaseRef item);
-  EdsError(VX_EDSAPI* EdsDownloadComplete)(EdsBaseRef item);
-  EdsError(VX_EDSAPI* EdsDownloadThumbnail)(EdsBaseRef item, EdsBaseRef stream);
-  EdsError(VX_EDSAPI* EdsGetAttribute)(EdsBaseRef item, EdsUInt32* attribute);
-  EdsError(VX_EDSAPI* EdsSetAttribute)(EdsBaseRef item, EdsUInt32 attribute);
-  EdsError(VX_EDSAPI* EdsCreateFileStream)(const char* fileName, EdsUInt32 disposition,
-                                           EdsUInt32 access, EdsBaseRef* stream);
-  EdsError(VX_EDSAPI* EdsCreateMemoryStream)(EdsUInt64 size, EdsBaseRef* stream);
-  EdsError(VX_EDSAPI* EdsCreateFileStreamEx)(const void* fileName, EdsUInt32 disposition,
-                                             EdsUInt32 access, EdsBaseRef* stream);
-  EdsError(VX_EDSAPI* EdsCreateMemoryStreamFromPointer)(void* buffer, EdsUInt64 size,
-                                                        EdsBaseRef* stream);
-  EdsError(VX_EDSAPI* EdsGetPointer)(EdsBaseRef stream, void** pointer);
-  EdsError(VX_EDSAPI* EdsRead)(EdsBaseRef stream, EdsUInt64 size, void* buffer, EdsUInt64* read);
-  EdsError(VX_EDSAPI* EdsWrite)(EdsBaseRef stream, EdsUInt64 size, const void* buffer,
-                                EdsUInt64* written);
-  EdsError(VX_EDSAPI* EdsSeek)(EdsBaseRef stream, EdsInt64 offset, EdsUInt32 origin);
-  EdsError(VX_EDSAPI* EdsGetPosition)(EdsBaseRef stream, EdsUInt64* position);
-  EdsError(VX_EDSAPI* EdsGetLength)(EdsBaseRef stream, EdsUInt64* length);
-  EdsError(VX_EDSAPI* EdsCopyData)(EdsBaseRef in, EdsUInt64 size, EdsBaseRef out);
-  EdsError(VX_EDSAPI* EdsSetProgressCallback)(EdsBaseRef ref, EdsProgressCallback callback,
-                                              EdsUInt32 option, void* context);
-  EdsError(VX_EDSAPI* EdsCreateImageRef)(EdsBaseRef stream, EdsBaseRef* image);
-  EdsError(VX_EDSAPI* EdsGetImageInfo)(EdsBaseRef image, EdsUInt32 source, EdsImageInfo* info);
-  EdsError(VX_EDSAPI* EdsGetImage)(EdsBaseRef image, EdsUInt32 source, EdsUInt32 type,
-                                   EdsRect rect, EdsSize size, EdsBaseRef stream);
-  EdsError(VX_EDSAPI* EdsSaveImage)(EdsBaseRef image, EdsUInt32 type,
-                                    EdsSaveImageSetting settings, EdsBaseRef stream);
-  EdsError(VX_EDSAPI* EdsCacheImage)(EdsBaseRef image, EdsInt32 useCache);
-  EdsError(VX_EDSAPI* EdsReflectImageProperty)(EdsBaseRef image);
-  EdsError(VX_EDSAPI* EdsCreateEvfImageRef)(EdsBaseRef stream, EdsBaseRef* evfImage);
-  EdsError(VX_EDSAPI* EdsDownloadEvfImage)(EdsBaseRef camera, EdsBaseRef evfImage);
-  EdsError(VX_EDSAPI* EdsSetCameraAddedHandler)(EdsCameraAddedHandler handler, void* context);
-  EdsError(VX_EDSAPI* EdsSetPropertyEventHandler)(EdsBaseRef camera, EdsUInt32 event,
-                                                  EdsPropertyEventHandler handler, void* context);
-  EdsError(VX_EDSAPI* EdsSetObjectEventHandler)(EdsBaseRef camera, EdsUInt32 event,
-                                                EdsObjectEventHandler handler, void* context);
-  EdsError(VX_EDSAPI* EdsSetCameraStateEventHandler)(EdsBaseRef camera, EdsUInt32 event,
-                                                     EdsStateEventHandler handler, void* context);
-  EdsError(VX_EDSAPI* EdsCreateStream)(void* streamInterface, EdsBaseRef* stream);
-  EdsError(VX_EDSAPI* EdsGetEvent)();
+#define VX_EDS_ENTRY_POINT_MEMBER(name, params) EdsError(VX_EDSAPI* name) params;
+  VX_EDS_ENTRY_POINTS(VX_EDS_ENTRY_POINT_MEMBER)
+#undef VX_EDS_ENTRY_POINT_MEMBER
 };
 
 // The process-wide entry-point table; filled by LoadEDSDK.

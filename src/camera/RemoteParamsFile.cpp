@@ -11,30 +11,25 @@
 namespace vx {
 namespace {
 
-template <typename E>
-quint8 byteOf(E value) {
-  return static_cast<quint8>(value);
-}
-
-// An enumeration byte from a file: out-of-range values read as 0.
-template <typename E>
-E enumOf(quint8 byte, int count = kValueCount<E>) {
-  return static_cast<E>(byte < count ? byte : 0);
-}
-
-qint8 signedOf(quint8 byte, int limit) {
-  const auto value = static_cast<qint8>(byte);
-  return value >= -limit && value <= limit ? value : 0;
-}
-
+// Writes a record's fields in the order a field list visits them.
 class Writer {
  public:
-  void byte(quint8 b) { mBytes.append(static_cast<char>(b)); }
-  void flag(bool b) { byte(b ? 1 : 0); }
-  void int32(qint32 v) {
+  template <typename E>
+  void enumeration(const E& value, int /*count*/ = 0) {
+    byte(static_cast<quint8>(value));
+  }
+  template <typename N>
+  void number(const N& value, int /*low*/, int /*high*/) {
+    byte(static_cast<quint8>(value));
+  }
+  void flag(const bool& b) { byte(b ? 1 : 0); }
+  void int32(const qint32& v) {
     char le[4];
     qToLittleEndian(v, le);
     mBytes.append(le, 4);
+  }
+  void padding(int n) {
+    for (int i = 0; i < n; ++i) byte(0);
   }
   template <size_t N>
   void flags(const std::array<bool, N>& a) {
@@ -43,181 +38,148 @@ class Writer {
   QByteArray bytes() const { return mBytes; }
 
  private:
+  void byte(quint8 b) { mBytes.append(static_cast<char>(b)); }
   QByteArray mBytes;
 };
 
+// Reads a record's fields in the same order. Bytes past the end read as 0; an
+// enumeration or number outside its range reads as 0.
 class Reader {
  public:
   explicit Reader(QByteArrayView bytes) : mBytes(bytes) {}
-  quint8 byte() { return mAt < mBytes.size() ? static_cast<quint8>(mBytes[mAt++]) : 0; }
-  bool flag() { return byte() != 0; }
-  qint32 int32() {
-    qint32 v = 0;
+  template <typename E>
+  void enumeration(E& value, int count = kValueCount<E>) {
+    const quint8 b = byte();
+    value = static_cast<E>(b < count ? b : 0);
+  }
+  template <typename N>
+  void number(N& value, int low, int high) {
+    const auto signedByte = static_cast<qint8>(byte());
+    value = static_cast<N>(signedByte >= low && signedByte <= high ? signedByte : 0);
+  }
+  void flag(bool& b) { b = byte() != 0; }
+  void int32(qint32& v) {
+    v = 0;
     if (mAt + 4 <= mBytes.size()) v = qFromLittleEndian<qint32>(mBytes.data() + mAt);
     mAt += 4;
-    return v;
   }
-  void skip(qsizetype n) { mAt += n; }
+  void padding(int n) { mAt += n; }
   template <size_t N>
   void flags(std::array<bool, N>& a) {
-    for (bool& b : a) b = flag();
+    for (bool& b : a) flag(b);
   }
 
  private:
+  quint8 byte() { return mAt < mBytes.size() ? static_cast<quint8>(mBytes[mAt++]) : 0; }
   QByteArrayView mBytes;
   qsizetype mAt = 0;
 };
 
+// The remote parameters record, field by field (Params is const for writing).
+template <typename Params, typename Io>
+void remoteParamsFields(Params& p, Io& io) {
+  io.enumeration(p.CompQuality);
+  io.enumeration(p.CompQualityPic2RAW);
+  io.enumeration(p.ImageSize);
+  io.enumeration(p.ImageSizePic2RAW);
+  io.enumeration(p.StrobeSetting);
+  io.enumeration(p.StrobeCompSetting);
+  io.enumeration(p.ImageMode);
+  io.enumeration(p.DriveMode);
+  io.enumeration(p.MLWeiMode);
+  io.enumeration(p.AFMode);
+  io.enumeration(p.AFDistance);
+  io.enumeration(p.AFFocusingPoint);
+  io.enumeration(p.AFAssistLight);
+  io.enumeration(p.WhiteBalanceSetting);
+  io.padding(2);
+  io.int32(p.WhiteBalanceKelvin);
+  io.flag(p.WhiteBalanceShift.WBShiftEnabled);
+  io.number(p.WhiteBalanceShift.AmberBlue, -9, 9);
+  io.number(p.WhiteBalanceShift.GreenMagenta, -9, 9);
+  auto& s = p.PictureStyle;
+  io.flag(s.PictureStyleEnabled);
+  io.enumeration(s.PictureStyle);
+  io.number(s.Contrast, -4, 4);
+  io.number(s.Sharpness, 0, 7);
+  io.number(s.Saturation, -4, 4);
+  io.flag(s.SaturationUsed);
+  io.number(s.ColorTone, -4, 4);
+  io.flag(s.ColorToneUsed);
+  io.enumeration(s.MonochromeFilter, 5);
+  io.flag(s.MonochromeFilterUsed);
+  io.enumeration(s.MonochromeTone, 5);
+  io.flag(s.MonochromeToneUsed);
+  io.enumeration(p.Contrast);
+  io.enumeration(p.ColorGain);
+  io.enumeration(p.Sharpness);
+  io.enumeration(p.ColorSpace);
+  io.enumeration(p.ISO);
+  io.enumeration(p.Av);
+  io.enumeration(p.Tv);
+  io.enumeration(p.ExposureCompensation);
+  io.enumeration(p.PhotoEffect);
+  io.enumeration(p.Beep);
+  io.padding(3);
+}
+
+// The availability record of the probe cache, field by field.
+template <typename Avail, typename Io>
+void remoteAvailFields(Avail& a, Io& io) {
+  io.flags(a.CompQuality);
+  io.flags(a.CompQualityPic2RAW);
+  io.flags(a.ImageSize);
+  io.flags(a.ImageSizePic2RAW);
+  io.flags(a.StrobeSetting);
+  io.flags(a.StrobeCompSetting);
+  io.flags(a.DriveMode);
+  io.flags(a.ImageMode);
+  io.flags(a.MLWeiMode);
+  io.flags(a.AFMode);
+  io.flags(a.AFDistance);
+  io.flags(a.AFFocusingPoint);
+  io.flags(a.AFAssistLight);
+  io.flags(a.WhiteBalanceSetting);
+  io.flag(a.WhiteBalanceShift);
+  io.flag(a.PictureStyle);
+  io.flags(a.Contrast);
+  io.flags(a.ColorGain);
+  io.flags(a.Sharpness);
+  io.flags(a.ColorSpace);
+  io.flags(a.ISO);
+  io.flags(a.Av);
+  io.flags(a.Tv);
+  io.flags(a.ExposureCompensation);
+  io.flags(a.PhotoEffect);
+  io.flags(a.Beep);
+}
+
 }  // namespace
 
-QByteArray SerializeRemoteParams(const RemoteReleaseParametersType& p) {
+QByteArray SerializeRemoteParams(const RemoteReleaseParametersType& params) {
   Writer w;
-  for (quint8 b : {byteOf(p.CompQuality), byteOf(p.CompQualityPic2RAW), byteOf(p.ImageSize),
-                   byteOf(p.ImageSizePic2RAW), byteOf(p.StrobeSetting),
-                   byteOf(p.StrobeCompSetting), byteOf(p.ImageMode), byteOf(p.DriveMode),
-                   byteOf(p.MLWeiMode), byteOf(p.AFMode), byteOf(p.AFDistance),
-                   byteOf(p.AFFocusingPoint), byteOf(p.AFAssistLight),
-                   byteOf(p.WhiteBalanceSetting)}) {
-    w.byte(b);
-  }
-  w.byte(0);
-  w.byte(0);
-  w.int32(p.WhiteBalanceKelvin);
-  w.flag(p.WhiteBalanceShift.WBShiftEnabled);
-  w.byte(static_cast<quint8>(p.WhiteBalanceShift.AmberBlue));
-  w.byte(static_cast<quint8>(p.WhiteBalanceShift.GreenMagenta));
-  const PictureStyleType& s = p.PictureStyle;
-  w.flag(s.PictureStyleEnabled);
-  w.byte(byteOf(s.PictureStyle));
-  w.byte(static_cast<quint8>(s.Contrast));
-  w.byte(s.Sharpness);
-  w.byte(static_cast<quint8>(s.Saturation));
-  w.flag(s.SaturationUsed);
-  w.byte(static_cast<quint8>(s.ColorTone));
-  w.flag(s.ColorToneUsed);
-  w.byte(byteOf(s.MonochromeFilter));
-  w.flag(s.MonochromeFilterUsed);
-  w.byte(byteOf(s.MonochromeTone));
-  w.flag(s.MonochromeToneUsed);
-  for (quint8 b : {byteOf(p.Contrast), byteOf(p.ColorGain), byteOf(p.Sharpness),
-                   byteOf(p.ColorSpace), byteOf(p.ISO), byteOf(p.Av), byteOf(p.Tv),
-                   byteOf(p.ExposureCompensation), byteOf(p.PhotoEffect), byteOf(p.Beep)}) {
-    w.byte(b);
-  }
-  for (int i = 0; i < 3; ++i) w.byte(0);
+  remoteParamsFields(params, w);
   return w.bytes();
 }
 
 RemoteReleaseParametersType DeserializeRemoteParams(QByteArrayView bytes) {
   Reader r(bytes);
-  RemoteReleaseParametersType p;
-  p.CompQuality = enumOf<RemoteFormatQualityType>(r.byte());
-  p.CompQualityPic2RAW = enumOf<RemoteFormatQualityType>(r.byte());
-  p.ImageSize = enumOf<RemoteFormatSizeType>(r.byte());
-  p.ImageSizePic2RAW = enumOf<RemoteFormatSizeType>(r.byte());
-  p.StrobeSetting = enumOf<RemoteFormatFlashType>(r.byte());
-  p.StrobeCompSetting = enumOf<RemoteFormatFlashCompType>(r.byte());
-  p.ImageMode = enumOf<RemoteFormatShootingModeType>(r.byte());
-  p.DriveMode = enumOf<RemoteFormatDriveModeType>(r.byte());
-  p.MLWeiMode = enumOf<RemoteFormatMLWeiType>(r.byte());
-  p.AFMode = enumOf<RemoteFormatAFModeType>(r.byte());
-  p.AFDistance = enumOf<RemoteFormatAFDistType>(r.byte());
-  p.AFFocusingPoint = enumOf<RemoteFormatAFFocusingPointType>(r.byte());
-  p.AFAssistLight = enumOf<RemoteFormatAFLightType>(r.byte());
-  p.WhiteBalanceSetting = enumOf<RemoteFormatWBType>(r.byte());
-  r.skip(2);
-  p.WhiteBalanceKelvin = r.int32();
-  p.WhiteBalanceShift.WBShiftEnabled = r.flag();
-  p.WhiteBalanceShift.AmberBlue = signedOf(r.byte(), 9);
-  p.WhiteBalanceShift.GreenMagenta = signedOf(r.byte(), 9);
-  PictureStyleType& s = p.PictureStyle;
-  s.PictureStyleEnabled = r.flag();
-  s.PictureStyle = enumOf<PictureStyleNumberType>(r.byte());
-  s.Contrast = signedOf(r.byte(), 4);
-  const quint8 sharpness = r.byte();
-  s.Sharpness = sharpness <= 7 ? sharpness : 0;
-  s.Saturation = signedOf(r.byte(), 4);
-  s.SaturationUsed = r.flag();
-  s.ColorTone = signedOf(r.byte(), 4);
-  s.ColorToneUsed = r.flag();
-  s.MonochromeFilter = enumOf<MonochromeFilterType>(r.byte(), 5);
-  s.MonochromeFilterUsed = r.flag();
-  s.MonochromeTone = enumOf<MonochromeToneType>(r.byte(), 5);
-  s.MonochromeToneUsed = r.flag();
-  p.Contrast = enumOf<RemoteFormatLevelType>(r.byte());
-  p.ColorGain = enumOf<RemoteFormatLevelType>(r.byte());
-  p.Sharpness = enumOf<RemoteFormatLevelType>(r.byte());
-  p.ColorSpace = enumOf<RemoteFormatColorSpaceType>(r.byte());
-  p.ISO = enumOf<RemoteFormatISOType>(r.byte());
-  p.Av = enumOf<RemoteFormatAVType>(r.byte());
-  p.Tv = enumOf<RemoteFormatTVType>(r.byte());
-  p.ExposureCompensation = enumOf<RemoteFormatExposureCompType>(r.byte());
-  p.PhotoEffect = enumOf<RemoteFormatPhotoEffectType>(r.byte());
-  p.Beep = enumOf<RemoteFormatBeepType>(r.byte());
-  return p;
+  RemoteReleaseParametersType params;
+  remoteParamsFields(params, r);
+  return params;
 }
 
-QByteArray SerializeRemoteAvail(const RemoteReleaseAvailParametersType& a) {
+QByteArray SerializeRemoteAvail(const RemoteReleaseAvailParametersType& avail) {
   Writer w;
-  w.flags(a.CompQuality);
-  w.flags(a.CompQualityPic2RAW);
-  w.flags(a.ImageSize);
-  w.flags(a.ImageSizePic2RAW);
-  w.flags(a.StrobeSetting);
-  w.flags(a.StrobeCompSetting);
-  w.flags(a.DriveMode);
-  w.flags(a.ImageMode);
-  w.flags(a.MLWeiMode);
-  w.flags(a.AFMode);
-  w.flags(a.AFDistance);
-  w.flags(a.AFFocusingPoint);
-  w.flags(a.AFAssistLight);
-  w.flags(a.WhiteBalanceSetting);
-  w.flag(a.WhiteBalanceShift);
-  w.flag(a.PictureStyle);
-  w.flags(a.Contrast);
-  w.flags(a.ColorGain);
-  w.flags(a.Sharpness);
-  w.flags(a.ColorSpace);
-  w.flags(a.ISO);
-  w.flags(a.Av);
-  w.flags(a.Tv);
-  w.flags(a.ExposureCompensation);
-  w.flags(a.PhotoEffect);
-  w.flags(a.Beep);
+  remoteAvailFields(avail, w);
   return w.bytes();
 }
 
 RemoteReleaseAvailParametersType DeserializeRemoteAvail(QByteArrayView bytes) {
   Reader r(bytes);
-  RemoteReleaseAvailParametersType a;
-  r.flags(a.CompQuality);
-  r.flags(a.CompQualityPic2RAW);
-  r.flags(a.ImageSize);
-  r.flags(a.ImageSizePic2RAW);
-  r.flags(a.StrobeSetting);
-  r.flags(a.StrobeCompSetting);
-  r.flags(a.DriveMode);
-  r.flags(a.ImageMode);
-  r.flags(a.MLWeiMode);
-  r.flags(a.AFMode);
-  r.flags(a.AFDistance);
-  r.flags(a.AFFocusingPoint);
-  r.flags(a.AFAssistLight);
-  r.flags(a.WhiteBalanceSetting);
-  a.WhiteBalanceShift = r.flag();
-  a.PictureStyle = r.flag();
-  r.flags(a.Contrast);
-  r.flags(a.ColorGain);
-  r.flags(a.Sharpness);
-  r.flags(a.ColorSpace);
-  r.flags(a.ISO);
-  r.flags(a.Av);
-  r.flags(a.Tv);
-  r.flags(a.ExposureCompensation);
-  r.flags(a.PhotoEffect);
-  r.flags(a.Beep);
-  return a;
+  RemoteReleaseAvailParametersType avail;
+  remoteAvailFields(avail, r);
+  return avail;
 }
 
 QString SafeModelName(const QString& modelName) {

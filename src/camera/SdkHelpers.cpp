@@ -1,19 +1,22 @@
 #include "camera/SdkHelpers.h"
 
+#include <cstring>
+
 #include "platform/CodePage.h"
 
 namespace vx {
 
-QString ansiText(const char* buffer, size_t size) {
+size_t textLength(const char* buffer, size_t size) {
   const void* nul = std::memchr(buffer, '\0', size);
-  const size_t length = nul ? static_cast<const char*>(nul) - buffer : size;
-  return fromAnsi(QByteArrayView(buffer, static_cast<qsizetype>(length)));
+  return nul ? static_cast<size_t>(static_cast<const char*>(nul) - buffer) : size;
+}
+
+QString ansiText(const char* buffer, size_t size) {
+  return fromAnsi(QByteArrayView(buffer, static_cast<qsizetype>(textLength(buffer, size))));
 }
 
 QString ansiTextOrEmpty(const char* buffer, size_t size) {
-  const void* nul = std::memchr(buffer, '\0', size);
-  const size_t length = nul ? static_cast<const char*>(nul) - buffer : size;
-  const QByteArrayView bytes(buffer, static_cast<qsizetype>(length));
+  const QByteArrayView bytes(buffer, static_cast<qsizetype>(textLength(buffer, size)));
   const QString text = fromAnsi(bytes);
   return toAnsi(text) == bytes ? text : QString();
 }
@@ -24,6 +27,13 @@ QByteArray encodeForSdk(const QString& text, const QString& what) {
     throw ECamException(what + QStringLiteral(" cannot be represented"));
   }
   return bytes;
+}
+
+SdkRef createFileStream(const QByteArray& name, EdsUInt32 disposition, EdsUInt32 access) {
+  SdkRef stream;
+  EDSDKCheck(eds().EdsCreateFileStream(name.constData(), disposition, access, stream.out()),
+             QStringLiteral("EdsCreateFileStream"));
+  return stream;
 }
 
 EdsDeviceInfo deviceInfo(EdsBaseRef camera) {

@@ -4,26 +4,16 @@
 
 #include <QByteArray>
 #include <QString>
-#include <cstring>
-#include <exception>
+#include <cstddef>
 
 #include "camera/EDSDK.h"
+#include "camera/SdkRef.h"
 
 namespace vx {
 
-// Runs body, then releases ref through EDSDKCheck as name. When body raised,
-// the release still runs and the body's exception goes on (a failing release
-// cannot replace it).
-template <typename Body>
-void withRelease(EdsBaseRef ref, const QString& name, Body&& body) {
-  try {
-    body();
-  } catch (...) {
-    if (ref) eds().EdsRelease(ref);
-    throw;
-  }
-  if (ref) EDSDKCheck(eds().EdsRelease(ref), name);
-}
+// The length of a NUL-terminated text in a buffer of size bytes (size when
+// no NUL is found).
+size_t textLength(const char* buffer, size_t size);
 
 // A NUL-terminated ANSI text of at most size bytes.
 QString ansiText(const char* buffer, size_t size = 256);
@@ -34,6 +24,9 @@ QString ansiTextOrEmpty(const char* buffer, size_t size);
 // The SDK's bytes of a text (UTF-8 here); raises ECamException
 // "<what> cannot be represented" for text that would come back changed.
 QByteArray encodeForSdk(const QString& text, const QString& what);
+
+// A new file stream through EDSDKCheck as "EdsCreateFileStream".
+SdkRef createFileStream(const QByteArray& name, EdsUInt32 disposition, EdsUInt32 access);
 
 // EdsGetDeviceInfo through EDSDKCheck.
 EdsDeviceInfo deviceInfo(EdsBaseRef camera);

@@ -11,7 +11,7 @@ TEST(BindingErrorText, HasExactlyTheListedCodes) {
   for (quint32 code = 0; code <= 0xFFFF; ++code) {
     if (EdsErrorText(code) != QLatin1String("Unkown error")) ++listed;
   }
-  EXPECT_EQ(listed, 125);
+  EXPECT_EQ(listed, 126);
 }
 
 TEST(BindingErrorText, EdgesOfTheRangesAndTheGapsBetween) {
@@ -41,6 +41,7 @@ TEST(BindingErrorText, EdgesOfTheRangesAndTheGapsBetween) {
       {0x2008, "PTP invalid strage id"},
       {0x2012, "PTP partial deletion"},
       {0x2017, "PTP unknown vender code"},
+      {0x2019, "PTP device busy"},  // the PTP code of a busy camera
       {0x201C, "PTP invalid device prop value"},
       {0x2021, "PTP not camera supported SDK version"},
       {0x8D01, "Take picture error, focus failed"},
@@ -61,7 +62,7 @@ TEST(BindingErrorText, EdgesOfTheRangesAndTheGapsBetween) {
       {0x008E, "Unkown error"}, {0x00AD, "Unkown error"}, {0x00C5, "Unkown error"},
       {0x00D2, "Unkown error"}, {0x00E5, "Unkown error"}, {0x00F6, "Unkown error"},
       {0x2002, "Unkown error"}, {0x2005, "Unkown error"}, {0x2009, "Unkown error"},
-      {0x2013, "Unkown error"}, {0x2019, "Unkown error"}, {0x201D, "Unkown error"},
+      {0x2013, "Unkown error"}, {0x201D, "Unkown error"},
       {0x2022, "Unkown error"}, {0x8D00, "Unkown error"}, {0x8D0D, "Unkown error"},
       {0xA002, "Unkown error"}, {0xA007, "Unkown error"}, {0xA103, "Unkown error"},
       {0xA105, "Unkown error"}, {0xA107, "Unkown error"}, {0xFFFF, "Unkown error"},

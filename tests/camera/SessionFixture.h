@@ -16,7 +16,7 @@
 #include "camera/CamException.h"
 #include "camera/CamRemote.h"
 #include "camera/EDSDK.h"
-#include "camera/EosSession.h"
+#include "camera/TEDSDK.h"
 #include "fixtures/TestPaths.h"
 #include "platform/Environment.h"
 #include "sdk-sim/SdkLib.h"

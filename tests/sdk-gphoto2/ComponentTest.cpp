@@ -9,7 +9,7 @@
 #include "camera/CamException.h"
 #include "camera/CamRemote.h"
 #include "camera/EDSDK.h"
-#include "camera/EosSession.h"
+#include "camera/TEDSDK.h"
 #include "fixtures/FakeClock.h"
 #include "platform/Clock.h"
 #include "platform/Environment.h"

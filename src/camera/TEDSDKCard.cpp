@@ -2,21 +2,14 @@
 
 #include <algorithm>
 
-#include "camera/EosSession.h"
+#include "camera/EdsCodes.h"
 #include "camera/SdkHelpers.h"
+#include "camera/SdkRef.h"
+#include "camera/TEDSDK.h"
 
 namespace vx {
 
 namespace {
-
-constexpr EdsUInt32 kPropWhiteBalance = 0x106;
-constexpr EdsUInt32 kPropColorTemperature = 0x107;
-constexpr EdsUInt32 kCreateAlways = 1;
-constexpr EdsUInt32 kOpenExisting = 2;
-constexpr EdsUInt32 kAccessRead = 0;
-constexpr EdsUInt32 kAccessWrite = 1;
-constexpr EdsUInt32 kSeekFromBegin = 1;
-constexpr EdsUInt32 kProgressPeriodically = 2;
 
 EdsDirectoryItemInfo itemInfo(EdsBaseRef item) {
   EdsDirectoryItemInfo info{};
@@ -46,7 +39,7 @@ QString extensionOf(const QString& name) {
 // nothing, and never more than the stream's length.
 QByteArray thumbnailOf(EdsBaseRef item, EdsBaseRef stream) {
   EDSDKCheck(eds().EdsDownloadThumbnail(item, stream), QStringLiteral("EdsDownloadThumbnail"));
-  EDSDKCheck(eds().EdsSeek(stream, 0, kSeekFromBegin), QStringLiteral("EdsSeek"));
+  EDSDKCheck(eds().EdsSeek(stream, 0, kEdsSeekBegin), QStringLiteral("EdsSeek"));
   EdsUInt64 length = 0;
   EDSDKCheck(eds().EdsGetLength(stream, &length), QStringLiteral("EdsGetLength"));
   QByteArray bytes;
@@ -66,7 +59,7 @@ QByteArray thumbnailOf(EdsBaseRef item, EdsBaseRef stream) {
 template <typename Walk>
 void walkThenRelease(EdsBaseRef child, Walk&& walk) {
   const auto releaseFolder = [&] {
-    if (itemInfo(child).isFolder) EDSDKCheck(eds().EdsRelease(child), QStringLiteral("EdsRelease"));
+    if (itemInfo(child).isFolder) SdkRef(child).releaseChecked(QStringLiteral("EdsRelease"));
   };
   try {
     walk();
@@ -78,6 +71,34 @@ void walkThenRelease(EdsBaseRef child, Walk&& walk) {
     throw;
   }
   releaseFolder();
+}
+
+// The SDK's target type of a developed picture. The format is checked before
+// the output file is created, so a bad argument never empties an existing file.
+EdsUInt32 developTarget(FileFormatType FileFormat, BitsPerPixelType BitsPerPixel) {
+  switch (FileFormat) {
+    case FileFormatTIFF:
+      return BitsPerPixel == BitsPerPixel48Bits ? 8 : 7;
+    case FileFormatJPEG:
+      return 1;
+    case FileFormatThumbnail:
+      throw ECamException(QStringLiteral("Thumbnail in RAW development not implemented"));
+    case FileFormatJPEGInRaw:
+      throw ECamException(QStringLiteral("JPEG in RAW development not implemented"));
+  }
+  return 1;
+}
+
+// The ICC profile's file name as the SDK takes it; empty for no profile.
+QByteArray profileNameForSdk(const QString& ICCProfileFileName) {
+  return encodeForSdk(ICCProfileFileName,
+                      QStringLiteral("ICC profile filename ") + ICCProfileFileName);
+}
+
+// The stream of an existing ICC profile; an empty handle for no profile.
+SdkRef openProfile(const QByteArray& profileName) {
+  if (profileName.isEmpty()) return SdkRef();
+  return createFileStream(profileName, kEdsFileOpenExisting, kEdsAccessRead);
 }
 
 QString positionMessage(const char* what, int nr, int last) {
@@ -118,22 +139,21 @@ void TEDSDK::walk(EdsBaseRef item, ImageListType& list, bool thumbnails) {
   const EdsDirectoryItemInfo info = itemInfo(item);
   list.push_back(ImageDataType{ansiText(info.fileName), false, std::nullopt});
   if (!thumbnails) return;
-  EdsBaseRef stream = nullptr;
-  EDSDKCheck(eds().EdsCreateMemoryStream(0, &stream), QStringLiteral("EdsCreateMemoryStream"));
-  withRelease(stream, QStringLiteral("EdsRelease"), [&] {
-    if (extensionOf(list.back().NameOfImage) == QLatin1String(".JPG")) {
-      list.back().Thumbnail = thumbnailOf(item, stream);
-    }
-  });
+  SdkRef stream;
+  EDSDKCheck(eds().EdsCreateMemoryStream(0, stream.out()), QStringLiteral("EdsCreateMemoryStream"));
+  if (extensionOf(list.back().NameOfImage) == QLatin1String(".JPG")) {
+    list.back().Thumbnail = thumbnailOf(item, stream.get());
+  }
+  stream.releaseChecked(QStringLiteral("EdsRelease"));
 }
 
 void TEDSDK::CloseCameraCollection(ImageListType& ImageListToClear) {
   if (mVolumeRef) {
-    EDSDKCheck(eds().EdsRelease(mVolumeRef), QStringLiteral("EdsRelease"));
+    SdkRef(mVolumeRef).releaseChecked(QStringLiteral("EdsRelease"));
     mVolumeRef = nullptr;
   }
   while (!mPicOnCamList.empty()) {
-    EDSDKCheck(eds().EdsRelease(mPicOnCamList.back()), QStringLiteral("EdsRelease"));
+    SdkRef(mPicOnCamList.back()).releaseChecked(QStringLiteral("EdsRelease"));
     mPicOnCamList.pop_back();
   }
   ImageListToClear.clear();
@@ -146,19 +166,21 @@ void TEDSDK::GetPicture(int NrInList, const QString& FileName) {
     throw ECamException(positionMessage("download", NrInList, last));
   }
   EdsBaseRef item = mPicOnCamList[static_cast<size_t>(NrInList)];
-  EdsBaseRef stream = nullptr;
-  EDSDKCheck(eds().EdsCreateFileStream(name.constData(), kCreateAlways, kAccessWrite, &stream),
-             QStringLiteral("EdsCreateFileStream"));
-  std::exception_ptr failure;
+  SdkRef stream = createFileStream(name, kEdsFileCreateAlways, kEdsAccessWrite);
+  // The stream is released and the transfer completed whatever the transfer
+  // did; their results count only after a transfer that worked.
+  const auto finish = [&] {
+    mTypeOfFileTransfer = FileTransferNotUsed;
+    const EdsError released = stream.releaseNow();
+    return std::pair{released, eds().EdsDownloadComplete(item)};
+  };
   try {
-    transfer(item, stream, FileTransferFromCameraCard);
+    transfer(item, stream.get(), FileTransferFromCameraCard);
   } catch (...) {
-    failure = std::current_exception();
+    finish();
+    throw;
   }
-  mTypeOfFileTransfer = FileTransferNotUsed;
-  const EdsError released = eds().EdsRelease(stream);
-  const EdsError completed = eds().EdsDownloadComplete(item);
-  if (failure) std::rethrow_exception(failure);
+  const auto [released, completed] = finish();
   EDSDKCheck(released, QStringLiteral("EdsRelease"));
   EDSDKCheck(completed, QStringLiteral("EdsDownloadComplete"));
 }
@@ -178,7 +200,7 @@ void TEDSDK::DeletePicture(ImageListType& ImageList, int NrInList) {
 RAWObjectDevAvailType TEDSDK::OpenRAWObject(const QString& FileName) {
   RAWObjectDevAvailType result;
   const QByteArray name = sdkFileName(FileName);
-  EDSDKCheck(eds().EdsCreateFileStream(name.constData(), kOpenExisting, kAccessRead,
+  EDSDKCheck(eds().EdsCreateFileStream(name.constData(), kEdsFileOpenExisting, kEdsAccessRead,
                                        &mRAWFileStream),
              QStringLiteral("EdsCreateFileStream"));
   EDSDKCheck(eds().EdsCreateImageRef(mRAWFileStream, &mRAWFileImageRef),
@@ -186,7 +208,7 @@ RAWObjectDevAvailType TEDSDK::OpenRAWObject(const QString& FileName) {
   const RAWObjectDevType saved = GetRAWDevelopmentParameters();
   for (int value = 1; value <= 16; ++value) {
     const auto code = EncodeWB(static_cast<RemoteFormatWBType>(value));
-    if (code && writeProperty(mRAWFileImageRef, kPropWhiteBalance, *code) == EDS_ERR_OK) {
+    if (code && writeProperty(mRAWFileImageRef, kEdsPropWhiteBalance, *code) == EDS_ERR_OK) {
       result.WhiteBalance[static_cast<size_t>(value)] = true;
     }
   }
@@ -197,12 +219,12 @@ RAWObjectDevAvailType TEDSDK::OpenRAWObject(const QString& FileName) {
 RAWObjectDevType TEDSDK::GetRAWDevelopmentParameters() {
   RAWObjectDevType result;
   EdsUInt32 code = 0;
-  if (readProperty(mRAWFileImageRef, kPropWhiteBalance, code) == EDS_ERR_OK) {
+  if (readProperty(mRAWFileImageRef, kEdsPropWhiteBalance, code) == EDS_ERR_OK) {
     result.WhiteBalance = DecodeWB(code);
   }
   EdsUInt32 kelvin = 0;
   if (result.WhiteBalance == RemoteFormatWBKelvin &&
-      readProperty(mRAWFileImageRef, kPropColorTemperature, kelvin) == EDS_ERR_OK) {
+      readProperty(mRAWFileImageRef, kEdsPropColorTemperature, kelvin) == EDS_ERR_OK) {
     result.WhiteBalanceKelvin = static_cast<int>(kelvin);
   }
   return result;
@@ -211,11 +233,11 @@ RAWObjectDevType TEDSDK::GetRAWDevelopmentParameters() {
 void TEDSDK::SetRAWDevelopmentParameters(const RAWObjectDevType& RAWDevPara) {
   const auto code = EncodeWB(RAWDevPara.WhiteBalance);
   if (!code) throw ECamException(QStringLiteral("Whitebalance not known"));
-  EDSDKCheck(writeProperty(mRAWFileImageRef, kPropWhiteBalance, *code),
+  EDSDKCheck(writeProperty(mRAWFileImageRef, kEdsPropWhiteBalance, *code),
              QStringLiteral("EdsSetPropertyData, kEdsPropID_WhiteBalance"));
   if (RAWDevPara.WhiteBalance == RemoteFormatWBKelvin) {
     const auto kelvin = static_cast<EdsUInt32>(RAWDevPara.WhiteBalanceKelvin / 100 * 100);
-    EDSDKCheck(writeProperty(mRAWFileImageRef, kPropColorTemperature, kelvin),
+    EDSDKCheck(writeProperty(mRAWFileImageRef, kEdsPropColorTemperature, kelvin),
                QStringLiteral("EdsSetPropertyData, kEdsPropID_ColorTemperature"));
   }
 }
@@ -228,54 +250,21 @@ void TEDSDK::DevelopRAWPicture(const QString& OutFileName, FileFormatType FileFo
     throw ECamException(QStringLiteral("ICC profile filename ") + ICCProfileFileName +
                         QStringLiteral(" too long"));
   }
-  // The format is checked before the output file is created, so a bad
-  // argument never empties an existing file.
-  EdsUInt32 targetType = 1;
-  switch (FileFormat) {
-    case FileFormatTIFF:
-      targetType = BitsPerPixel == BitsPerPixel48Bits ? 8 : 7;
-      break;
-    case FileFormatJPEG:
-      targetType = 1;
-      break;
-    case FileFormatThumbnail:
-      throw ECamException(QStringLiteral("Thumbnail in RAW development not implemented"));
-    case FileFormatJPEGInRaw:
-      throw ECamException(QStringLiteral("JPEG in RAW development not implemented"));
-  }
-  const QByteArray profileName = encodeForSdk(
-      ICCProfileFileName, QStringLiteral("ICC profile filename ") + ICCProfileFileName);
-  EdsBaseRef output = nullptr;
-  EDSDKCheck(eds().EdsCreateFileStream(outName.constData(), kCreateAlways, kAccessWrite, &output),
-             QStringLiteral("EdsCreateFileStream"));
-  EdsBaseRef profile = nullptr;
-  if (!profileName.isEmpty()) {
-    const EdsError opened =
-        eds().EdsCreateFileStream(profileName.constData(), kOpenExisting, kAccessRead, &profile);
-    if (opened != EDS_ERR_OK) {
-      eds().EdsRelease(output);
-      EDSDKCheck(opened, QStringLiteral("EdsCreateFileStream"));
-    }
-  }
-  std::exception_ptr failure;
-  try {
-    const EdsSaveImageSetting settings{static_cast<EdsUInt32>(JPEGQuality), profile, 0};
-    EDSDKCheck(eds().EdsSaveImage(mRAWFileImageRef, targetType, settings, output),
-               QStringLiteral("EdsSaveImage"));
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  const EdsError profileReleased = profile ? eds().EdsRelease(profile) : EDS_ERR_OK;
-  const EdsError outputReleased = eds().EdsRelease(output);
-  if (failure) std::rethrow_exception(failure);
-  EDSDKCheck(profileReleased, QStringLiteral("EdsRelease"));
-  EDSDKCheck(outputReleased, QStringLiteral("EdsRelease"));
+  const EdsUInt32 targetType = developTarget(FileFormat, BitsPerPixel);
+  const QByteArray profileName = profileNameForSdk(ICCProfileFileName);
+  SdkRef output = createFileStream(outName, kEdsFileCreateAlways, kEdsAccessWrite);
+  SdkRef profile = openProfile(profileName);
+  const EdsSaveImageSetting settings{static_cast<EdsUInt32>(JPEGQuality), profile.get(), 0};
+  EDSDKCheck(eds().EdsSaveImage(mRAWFileImageRef, targetType, settings, output.get()),
+             QStringLiteral("EdsSaveImage"));
+  profile.releaseChecked(QStringLiteral("EdsRelease"));
+  output.releaseChecked(QStringLiteral("EdsRelease"));
 }
 
 void TEDSDK::CloseRAWObject() {
-  EDSDKCheck(eds().EdsRelease(mRAWFileImageRef), QStringLiteral("EdsRelease"));
+  SdkRef(mRAWFileImageRef).releaseChecked(QStringLiteral("EdsRelease"));
   mRAWFileImageRef = nullptr;
-  EDSDKCheck(eds().EdsRelease(mRAWFileStream), QStringLiteral("EdsRelease"));
+  SdkRef(mRAWFileStream).releaseChecked(QStringLiteral("EdsRelease"));
   mRAWFileStream = nullptr;
 }
 

@@ -4,26 +4,15 @@
 #include <algorithm>
 #include <cstring>
 
-#include "camera/EosSession.h"
+#include "camera/EdsCodes.h"
 #include "camera/SdkHelpers.h"
+#include "camera/TEDSDK.h"
 #include "platform/Clock.h"
 
 namespace vx {
 
 namespace {
 
-constexpr EdsUInt32 kPropFocusInfo = 0x104;
-constexpr EdsUInt32 kPropEvfOutputDevice = 0x500;
-constexpr EdsUInt32 kPropEvfMode = 0x501;
-constexpr EdsUInt32 kPropEvfDepthOfFieldPreview = 0x504;
-constexpr EdsUInt32 kPropEvfZoom = 0x507;
-constexpr EdsUInt32 kPropEvfZoomPosition = 0x508;
-constexpr EdsUInt32 kPropEvfAFMode = 0x50E;
-constexpr EdsUInt32 kCommandEvfAutoFocus = 0x102;
-constexpr EdsUInt32 kCommandDriveLens = 0x103;
-constexpr EdsUInt32 kCommandClickWhiteBalance = 0x104;
-constexpr EdsUInt32 kOutputLcd = 1;
-constexpr EdsUInt32 kOutputComputer = 2;
 constexpr int kFocusInfoSize = 4120;
 constexpr int kFocusPoints = 128;
 
@@ -36,9 +25,11 @@ qint32 wordAt(const std::vector<char>& bytes, size_t offset) {
 }  // namespace
 
 void TEDSDK::RemoteStartViewfinder() {
-  EDSDKCheck(writeProperty(mCameraDevice, kPropEvfMode, 1),
+  EDSDKCheck(writeProperty(mCameraDevice, kEdsPropEvfMode, 1),
              QStringLiteral("EdsSetPropertyData, kEdsPropID_Evf_Mode"));
-  const auto output = [&] { return writeProperty(mCameraDevice, kPropEvfOutputDevice, 2); };
+  const auto output = [&] {
+    return writeProperty(mCameraDevice, kEdsPropEvfOutputDevice, kEdsEvfOutputComputer);
+  };
   if (output() != EDS_ERR_OK) {
     bool done = false;
     for (int i = 0; i < 5 && !done; ++i) {
@@ -49,12 +40,12 @@ void TEDSDK::RemoteStartViewfinder() {
       EDSDKCheck(output(), QStringLiteral("EdsSetPropertyData, kEdsPropID_Evf_OutputDevice"));
     }
   }
-  eds().EdsSendStatusCommand(mCameraDevice, 1, 0);
+  eds().EdsSendStatusCommand(mCameraDevice, kEdsStatusCommandUIUnLock, 0);
 }
 
 void TEDSDK::RemoteStopViewfinder() {
-  writeProperty(mCameraDevice, kPropEvfOutputDevice, 0);
-  writeProperty(mCameraDevice, kPropEvfMode, 0);
+  writeProperty(mCameraDevice, kEdsPropEvfOutputDevice, 0);
+  writeProperty(mCameraDevice, kEdsPropEvfMode, 0);
 }
 
 void TEDSDK::RemoteSetViewfinderOutput(RemoteViewFinderOutputType ViewfinderOutput) {
@@ -62,16 +53,17 @@ void TEDSDK::RemoteSetViewfinderOutput(RemoteViewFinderOutputType ViewfinderOutp
   switch (ViewfinderOutput) {
     case RemoteViewFinderOutputLCD: {
       EdsUInt32 output = 0;
-      EDSDKCheck(readProperty(mCameraDevice, kPropEvfOutputDevice, output),
+      EDSDKCheck(readProperty(mCameraDevice, kEdsPropEvfOutputDevice, output),
                  QStringLiteral("EdsGetPropertyData, kEdsPropID_Evf_OutputDevice"));
-      if ((output & kOutputLcd) == 0) {
-        EDSDKCheck(writeProperty(mCameraDevice, kPropEvfOutputDevice, output + kOutputLcd),
+      if ((output & kEdsEvfOutputLcd) == 0) {
+        EDSDKCheck(writeProperty(mCameraDevice, kEdsPropEvfOutputDevice, output + kEdsEvfOutputLcd),
                    setName);
       }
       break;
     }
     case RemoteViewFinderOutputOff:
-      EDSDKCheck(writeProperty(mCameraDevice, kPropEvfOutputDevice, kOutputComputer), setName);
+      EDSDKCheck(writeProperty(mCameraDevice, kEdsPropEvfOutputDevice, kEdsEvfOutputComputer),
+                 setName);
       break;
     case RemoteViewFinderOutputVideo:
       break;
@@ -80,25 +72,25 @@ void TEDSDK::RemoteSetViewfinderOutput(RemoteViewFinderOutputType ViewfinderOutp
 
 void TEDSDK::RemoteSetViewfinderDriveLens(RemoteViewFinderDriveLensType DriveLens) {
   const auto code = static_cast<EdsInt32>(EncodeViewFinderDriveLens(DriveLens));
-  EDSDKCheck(eds().EdsSendCommand(mCameraDevice, kCommandDriveLens, code),
+  EDSDKCheck(eds().EdsSendCommand(mCameraDevice, kEdsCommandDriveLens, code),
              QStringLiteral("EdsSendCommand"));
 }
 
 void TEDSDK::RemoteSetViewfinderWhitebalance(int XCoord, int YCoord) {
   const auto point = static_cast<EdsInt32>(static_cast<quint32>(XCoord) * 65536u +
                                            static_cast<quint32>(YCoord));
-  EDSDKCheck(eds().EdsSendCommand(mCameraDevice, kCommandClickWhiteBalance, point),
+  EDSDKCheck(eds().EdsSendCommand(mCameraDevice, kEdsCommandClickWhiteBalance, point),
              QStringLiteral("EdsSendCommand"));
 }
 
 void TEDSDK::RemoteSetViewfinderAutofocusMode(RemoteViewFinderAFModeType AFMode) {
-  EDSDKCheck(writeProperty(mCameraDevice, kPropEvfAFMode, EncodeViewFinderAFMode(AFMode)),
+  EDSDKCheck(writeProperty(mCameraDevice, kEdsPropEvfAFMode, EncodeViewFinderAFMode(AFMode)),
              QStringLiteral("EdsSetPropertyData, kEdsPropID_Evf_AFMode"));
 }
 
 RemoteViewFinderAFModeType TEDSDK::RemoteGetViewfinderAutofocusMode() {
   EdsUInt32 code = 0;
-  if (readProperty(mCameraDevice, kPropEvfAFMode, code) != EDS_ERR_OK) {
+  if (readProperty(mCameraDevice, kEdsPropEvfAFMode, code) != EDS_ERR_OK) {
     return RemoteViewFinderAFModeNotUsed;
   }
   return DecodeViewFinderAFMode(code);
@@ -107,7 +99,7 @@ RemoteViewFinderAFModeType TEDSDK::RemoteGetViewfinderAutofocusMode() {
 AFFocusInfoType TEDSDK::RemoteGetViewfinderAutofocusInfo() {
   std::vector<char> bytes(kFocusInfoSize, '\0');
   const EdsError read =
-      eds().EdsGetPropertyData(mCameraDevice, kPropFocusInfo, 0, kFocusInfoSize, bytes.data());
+      eds().EdsGetPropertyData(mCameraDevice, kEdsPropFocusInfo, 0, kFocusInfoSize, bytes.data());
   AFFocusInfoType info;
   if (read != EDS_ERR_OK) return info;
   info.PictureSize = {wordAt(bytes, 8), wordAt(bytes, 12)};
@@ -126,31 +118,31 @@ AFFocusInfoType TEDSDK::RemoteGetViewfinderAutofocusInfo() {
 }
 
 void TEDSDK::RemoteSetViewfinderZoom(RemoteViewFinderZoomType Zoom) {
-  EDSDKCheck(writeProperty(mCameraDevice, kPropEvfZoom, EncodeViewFinderZoom(Zoom)),
+  EDSDKCheck(writeProperty(mCameraDevice, kEdsPropEvfZoom, EncodeViewFinderZoom(Zoom)),
              QStringLiteral("EdsSetPropertyData, kEdsPropID_Evf_Zoom"));
 }
 
 void TEDSDK::RemoteSetViewfinderZoomPosition(int X, int Y) {
   const qint32 point[2] = {X, Y};
   EDSDKCheck(
-      eds().EdsSetPropertyData(mCameraDevice, kPropEvfZoomPosition, 0, sizeof point, point),
+      eds().EdsSetPropertyData(mCameraDevice, kEdsPropEvfZoomPosition, 0, sizeof point, point),
       QStringLiteral("EdsSetPropertyData, kEdsPropID_Evf_ZoomPosition"));
 }
 
 void TEDSDK::RemoteSetViewfinderDepthOfFieldPreview(bool Activate) {
-  EDSDKCheck(writeProperty(mCameraDevice, kPropEvfDepthOfFieldPreview, Activate ? 1 : 0),
+  EDSDKCheck(writeProperty(mCameraDevice, kEdsPropEvfDepthOfFieldPreview, Activate ? 1 : 0),
              QStringLiteral("EdsSetPropertyData, kEdsPropID_Evf_DepthOfFieldPreview"));
 }
 
 bool TEDSDK::RemoteGetViewfinderDepthOfFieldPreview() {
   EdsUInt32 value = 0;
-  EDSDKCheck(readProperty(mCameraDevice, kPropEvfDepthOfFieldPreview, value),
+  EDSDKCheck(readProperty(mCameraDevice, kEdsPropEvfDepthOfFieldPreview, value),
              QStringLiteral("EdsGetPropertyData, kEdsPropID_Evf_DepthOfFieldPreview"));
   return value == 1;
 }
 
 void TEDSDK::RemoteActivateViewfinderAuto(bool EOSLockAF) {
-  EDSDKCheck(eds().EdsSendCommand(mCameraDevice, kCommandEvfAutoFocus, EOSLockAF ? 1 : 0),
+  EDSDKCheck(eds().EdsSendCommand(mCameraDevice, kEdsCommandEvfAutoFocus, EOSLockAF ? 1 : 0),
              QStringLiteral("EdsSendCommand"));
 }
 

@@ -4,32 +4,16 @@
 #include <algorithm>
 #include <cmath>
 
-#include "camera/EosSession.h"
+#include "camera/EdsCodes.h"
 #include "camera/RemoteParamsFile.h"
 #include "camera/SdkHelpers.h"
+#include "camera/TEDSDK.h"
 #include "platform/Clock.h"
 
 namespace vx {
 
 namespace {
 
-constexpr EdsUInt32 kPropImageQuality = 0x100;
-constexpr EdsUInt32 kPropWhiteBalance = 0x106;
-constexpr EdsUInt32 kPropColorTemperature = 0x107;
-constexpr EdsUInt32 kPropWhiteBalanceShift = 0x108;
-constexpr EdsUInt32 kPropColorSpace = 0x10D;
-constexpr EdsUInt32 kPropPhotoEffect = 0x10F;
-constexpr EdsUInt32 kPropPictureStyle = 0x114;
-constexpr EdsUInt32 kPropPictureStyleParams = 0x115;
-constexpr EdsUInt32 kPropShootingMode = 0x400;
-constexpr EdsUInt32 kPropDriveMode = 0x401;
-constexpr EdsUInt32 kPropISO = 0x402;
-constexpr EdsUInt32 kPropMetering = 0x403;
-constexpr EdsUInt32 kPropAFMode = 0x404;
-constexpr EdsUInt32 kPropAv = 0x405;
-constexpr EdsUInt32 kPropTv = 0x406;
-constexpr EdsUInt32 kPropExposureComp = 0x407;
-constexpr EdsUInt32 kPropEvfWhiteBalance = 0x502;
 constexpr qint32 kNotAvailable = 0x7FFFFFFF;
 constexpr qint32 kNotUsed = -1;
 constexpr qint64 kRetryBudgetMs = 5000;
@@ -95,47 +79,47 @@ RemoteReleaseParametersType TEDSDK::RemoteGetRemoteParams() {
   const bool newer = newerProtocol();
   const EdsBaseRef cam = mCameraDevice;
   EdsUInt32 quality = 0;
-  if (readProperty(cam, kPropImageQuality, quality) == EDS_ERR_OK) {
+  if (readProperty(cam, kEdsPropImageQuality, quality) == EDS_ERR_OK) {
     const ImageQualityFields f = DecodeImageQuality(quality, newer);
     r.CompQuality = f.CompQuality;
     r.CompQualityPic2RAW = f.CompQualityPic2RAW;
     r.ImageSize = f.ImageSize;
     r.ImageSizePic2RAW = f.ImageSizePic2RAW;
   }
-  r.ImageMode = readDecoded(cam, kPropShootingMode, DecodeShootingMode);
-  r.Av = readDecoded(cam, kPropAv, DecodeAV);
-  r.Tv = readDecoded(cam, kPropTv, DecodeTV);
-  r.ExposureCompensation = readDecoded(cam, kPropExposureComp, DecodeExpComp);
-  r.WhiteBalanceSetting = readDecoded(cam, kPropWhiteBalance, DecodeWB);
+  r.ImageMode = readDecoded(cam, kEdsPropShootingMode, DecodeShootingMode);
+  r.Av = readDecoded(cam, kEdsPropAv, DecodeAV);
+  r.Tv = readDecoded(cam, kEdsPropTv, DecodeTV);
+  r.ExposureCompensation = readDecoded(cam, kEdsPropExposureComp, DecodeExpComp);
+  r.WhiteBalanceSetting = readDecoded(cam, kEdsPropWhiteBalance, DecodeWB);
   EdsUInt32 kelvin = 0;
   if (r.WhiteBalanceSetting == RemoteFormatWBKelvin &&
-      readProperty(cam, kPropColorTemperature, kelvin) == EDS_ERR_OK) {
+      readProperty(cam, kEdsPropColorTemperature, kelvin) == EDS_ERR_OK) {
     r.WhiteBalanceKelvin = static_cast<qint32>(kelvin);
   }
   qint32 shift[2] = {};
-  if (readWords(cam, kPropWhiteBalanceShift, shift) && shift[0] != kNotAvailable &&
+  if (readWords(cam, kEdsPropWhiteBalanceShift, shift) && shift[0] != kNotAvailable &&
       shift[1] != kNotAvailable) {
     r.WhiteBalanceShift = {true, static_cast<qint8>(shift[0] & 0xFF),
                            static_cast<qint8>(shift[1] & 0xFF)};
   }
-  r.AFMode = readDecoded(cam, kPropAFMode, DecodeAFMode);
-  r.DriveMode = readDecoded(cam, kPropDriveMode, DecodeDriveMode);
-  r.MLWeiMode = readDecoded(cam, kPropMetering, DecodeMeteringMode);
-  r.ColorSpace = readDecoded(cam, kPropColorSpace, DecodeColorSpace);
-  r.ISO = readDecoded(cam, kPropISO, DecodeISO);
+  r.AFMode = readDecoded(cam, kEdsPropAFMode, DecodeAFMode);
+  r.DriveMode = readDecoded(cam, kEdsPropDriveMode, DecodeDriveMode);
+  r.MLWeiMode = readDecoded(cam, kEdsPropMetering, DecodeMeteringMode);
+  r.ColorSpace = readDecoded(cam, kEdsPropColorSpace, DecodeColorSpace);
+  r.ISO = readDecoded(cam, kEdsPropISO, DecodeISO);
   readPictureStyle(r.PictureStyle);
-  r.PhotoEffect = readDecoded(cam, kPropPhotoEffect, DecodePhotoEffect);
+  r.PhotoEffect = readDecoded(cam, kEdsPropPhotoEffect, DecodePhotoEffect);
   return r;
 }
 
 void TEDSDK::readPictureStyle(PictureStyleType& s) {
   EdsUInt32 style = 0;
-  if (readProperty(mCameraDevice, kPropPictureStyle, style) == EDS_ERR_OK) {
+  if (readProperty(mCameraDevice, kEdsPropPictureStyle, style) == EDS_ERR_OK) {
     s.PictureStyleEnabled = true;
     s.PictureStyle = DecodePictureStyle(style);
   }
   qint32 v[6] = {};
-  if (!readWords(mCameraDevice, kPropPictureStyleParams, v)) return;
+  if (!readWords(mCameraDevice, kEdsPropPictureStyleParams, v)) return;
   s.PictureStyleEnabled = true;
   s.Contrast = static_cast<qint8>(v[0] & 0xFF);
   s.Sharpness = static_cast<quint8>(v[1] & 0xFF);
@@ -156,33 +140,33 @@ void TEDSDK::RemoteSetRemoteParams(const RemoteReleaseParametersType& p) {
   const EdsBaseRef cam = mCameraDevice;
   if ((p.CompQuality != 0 && p.ImageSize != 0) || p.CompQuality == RemoteFormatQualityRAW) {
     const bool newer = newerProtocol();
-    setWithRetry(cam, kPropImageQuality,
+    setWithRetry(cam, kEdsPropImageQuality,
                  EncodeImageQuality(p.CompQuality, p.CompQualityPic2RAW, p.ImageSize,
                                     p.ImageSizePic2RAW, newer));
   }
-  setCode(cam, kPropShootingMode, EncodeShootingMode(p.ImageMode));
-  setCode(cam, kPropAv, EncodeAV(p.Av));
-  setCode(cam, kPropTv, EncodeTV(p.Tv));
-  setCode(cam, kPropExposureComp, EncodeExpComp(p.ExposureCompensation));
+  setCode(cam, kEdsPropShootingMode, EncodeShootingMode(p.ImageMode));
+  setCode(cam, kEdsPropAv, EncodeAV(p.Av));
+  setCode(cam, kEdsPropTv, EncodeTV(p.Tv));
+  setCode(cam, kEdsPropExposureComp, EncodeExpComp(p.ExposureCompensation));
   const std::optional<quint32> wb = EncodeWB(p.WhiteBalanceSetting);
-  setCode(cam, kPropWhiteBalance, wb);
-  if (mSupportViewfinder) setCode(cam, kPropEvfWhiteBalance, wb);
+  setCode(cam, kEdsPropWhiteBalance, wb);
+  if (mSupportViewfinder) setCode(cam, kEdsPropEvfWhiteBalance, wb);
   if (p.WhiteBalanceSetting == RemoteFormatWBKelvin) {
-    setWithRetry(cam, kPropColorTemperature,
+    setWithRetry(cam, kEdsPropColorTemperature,
                  static_cast<EdsUInt32>(p.WhiteBalanceKelvin / 100 * 100));
   }
   if (p.WhiteBalanceShift.WBShiftEnabled) {
     const qint32 shift[2] = {p.WhiteBalanceShift.AmberBlue, p.WhiteBalanceShift.GreenMagenta};
-    setWithRetry(cam, kPropWhiteBalanceShift, shift, sizeof shift);
+    setWithRetry(cam, kEdsPropWhiteBalanceShift, shift, sizeof shift);
   }
-  setCode(cam, kPropAFMode, EncodeAFMode(p.AFMode));
-  setCode(cam, kPropDriveMode, EncodeDriveMode(p.DriveMode));
-  setCode(cam, kPropMetering, EncodeMeteringMode(p.MLWeiMode));
-  setCode(cam, kPropColorSpace, EncodeColorSpace(p.ColorSpace));
-  setCode(cam, kPropISO, EncodeISO(p.ISO));
+  setCode(cam, kEdsPropAFMode, EncodeAFMode(p.AFMode));
+  setCode(cam, kEdsPropDriveMode, EncodeDriveMode(p.DriveMode));
+  setCode(cam, kEdsPropMetering, EncodeMeteringMode(p.MLWeiMode));
+  setCode(cam, kEdsPropColorSpace, EncodeColorSpace(p.ColorSpace));
+  setCode(cam, kEdsPropISO, EncodeISO(p.ISO));
   const PictureStyleType& s = p.PictureStyle;
   if (s.PictureStyleEnabled) {
-    setWithRetry(cam, kPropPictureStyle, EncodePictureStyle(s.PictureStyle));
+    setWithRetry(cam, kEdsPropPictureStyle, EncodePictureStyle(s.PictureStyle));
     const qint32 params[6] = {
         s.Contrast,
         s.Sharpness,
@@ -191,9 +175,9 @@ void TEDSDK::RemoteSetRemoteParams(const RemoteReleaseParametersType& p) {
         s.MonochromeFilterUsed ? qint32(s.MonochromeFilter) : kNotUsed,
         s.MonochromeToneUsed ? qint32(s.MonochromeTone) : kNotUsed,
     };
-    setWithRetry(cam, kPropPictureStyleParams, params, sizeof params);
+    setWithRetry(cam, kEdsPropPictureStyleParams, params, sizeof params);
   }
-  setCode(cam, kPropPhotoEffect, EncodePhotoEffect(p.PhotoEffect));
+  setCode(cam, kEdsPropPhotoEffect, EncodePhotoEffect(p.PhotoEffect));
 }
 
 // --- Probing ---------------------------------------------------------------------
@@ -219,10 +203,10 @@ bool TEDSDK::tryCode(EdsUInt32 propertyID, std::optional<quint32> code) {
 
 void TEDSDK::probeQualityOlder(RemoteReleaseAvailParametersType& a, int& step) {
   const auto accepted = [&](quint32 code) {
-    if (writeProperty(mCameraDevice, kPropImageQuality, code) != EDS_ERR_OK) return false;
+    if (writeProperty(mCameraDevice, kEdsPropImageQuality, code) != EDS_ERR_OK) return false;
     clock().sleepMs(50);
     EdsUInt32 back = 0;
-    return readProperty(mCameraDevice, kPropImageQuality, back) == EDS_ERR_OK && back == code;
+    return readProperty(mCameraDevice, kEdsPropImageQuality, back) == EDS_ERR_OK && back == code;
   };
   for (int q = 1; q <= 5; ++q) {
     for (int s = 1; s <= 6; ++s) {
@@ -255,7 +239,7 @@ void TEDSDK::probe(RemoteFuncType& result, const QString& cacheDir) {
   QString cacheFile;
   if (!cacheDir.isEmpty()) {
     EdsUInt32 code = 0;
-    const int mode = readProperty(mCameraDevice, kPropShootingMode, code) == EDS_ERR_OK
+    const int mode = readProperty(mCameraDevice, kEdsPropShootingMode, code) == EDS_ERR_OK
                          ? static_cast<int>(DecodeShootingMode(code))
                          : 0;
     cacheFile = ProbeCacheFileName(cacheDir, mCameraInfo.CameraModelName, mode);
@@ -265,7 +249,7 @@ void TEDSDK::probe(RemoteFuncType& result, const QString& cacheDir) {
   int step = 1;
   reportProbe(step);
   if (newerProtocol()) {
-    markListed(kPropImageQuality, a.CompQuality, [&](quint32 code) {
+    markListed(kEdsPropImageQuality, a.CompQuality, [&](quint32 code) {
       const ImageQualityFields f = DecodeImageQuality(code, true);
       mark(a.ImageSize, f.ImageSize);
       mark(a.CompQualityPic2RAW, f.CompQualityPic2RAW);
@@ -278,50 +262,51 @@ void TEDSDK::probe(RemoteFuncType& result, const QString& cacheDir) {
   }
   reportProbe(step);
   const auto next = [&] { reportProbe(++step); };
-  markListed(kPropShootingMode, a.ImageMode, DecodeShootingMode);
+  markListed(kEdsPropShootingMode, a.ImageMode, DecodeShootingMode);
   next();
-  markListed(kPropAv, a.Av, DecodeAV);
+  markListed(kEdsPropAv, a.Av, DecodeAV);
   next();
-  markListed(kPropTv, a.Tv, DecodeTV);
+  markListed(kEdsPropTv, a.Tv, DecodeTV);
   next();
-  markListed(kPropExposureComp, a.ExposureCompensation, DecodeExpComp);
+  markListed(kEdsPropExposureComp, a.ExposureCompensation, DecodeExpComp);
   next();
   for (int v = 1; v <= 16; ++v) {
-    if (tryCode(kPropWhiteBalance, EncodeWB(RemoteFormatWBType(v)))) mark(a.WhiteBalanceSetting, v);
+    if (tryCode(kEdsPropWhiteBalance, EncodeWB(RemoteFormatWBType(v))))
+      mark(a.WhiteBalanceSetting, v);
   }
   next();
   qint32 shift[2] = {};
-  a.WhiteBalanceShift = readWords(mCameraDevice, kPropWhiteBalanceShift, shift) &&
+  a.WhiteBalanceShift = readWords(mCameraDevice, kEdsPropWhiteBalanceShift, shift) &&
                         shift[0] != kNotAvailable && shift[1] != kNotAvailable;
   next();
   for (int v = 1; v <= 3; ++v) {
-    if (tryCode(kPropAFMode, EncodeAFMode(RemoteFormatAFModeType(v)))) mark(a.AFMode, v);
+    if (tryCode(kEdsPropAFMode, EncodeAFMode(RemoteFormatAFModeType(v)))) mark(a.AFMode, v);
   }
   mark(a.AFMode, RemoteFormatAFModeManual);
   next();
   for (int v = 1; v <= 7; ++v) {
-    if (tryCode(kPropDriveMode, EncodeDriveMode(RemoteFormatDriveModeType(v)))) {
+    if (tryCode(kEdsPropDriveMode, EncodeDriveMode(RemoteFormatDriveModeType(v)))) {
       mark(a.DriveMode, v);
     }
-    tryCode(kPropDriveMode, EncodeDriveMode(RemoteFormatDriveModeSingleFrame));
+    tryCode(kEdsPropDriveMode, EncodeDriveMode(RemoteFormatDriveModeSingleFrame));
   }
   next();
-  markListed(kPropMetering, a.MLWeiMode, DecodeMeteringMode);
+  markListed(kEdsPropMetering, a.MLWeiMode, DecodeMeteringMode);
   next();
   for (int v = 1; v <= 2; ++v) {
-    if (tryCode(kPropColorSpace, EncodeColorSpace(RemoteFormatColorSpaceType(v)))) {
+    if (tryCode(kEdsPropColorSpace, EncodeColorSpace(RemoteFormatColorSpaceType(v)))) {
       mark(a.ColorSpace, v);
     }
   }
   next();
-  markListed(kPropISO, a.ISO, DecodeISO);
+  markListed(kEdsPropISO, a.ISO, DecodeISO);
   next();
   qint32 style[6] = {};
-  a.PictureStyle = readWords(mCameraDevice, kPropPictureStyleParams, style);
+  a.PictureStyle = readWords(mCameraDevice, kEdsPropPictureStyleParams, style);
   ++step;
   reportProbe(step);  // contrast, colour gain and sharpness: nothing is tried
   for (int v = 1; v <= 6; ++v) {
-    if (tryCode(kPropPhotoEffect, EncodePhotoEffect(RemoteFormatPhotoEffectType(v)))) {
+    if (tryCode(kEdsPropPhotoEffect, EncodePhotoEffect(RemoteFormatPhotoEffectType(v)))) {
       mark(a.PhotoEffect, v);
     }
   }

@@ -1,18 +1,12 @@
-#include "camera/EosSession.h"
+#include "camera/TEDSDK.h"
 
+#include "camera/EdsCodes.h"
 #include "camera/SdkHelpers.h"
+#include "camera/SdkRef.h"
 
 namespace vx {
 
 namespace {
-
-constexpr EdsUInt32 kPropOwnerName = 0x04;
-constexpr EdsUInt32 kPropDateTime = 0x06;
-constexpr EdsUInt32 kPropFirmwareVersion = 0x07;
-constexpr EdsUInt32 kPropBatteryLevel = 0x08;
-constexpr EdsUInt32 kPropBodyIDEx = 0x15;
-constexpr EdsUInt32 kDataTypeString = 2;
-constexpr EdsUInt32 kDataTypeTime = 23;
 
 BatteryType batteryFromLevel(EdsUInt32 level) {
   switch (level & 0xFF) {
@@ -40,7 +34,7 @@ namespace {
 
 // Gives the camera references of the list back to the SDK and empties it.
 void releaseDeviceList() {
-  for (EdsBaseRef camera : eosDeviceList()) eds().EdsRelease(camera);
+  for (EdsBaseRef camera : eosDeviceList()) SdkRef(camera).reset();
   eosDeviceList().clear();
 }
 
@@ -64,19 +58,18 @@ void TEDSDK::FinilizeCommunications() {
 void TEDSDK::EnumerateCameras(QStringList& CameraList) {
   CameraList.clear();
   eosDeviceList().clear();  // the old references are dropped, not released
-  EdsBaseRef list = nullptr;
-  EDSDKCheck(eds().EdsGetCameraList(&list), QStringLiteral("EdsGetCameraList"));
-  withRelease(list, QStringLiteral("EdsRelease"), [&] {
-    EdsInt32 count = 0;
-    EDSDKCheck(eds().EdsGetChildCount(list, &count), QStringLiteral("EdsGetChildCount"));
-    for (EdsInt32 index = 0; index < count; ++index) {
-      EdsBaseRef camera = nullptr;
-      EDSDKCheck(eds().EdsGetChildAtIndex(list, index, &camera),
-                 QStringLiteral("EdsGetChildAtIndex"));
-      eosDeviceList().push_back(camera);  // held before anything can fail
-      CameraList.append(ansiText(deviceInfo(camera).description));
-    }
-  });
+  SdkRef list;
+  EDSDKCheck(eds().EdsGetCameraList(list.out()), QStringLiteral("EdsGetCameraList"));
+  EdsInt32 count = 0;
+  EDSDKCheck(eds().EdsGetChildCount(list.get(), &count), QStringLiteral("EdsGetChildCount"));
+  for (EdsInt32 index = 0; index < count; ++index) {
+    EdsBaseRef camera = nullptr;
+    EDSDKCheck(eds().EdsGetChildAtIndex(list.get(), index, &camera),
+               QStringLiteral("EdsGetChildAtIndex"));
+    eosDeviceList().push_back(camera);  // held before anything can fail
+    CameraList.append(ansiText(deviceInfo(camera).description));
+  }
+  list.releaseChecked(QStringLiteral("EdsRelease"));
 }
 
 ConnectInfoType TEDSDK::Connect(void* /*EventCallback*/, int ConnectToCamera,
@@ -105,23 +98,24 @@ ConnectInfoType TEDSDK::Connect(void* /*EventCallback*/, int ConnectToCamera,
   mCameraInfo.CameraModel = CamModNone;
   mCameraDevice = devices[static_cast<size_t>(ConnectToCamera)];
   const auto& t = eds();
-  EDSDKCheck(t.EdsSetObjectEventHandler(mCameraDevice, 0x200, mHandlers.object, mHandlers.context),
+  EDSDKCheck(t.EdsSetObjectEventHandler(mCameraDevice, kEdsObjectEventAll, mHandlers.object,
+                                        mHandlers.context),
              QStringLiteral("EdsSetObjectEventHandler"));
-  EDSDKCheck(
-      t.EdsSetPropertyEventHandler(mCameraDevice, 0x100, mHandlers.property, mHandlers.context),
-      QStringLiteral("EdsSetPropertyEventHandler"));
-  EDSDKCheck(
-      t.EdsSetCameraStateEventHandler(mCameraDevice, 0x300, mHandlers.state, mHandlers.context),
-      QStringLiteral("EdsSetCameraStateEventHandler"));
+  EDSDKCheck(t.EdsSetPropertyEventHandler(mCameraDevice, kEdsPropertyEventAll, mHandlers.property,
+                                          mHandlers.context),
+             QStringLiteral("EdsSetPropertyEventHandler"));
+  EDSDKCheck(t.EdsSetCameraStateEventHandler(mCameraDevice, kEdsStateEventAll, mHandlers.state,
+                                             mHandlers.context),
+             QStringLiteral("EdsSetCameraStateEventHandler"));
   EDSDKCheck(t.EdsOpenSession(mCameraDevice), QStringLiteral("EdsOpenSession"));
   mCameraInfo.CameraModel = CamModEOS;
   mCameraInfo.CameraModelName = ansiText(deviceInfo(mCameraDevice).description);
   char owner[256] = {};
-  EDSDKCheck(t.EdsGetPropertyData(mCameraDevice, kPropOwnerName, 0, sizeof owner, owner),
+  EDSDKCheck(t.EdsGetPropertyData(mCameraDevice, kEdsPropOwnerName, 0, sizeof owner, owner),
              QStringLiteral("EdsGetPropertyData, kEdsPropID_OwnerName"));
   mCameraInfo.OwnerName = ansiText(owner);
   EdsUInt32 level = 0;
-  EDSDKCheck(t.EdsGetPropertyData(mCameraDevice, kPropBatteryLevel, 0, sizeof level, &level),
+  EDSDKCheck(t.EdsGetPropertyData(mCameraDevice, kEdsPropBatteryLevel, 0, sizeof level, &level),
              QStringLiteral("EdsGetPropertyData, kEdsPropID_BatteryLevel"));
   mCameraInfo.Battery = batteryFromLevel(level);
   return mCameraInfo;
@@ -133,7 +127,7 @@ ConnectInfoType TEDSDK::Connect(void* /*EventCallback*/, int ConnectToCamera,
 void TEDSDK::Disconnect() { eds().EdsCloseSession(mCameraDevice); }
 
 void TEDSDK::SetTimeInCamera(const QDateTime& TimeToSet) {
-  if (propertyType(mCameraDevice, kPropDateTime) != kDataTypeTime) {
+  if (propertyType(mCameraDevice, kEdsPropDateTime) != kEdsDataTypeTime) {
     throw ECamException(QStringLiteral("SetTimeInCamera : Date/Time is of incorrect type"));
   }
   const QDate d = TimeToSet.date();
@@ -142,26 +136,26 @@ void TEDSDK::SetTimeInCamera(const QDateTime& TimeToSet) {
       EdsUInt32(d.year()),   EdsUInt32(d.month()),  EdsUInt32(d.day()),  EdsUInt32(t.hour()),
       EdsUInt32(t.minute()), EdsUInt32(t.second()), EdsUInt32(t.msec()),
   };
-  EDSDKCheck(eds().EdsSetPropertyData(mCameraDevice, kPropDateTime, 0, sizeof record, record),
+  EDSDKCheck(eds().EdsSetPropertyData(mCameraDevice, kEdsPropDateTime, 0, sizeof record, record),
              QStringLiteral("EdsSetPropertyData, kEdsPropID_DateTime"));
 }
 
 QString TEDSDK::GetBodyID() {
   std::vector<char> buffer(2001, '\0');
-  EDSDKCheck(eds().EdsGetPropertyData(mCameraDevice, kPropBodyIDEx, 0, EdsUInt32(buffer.size()),
+  EDSDKCheck(eds().EdsGetPropertyData(mCameraDevice, kEdsPropBodyIDEx, 0, EdsUInt32(buffer.size()),
                                       buffer.data()),
              QStringLiteral("EdsGetPropertyData, kEdsPropID_BodyIDEx"));
   return ansiTextOrEmpty(buffer.data(), buffer.size());
 }
 
 QString TEDSDK::GetFirmwareVersion() {
-  if (propertyType(mCameraDevice, kPropFirmwareVersion) != kDataTypeString) {
+  if (propertyType(mCameraDevice, kEdsPropFirmwareVersion) != kEdsDataTypeString) {
     throw ECamException(
         QStringLiteral("GetFirmwareVersion : Firmware version is of incorrect type"));
   }
   char buffer[256] = {};
   EDSDKCheck(
-      eds().EdsGetPropertyData(mCameraDevice, kPropFirmwareVersion, 0, sizeof buffer, buffer),
+      eds().EdsGetPropertyData(mCameraDevice, kEdsPropFirmwareVersion, 0, sizeof buffer, buffer),
       QStringLiteral("EdsGetPropertyData, kEdsPropID_FirmwareVersion"));
   return ansiText(buffer);
 }
@@ -171,12 +165,12 @@ void TEDSDK::SetOwnerName(const QString& NameOfOwner) {
   // The limits count the bytes the camera stores, not characters.
   const QByteArray name = encodeForSdk(NameOfOwner, QStringLiteral("The owner name to set"));
   if (NameOfOwner.size() > 254 || name.size() > 255) throw ECamException(tooLong);
-  if (propertyType(mCameraDevice, kPropOwnerName) != kDataTypeString) {
+  if (propertyType(mCameraDevice, kEdsPropOwnerName) != kEdsDataTypeString) {
     throw ECamException(QStringLiteral("SetOwnerName : Owner name is of incorrect type"));
   }
   if (name.size() >= 32) throw ECamException(tooLong);
-  EDSDKCheck(eds().EdsSetPropertyData(mCameraDevice, kPropOwnerName, 0, EdsUInt32(name.size() + 1),
-                                      name.constData()),
+  EDSDKCheck(eds().EdsSetPropertyData(mCameraDevice, kEdsPropOwnerName, 0,
+                                      EdsUInt32(name.size() + 1), name.constData()),
              QStringLiteral("EdsSetPropertyData, kEdsPropID_OwnerName"));
 }
 
@@ -184,19 +178,19 @@ void TEDSDK::FormatCameraCard() {
   EdsInt32 volumes = 0;
   EDSDKCheck(eds().EdsGetChildCount(mCameraDevice, &volumes), QStringLiteral("EdsGetChildCount"));
   if (volumes == 0) throw ECamException(QStringLiteral("FormatCameraCard : No volumes found"));
-  EdsBaseRef volume = nullptr;
-  EDSDKCheck(eds().EdsGetChildAtIndex(mCameraDevice, 0, &volume),
+  SdkRef volume;
+  EDSDKCheck(eds().EdsGetChildAtIndex(mCameraDevice, 0, volume.out()),
              QStringLiteral("EdsGetChildAtIndex"));
-  withRelease(volume, QStringLiteral("EdsRelease"), [&] {
-    EDSDKCheck(eds().EdsFormatVolume(volume), QStringLiteral("EdsFormatVolume"));
-  });
+  EDSDKCheck(eds().EdsFormatVolume(volume.get()), QStringLiteral("EdsFormatVolume"));
+  volume.releaseChecked(QStringLiteral("EdsRelease"));
 }
 
 // Runs on the SDK's thread while the main thread may connect again; the
 // reference it reads stays held, so at worst a closed session refuses it.
 void TEDSDK::ExtendShutdownTimer() {
   const EdsBaseRef camera = mCameraDevice.load();
-  EDSDKCheck(eds().EdsSendCommand(camera, 1, 0), QStringLiteral("EdsSendCommand"));
+  EDSDKCheck(eds().EdsSendCommand(camera, kEdsCommandExtendShutDownTimer, 0),
+             QStringLiteral("EdsSendCommand"));
 }
 
 }  // namespace vx

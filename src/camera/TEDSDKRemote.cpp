@@ -3,35 +3,29 @@
 
 #include <QFileInfo>
 #include <algorithm>
+#include <initializer_list>
+#include <utility>
 
-#include "camera/EosSession.h"
+#include "camera/EdsCodes.h"
 #include "camera/SdkHelpers.h"
+#include "camera/SdkRef.h"
+#include "camera/TEDSDK.h"
 #include "platform/Clock.h"
 
 namespace vx {
 
 namespace {
 
-constexpr EdsUInt32 kPropSaveTo = 0x0B;
-constexpr EdsUInt32 kPropAvailableShots = 0x40A;
-constexpr EdsUInt32 kPropEvfOutputDevice = 0x500;
-constexpr EdsUInt32 kPropRecord = 0x510;
-constexpr EdsUInt32 kCommandTakePicture = 0;
-constexpr EdsUInt32 kCommandPressShutter = 4;
-constexpr EdsUInt32 kCreateAlways = 1;
-constexpr EdsUInt32 kAccessWrite = 1;
-constexpr EdsUInt32 kProgressPeriodically = 2;
-
 EdsUInt32 saveToCode(ReleaseModeType mode) {
   switch (mode) {
     case ReleaseModeOnlyToPC:
-      return 2;
+      return kEdsSaveToHost;
     case ReleaseModeBothPCAndCamera:
-      return 3;
+      return kEdsSaveToBoth;
     case ReleaseModeOnlyToCamera:
-      return 1;
+      return kEdsSaveToCamera;
   }
-  return 2;
+  return kEdsSaveToHost;
 }
 
 // Sends, retries `retries` times with a pause after each failure, and finally
@@ -46,38 +40,24 @@ void sendWithRetries(Send&& send, int retries, int pauseMs, const QString& name)
   EDSDKCheck(send(), name);
 }
 
-// Runs every clean-up step and keeps the first exception.
-class Steps {
- public:
-  template <typename F>
-  void run(F&& f) {
-    try {
-      f();
-    } catch (...) {
-      if (!mFirst) mFirst = std::current_exception();
-    }
+// The message of the first result that failed; empty when all worked.
+QString firstFailure(std::initializer_list<std::pair<EdsError, QString>> results) {
+  for (const auto& [result, name] : results) {
+    if (result != EDS_ERR_OK) return EdsErrorMessage(result, name);
   }
-  bool failed() const { return static_cast<bool>(mFirst); }
-  QString message() const { return mFirst ? exceptionMessage(mFirst) : QString(); }
-  void rethrow() {
-    if (mFirst) std::rethrow_exception(mFirst);
-  }
+  return {};
+}
 
- private:
-  std::exception_ptr mFirst;
-};
-
-// Completes the transfer of an item taken off a download list (deleting it
-// from the card when asked) and releases it; every step runs.
-void finishItem(Steps& steps, EdsBaseRef item, bool deleteFromCard) {
-  steps.run(
-      [&] { EDSDKCheck(eds().EdsDownloadComplete(item), QStringLiteral("EdsDownloadComplete")); });
-  if (deleteFromCard) {
-    steps.run([&] {
-      EDSDKCheck(eds().EdsDeleteDirectoryItem(item), QStringLiteral("EdsDeleteDirectoryItem"));
-    });
-  }
-  steps.run([&] { EDSDKCheck(eds().EdsRelease(item), QStringLiteral("EdsRelease")); });
+// Completes the transfer of an item taken off a download list, deletes it
+// from the card when asked and releases it. Every call runs; the message of
+// the first that failed is returned.
+QString finishItem(SdkRef& item, bool deleteFromCard) {
+  const EdsError completed = eds().EdsDownloadComplete(item.get());
+  const EdsError deleted = deleteFromCard ? eds().EdsDeleteDirectoryItem(item.get()) : EDS_ERR_OK;
+  const EdsError released = item.releaseNow();
+  return firstFailure({{completed, QStringLiteral("EdsDownloadComplete")},
+                       {deleted, QStringLiteral("EdsDeleteDirectoryItem")},
+                       {released, QStringLiteral("EdsRelease")}});
 }
 
 }  // namespace
@@ -88,39 +68,40 @@ RemoteFuncType TEDSDK::RemoteStart(ReleaseModeType ReleaseMode,
                                    ReleaseDataKindType /*ReleaseDataKind*/,
                                    bool ProbeRemoteParameters, const QString& CacheRemoteParamDir) {
   RemoteFuncType result{};
-  EDSDKCheck(writeProperty(mCameraDevice, kPropSaveTo, saveToCode(ReleaseMode)),
+  EDSDKCheck(writeProperty(mCameraDevice, kEdsPropSaveTo, saveToCode(ReleaseMode)),
              QStringLiteral("EdsSetPropertyData, kEdsPropID_SaveTo"));
   result.DoSupportShootingPara = true;
   if (newerProtocol()) {
     EdsUInt32 output = 0;
-    if (readProperty(mCameraDevice, kPropEvfOutputDevice, output) == EDS_ERR_OK) {
+    if (readProperty(mCameraDevice, kEdsPropEvfOutputDevice, output) == EDS_ERR_OK) {
       result.DoSupportViewfinder = true;
     }
     const EdsCapacity capacity{0x7FFFFFFF, 0x1000, 1};
     EDSDKCheck(eds().EdsSetCapacity(mCameraDevice, capacity), QStringLiteral("EdsSetCapacity"));
   }
   mSupportViewfinder = result.DoSupportViewfinder;
-  eds().EdsSendStatusCommand(mCameraDevice, 1, 0);  // UI unlock; result ignored
+  eds().EdsSendStatusCommand(mCameraDevice, kEdsStatusCommandUIUnLock, 0);  // result ignored
   if (ProbeRemoteParameters) probe(result, CacheRemoteParamDir);
   return result;
 }
 
 int TEDSDK::RemoteGetNumberOfAvailableShots() {
   EdsUInt32 shots = 0;
-  EDSDKCheck(readProperty(mCameraDevice, kPropAvailableShots, shots),
+  EDSDKCheck(readProperty(mCameraDevice, kEdsPropAvailableShots, shots),
              QStringLiteral("EdsGetPropertyData, kEdsPropID_AvailableShots"));
   return static_cast<int>(shots);
 }
 
 void TEDSDK::RemoteTakePicture() {
-  EDSDKCheck(eds().EdsSendCommand(mCameraDevice, kCommandTakePicture, 0),
+  EDSDKCheck(eds().EdsSendCommand(mCameraDevice, kEdsCommandTakePicture, 0),
              QStringLiteral("EdsSendCommand"));
 }
 
 void TEDSDK::RemotePressShutter(RemoteShutterButtonType ShutterButton) {
   const EdsInt32 code = static_cast<EdsInt32>(EncodeShutterButton(ShutterButton));
-  sendWithRetries([&] { return eds().EdsSendCommand(mCameraDevice, kCommandPressShutter, code); },
-                  25, 200, QStringLiteral("EdsSendCommand"));
+  sendWithRetries(
+      [&] { return eds().EdsSendCommand(mCameraDevice, kEdsCommandPressShutter, code); }, 25, 200,
+      QStringLiteral("EdsSendCommand"));
 }
 
 void TEDSDK::AddPictureToDownload(EdsBaseRef item) {
@@ -161,18 +142,17 @@ QString TEDSDK::RemoteGetPicture(const QString& FileName, PictureTypeType Pictur
     if (!mPicList.empty()) item = mPicList.front();
   }
   if (!item) throw ECamException(QStringLiteral("There are no pictures to download"));
-  const QByteArray name = sdkFileName(FileName);
-  EdsBaseRef stream = nullptr;
-  EDSDKCheck(eds().EdsCreateFileStream(name.constData(), kCreateAlways, kAccessWrite, &stream),
-             QStringLiteral("EdsCreateFileStream"));
+  SdkRef stream = createFileStream(sdkFileName(FileName), kEdsFileCreateAlways, kEdsAccessWrite);
   // The item stays in the list, so the full picture can follow.
-  Steps steps;
-  steps.run([&] {
-    EDSDKCheck(eds().EdsDownloadThumbnail(item, stream), QStringLiteral("EdsDownloadThumbnail"));
-  });
+  try {
+    EDSDKCheck(eds().EdsDownloadThumbnail(item, stream.get()),
+               QStringLiteral("EdsDownloadThumbnail"));
+  } catch (...) {
+    mTypeOfFileTransfer = FileTransferNotUsed;
+    throw;
+  }
   mTypeOfFileTransfer = FileTransferNotUsed;
-  steps.run([&] { EDSDKCheck(eds().EdsRelease(stream), QStringLiteral("EdsRelease")); });
-  steps.rethrow();
+  stream.releaseChecked(QStringLiteral("EdsRelease"));
   return {};
 }
 
@@ -184,9 +164,9 @@ void TEDSDK::RemoteDiscardPicture() {
     item = mPicList.front();
     mPicList.pop_front();
   }
-  Steps steps;
-  finishItem(steps, item, false);
-  steps.rethrow();
+  SdkRef owned(item);
+  const QString failure = finishItem(owned, false);
+  if (!failure.isEmpty()) throw ECamException(failure);
 }
 
 QString TEDSDK::RemoteGetMovie(const QString& FileName, bool DeleteFromCameraAfterTransfer) {
@@ -206,6 +186,18 @@ QByteArray TEDSDK::sdkFileName(const QString& FileName) {
   return name;
 }
 
+QString TEDSDK::nothingToDownload(DownloadList list) {
+  switch (list) {
+    case DownloadList::Pictures:
+      return QStringLiteral("There are no pictures to download");
+    case DownloadList::Movies:
+      return QStringLiteral("There are no movies to download");
+    case DownloadList::CFPictures:
+      break;
+  }
+  return QStringLiteral("There are no pictures on CF card to download");
+}
+
 // Full download of the oldest entry of a list into FileName. Whatever happens
 // once the item was taken, the transfer is completed, the item released and
 // removed, so the list stays in step with the camera's notifications.
@@ -218,49 +210,53 @@ QString TEDSDK::download(DownloadList list, const QString& FileName, bool delete
     std::lock_guard lock(mListLock);
     if (!items.empty()) item = items.front();
   }
-  if (!item) {
-    throw ECamException(list == DownloadList::Pictures
-                            ? QStringLiteral("There are no pictures to download")
-                        : list == DownloadList::Movies
-                            ? QStringLiteral("There are no movies to download")
-                            : QStringLiteral("There are no pictures on CF card to download"));
-  }
+  if (!item) throw ECamException(nothingToDownload(list));
   const QByteArray name = sdkFileName(FileName);
   const FileTransferType kind =
       list == DownloadList::Pictures ? FileTransferFromCameraMemory : FileTransferFromCameraCard;
-  Steps steps;
-  EdsBaseRef stream = nullptr;
-  steps.run([&] {
-    EDSDKCheck(eds().EdsCreateFileStream(name.constData(), kCreateAlways, kAccessWrite, &stream),
-               QStringLiteral("EdsCreateFileStream"));
-  });
+  SdkRef owned(item);
   bool arrived = false;
-  if (!steps.failed()) {
-    steps.run([&] {
-      const EdsUInt64 size = transfer(item, stream, kind);
-      arrived = QFileInfo(FileName).size() == static_cast<qint64>(size);
-    });
-    mTypeOfFileTransfer = FileTransferNotUsed;
-    steps.run([&] { EDSDKCheck(eds().EdsRelease(stream), QStringLiteral("EdsRelease")); });
+  try {
+    downloadToFile(item, name, FileName, kind, arrived);
+  } catch (...) {
+    finishItem(owned, false);
+    forget(items, item);
+    // The picture may already be gone from the camera: a whole file is never
+    // thrown away for a failure after it arrived.
+    if (arrived) return exceptionMessage(std::current_exception());
+    throw;
   }
   // Only a file that reached the computer is removed from the card.
-  finishItem(steps, item, deleteAfter && !steps.failed());
-  {
-    std::lock_guard lock(mListLock);
-    auto found = std::find(items.begin(), items.end(), item);
-    if (found != items.end()) items.erase(found);
+  const QString failure = finishItem(owned, deleteAfter);
+  forget(items, item);
+  if (arrived || failure.isEmpty()) return failure;
+  throw ECamException(failure);
+}
+
+void TEDSDK::forget(std::deque<EdsBaseRef>& items, EdsBaseRef item) {
+  std::lock_guard lock(mListLock);
+  auto found = std::find(items.begin(), items.end(), item);
+  if (found != items.end()) items.erase(found);
+}
+
+void TEDSDK::downloadToFile(EdsBaseRef item, const QByteArray& name, const QString& FileName,
+                            FileTransferType kind, bool& arrived) {
+  SdkRef stream = createFileStream(name, kEdsFileCreateAlways, kEdsAccessWrite);
+  try {
+    const EdsUInt64 size = transfer(item, stream.get(), kind);
+    arrived = QFileInfo(FileName).size() == static_cast<qint64>(size);
+  } catch (...) {
+    mTypeOfFileTransfer = FileTransferNotUsed;
+    throw;
   }
-  // The picture may already be gone from the camera: a whole file is never
-  // thrown away for a failure after it arrived.
-  if (arrived) return steps.message();
-  steps.rethrow();
-  return {};
+  mTypeOfFileTransfer = FileTransferNotUsed;
+  stream.releaseChecked(QStringLiteral("EdsRelease"));
 }
 
 EdsUInt64 TEDSDK::transfer(EdsBaseRef item, EdsBaseRef stream, FileTransferType kind) {
   EdsDirectoryItemInfo info{};
   EDSDKCheck(eds().EdsGetDirectoryItemInfo(item, &info), QStringLiteral("EdsGetDirectoryItemInfo"));
-  EDSDKCheck(eds().EdsSetProgressCallback(stream, mHandlers.progress, kProgressPeriodically,
+  EDSDKCheck(eds().EdsSetProgressCallback(stream, mHandlers.progress, kEdsProgressPeriodically,
                                           mHandlers.context),
              QStringLiteral("EdsSetProgressCallback"));
   mTypeOfFileTransfer = kind;
@@ -269,12 +265,12 @@ EdsUInt64 TEDSDK::transfer(EdsBaseRef item, EdsBaseRef stream, FileTransferType 
 }
 
 void TEDSDK::RemoteStartMovieRecording() {
-  sendWithRetries([&] { return writeProperty(mCameraDevice, kPropRecord, 4); }, 5, 1000,
+  sendWithRetries([&] { return writeProperty(mCameraDevice, kEdsPropRecord, 4); }, 5, 1000,
                   QStringLiteral("EdsSetPropertyData, kEdsPropID_Record - start"));
 }
 
 void TEDSDK::RemoteEndMovieRecording() {
-  sendWithRetries([&] { return writeProperty(mCameraDevice, kPropRecord, 0); }, 5, 1000,
+  sendWithRetries([&] { return writeProperty(mCameraDevice, kEdsPropRecord, 0); }, 5, 1000,
                   QStringLiteral("EdsSetPropertyData, kEdsPropID_Record - end"));
 }
 

@@ -131,7 +131,15 @@ class TEDSDK {
 
  private:
   enum class DownloadList { Pictures, Movies, CFPictures };
+  static QString nothingToDownload(DownloadList list);
   QString download(DownloadList list, const QString& FileName, bool deleteAfter);
+  // Downloads item into a new file of that name and releases the file's
+  // stream; arrived tells whether the file reached the item's size, also when
+  // the release failed after that.
+  void downloadToFile(EdsBaseRef item, const QByteArray& name, const QString& FileName,
+                      FileTransferType kind, bool& arrived);
+  // Takes item off one of the download lists.
+  void forget(std::deque<EdsBaseRef>& items, EdsBaseRef item);
   // Returns the size of the item, which the file holds once it arrived whole.
   EdsUInt64 transfer(EdsBaseRef item, EdsBaseRef stream, FileTransferType kind);
   static QByteArray sdkFileName(const QString& FileName);

@@ -1,0 +1,47 @@
+#pragma once
+
+// An owned reference to a camera-library object (camera list, volume, item,
+// stream, image) that is released when the handle goes out of scope.
+
+#include <QString>
+
+#include "camera/EDSDK.h"
+
+namespace vx {
+
+class SdkRef {
+ public:
+  SdkRef() = default;
+  // Takes over a reference the library handed out; nullptr holds nothing.
+  explicit SdkRef(EdsBaseRef ref) noexcept : mRef(ref) {}
+  ~SdkRef() { reset(); }
+
+  SdkRef(SdkRef&& other) noexcept : mRef(other.mRef) { other.mRef = nullptr; }
+  SdkRef& operator=(SdkRef&& other) noexcept;
+  SdkRef(const SdkRef&) = delete;
+  SdkRef& operator=(const SdkRef&) = delete;
+
+  EdsBaseRef get() const noexcept { return mRef; }
+  explicit operator bool() const noexcept { return mRef != nullptr; }
+
+  // The slot a creating call fills: whatever was held is released first, and
+  // the handle owns what the call stores there.
+  EdsBaseRef* out() noexcept;
+
+  // Releases now and hands back the library's result (EDS_ERR_OK when the
+  // handle held nothing); the handle is empty afterwards either way.
+  EdsError releaseNow() noexcept;
+
+  // Releases now through EDSDKCheck as name, for places where a failing
+  // release must be reported.
+  void releaseChecked(const QString& name);
+
+  // Releases now and ignores the result: the clean-up of a path that is
+  // already failing.
+  void reset() noexcept { releaseNow(); }
+
+ private:
+  EdsBaseRef mRef = nullptr;
+};
+
+}  // namespace vx
