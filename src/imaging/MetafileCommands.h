@@ -17,6 +17,8 @@
 #include <optional>
 #include <vector>
 
+#include "imaging/MetafileCodes.h"
+
 namespace vx::metafile {
 
 // A logical font as CREATEFONTINDIRECT records it.
@@ -31,13 +33,6 @@ struct FontSpec {
   quint8 pitchAndFamily = 0;
   QString face;
 };
-
-// Text alignment flags of SETTEXTALIGN.
-inline constexpr quint32 kAlignUpdateCp = 0x01;
-inline constexpr quint32 kAlignRight = 0x02;
-inline constexpr quint32 kAlignCenter = 0x06;
-inline constexpr quint32 kAlignBottom = 0x08;
-inline constexpr quint32 kAlignBaseline = 0x18;
 
 // One TEXTOUT or EXTTEXTOUT with the text state in force when it was recorded.
 struct TextRun {

@@ -1,6 +1,7 @@
 // The EMF records of the metafile reader.
 #include <cmath>
 
+#include "imaging/MetafileCodes.h"
 #include "imaging/MetafileParser.h"
 #include "imaging/MetafileText.h"
 
@@ -11,42 +12,59 @@ using metafile::BadMetafile;
 using Command = metafile::Command;
 using Op = metafile::Op;
 
-constexpr quint32 kNoRect = 0x0100;      // ETO_NO_RECT
-constexpr quint32 kGlyphIndex = 0x0010;  // ETO_GLYPH_INDEX
-constexpr quint32 kPairedDx = 0x2000;    // ETO_PDY
-constexpr quint32 kAdvancedMode = 2;     // GM_ADVANCED
-constexpr quint32 kPaletteColours = 1;   // DIB_PAL_COLORS
+using metafile::Code;
+using metafile::EmfRecord;
 constexpr quint32 kMaxTextChars = 1 << 16;
+constexpr quint32 kMaxObjectIndex = 0x10000;
 
 // Stock objects selected by index with the high bit set.
 std::optional<Command> stockObject(quint32 index) {
-  switch (index & 0x7FFFFFFF) {
-    case 0:
+  using metafile::StockObject;
+  switch (StockObject(index & ~metafile::kStockObjectFlag)) {
+    case StockObject::WhiteBrush:
       return Command{Op::Brush, Qt::white};
-    case 1:
+    case StockObject::LightGrayBrush:
       return Command{Op::Brush, QColor(192, 192, 192)};
-    case 2:
+    case StockObject::GrayBrush:
       return Command{Op::Brush, QColor(128, 128, 128)};
-    case 3:
+    case StockObject::DarkGrayBrush:
       return Command{Op::Brush, QColor(64, 64, 64)};
-    case 4:
+    case StockObject::BlackBrush:
       return Command{Op::Brush, Qt::black};
-    case 5:
+    case StockObject::NullBrush:
       return Command{Op::NoBrush};
-    case 6:
+    case StockObject::WhitePen:
       return Command{Op::Pen, Qt::white};
-    case 7:
+    case StockObject::BlackPen:
       return Command{Op::Pen, Qt::black};
-    case 8:
+    case StockObject::NullPen:
       return Command{Op::NoPen};
     default:
       return std::nullopt;
   }
 }
 
+bool isSixteenBit(EmfRecord type) {
+  switch (type) {
+    case EmfRecord::Polygon16:
+    case EmfRecord::Polyline16:
+    case EmfRecord::PolyPolyline16:
+    case EmfRecord::PolyPolygon16:
+      return true;
+    default:
+      return false;
+  }
+}
+
+Qt::FillRule fillRuleOf(quint32 mode) {
+  return mode == Code(metafile::PolyFillMode::Winding) ? Qt::WindingFill : Qt::OddEvenFill;
+}
+
 bool isStockFont(quint32 index) {
-  const quint32 stock = index & 0x7FFFFFFF;
-  return stock >= 10 && stock <= 17 && stock != 15;
+  using metafile::StockObject;
+  const quint32 stock = index & ~metafile::kStockObjectFlag;
+  return stock >= Code(StockObject::OemFixedFont) && stock <= Code(StockObject::DefaultGuiFont) &&
+         stock != Code(StockObject::DefaultPalette);
 }
 
 }  // namespace
@@ -73,9 +91,9 @@ void MetafileParser::parseEmf() {
     const quint32 length = bytes_.u32(at + 4);
     if (length < 8 || length % 4 != 0) throw BadMetafile("bad record length");
     bytes_.need(at, qsizetype(length));
-    if (type == 14) return;  // EMR_EOF
+    if (EmfRecord(type) == EmfRecord::Eof) return;
     countRecord();
-    emfRecord(type, at + 8, qsizetype(length) - 8);
+    emfRecord(EmfRecord(type), at + 8, qsizetype(length) - 8);
     at += qsizetype(length);
   }
 }
@@ -135,21 +153,21 @@ std::vector<std::vector<QPointF>> MetafileParser::emfPolyPolygon(qsizetype at, q
   return result;
 }
 
-void MetafileParser::emfRecord(quint32 type, qsizetype at, qsizetype size) {
+void MetafileParser::emfRecord(EmfRecord type, qsizetype at, qsizetype size) {
   if (emfShapeRecord(type, at, size) || emfPathRecord(type, at) ||
       emfObjectRecord(type, at, size) || emfStateRecord(type, at))
     return;
   const qsizetype record = at - 8, end = at + size;
   switch (type) {
-    case 83:  // EXTTEXTOUTA
-    case 84:  // EXTTEXTOUTW
-      emfText(type, record, end);
+    case EmfRecord::ExtTextOutA:
+    case EmfRecord::ExtTextOutW:
+      emfText(type == EmfRecord::ExtTextOutW, record, end);
       break;
-    case 76:  // BITBLT
-    case 77:  // STRETCHBLT
-      emfBitBlt(record, end, type == 77);
+    case EmfRecord::BitBlt:
+    case EmfRecord::StretchBlt:
+      emfBitBlt(record, end, type == EmfRecord::StretchBlt);
       break;
-    case 81:  // STRETCHDIBITS
+    case EmfRecord::StretchDiBits:
       emfStretchDiBits(record, end);
       break;
     default:
@@ -157,124 +175,128 @@ void MetafileParser::emfRecord(quint32 type, qsizetype at, qsizetype size) {
   }
 }
 
-bool MetafileParser::emfShapeRecord(quint32 type, qsizetype at, qsizetype size) {
+bool MetafileParser::emfShapeRecord(EmfRecord type, qsizetype at, qsizetype size) {
   switch (type) {
-    case 27:  // MOVETOEX
+    case EmfRecord::MoveToEx:
       moveTo(emfPoint32(at));
       return true;
-    case 54:  // LINETO
+    case EmfRecord::LineTo:
       line(emfPoint32(at));
       return true;
-    case 43:  // RECTANGLE
-    case 42:  // ELLIPSE
-    case 44:  // ROUNDRECT
-      add({type == 43   ? Op::Rect
-           : type == 42 ? Op::Ellipse
-                        : Op::RoundRect,
+    case EmfRecord::Rectangle:
+    case EmfRecord::Ellipse:
+    case EmfRecord::RoundRect:
+      add({type == EmfRecord::Rectangle ? Op::Rect
+           : type == EmfRecord::Ellipse ? Op::Ellipse
+                                        : Op::RoundRect,
            {},
            0,
            {emfPoint32(at), emfPoint32(at + 8)},
-           type == 44 ? emfPoint32(at + 16) : QPointF()});
+           type == EmfRecord::RoundRect ? emfPoint32(at + 16) : QPointF()});
       return true;
-    case 2:   // POLYBEZIER
-    case 85:  // POLYBEZIER16
-      bezier(emfPoints(at, size, type == 85), false);
+    case EmfRecord::PolyBezier:
+    case EmfRecord::PolyBezier16:
+      bezier(emfPoints(at, size, type == EmfRecord::PolyBezier16), false);
       return true;
-    case 5:   // POLYBEZIERTO
-    case 88:  // POLYBEZIERTO16
-      bezier(emfPoints(at, size, type == 88), true);
+    case EmfRecord::PolyBezierTo:
+    case EmfRecord::PolyBezierTo16:
+      bezier(emfPoints(at, size, type == EmfRecord::PolyBezierTo16), true);
       return true;
-    case 6:   // POLYLINETO
-    case 89:  // POLYLINETO16
-      for (const QPointF& point : emfPoints(at, size, type == 89)) line(point);
+    case EmfRecord::PolylineTo:
+    case EmfRecord::PolylineTo16:
+      for (const QPointF& point : emfPoints(at, size, type == EmfRecord::PolylineTo16)) line(point);
       return true;
-    case 7:   // POLYPOLYLINE
-    case 90:  // POLYPOLYLINE16
-    case 8:   // POLYPOLYGON
-    case 91:  // POLYPOLYGON16
-      polyPolygon(emfPolyPolygon(at, size, type >= 90), type == 8 || type == 91);
+    case EmfRecord::PolyPolyline:
+    case EmfRecord::PolyPolyline16:
+    case EmfRecord::PolyPolygon:
+    case EmfRecord::PolyPolygon16:
+      polyPolygon(emfPolyPolygon(at, size, isSixteenBit(type)),
+                  type == EmfRecord::PolyPolygon || type == EmfRecord::PolyPolygon16);
       return true;
-    case 3:   // POLYGON
-    case 4:   // POLYLINE
-    case 86:  // POLYGON16
-    case 87:  // POLYLINE16
-      polygon(emfPoints(at, size, type >= 86), type == 3 || type == 86);
+    case EmfRecord::Polygon:
+    case EmfRecord::Polyline:
+    case EmfRecord::Polygon16:
+    case EmfRecord::Polyline16:
+      polygon(emfPoints(at, size, isSixteenBit(type)),
+              type == EmfRecord::Polygon || type == EmfRecord::Polygon16);
       return true;
     default:
       return false;
   }
 }
 
-bool MetafileParser::emfPathRecord(quint32 type, qsizetype at) {
+bool MetafileParser::emfPathRecord(EmfRecord type, qsizetype at) {
   switch (type) {
-    case 19:  // SETPOLYFILLMODE
-      dc_.fillRule = bytes_.u32(at) == 2 ? Qt::WindingFill : Qt::OddEvenFill;
+    case EmfRecord::SetPolyFillMode:
+      dc_.fillRule = fillRuleOf(bytes_.u32(at));
       return true;
-    case 59:  // BEGINPATH
+    case EmfRecord::BeginPath:
       path_ = QPainterPath();
       path_->setFillRule(dc_.fillRule);
       path_->moveTo(dc_.position);
       return true;
-    case 60:  // ENDPATH
+    case EmfRecord::EndPath:
       if (path_) completed_ = *path_;
       path_.reset();
       return true;
-    case 61:  // CLOSEFIGURE
+    case EmfRecord::CloseFigure:
       if (path_) path_->closeSubpath();
       return true;
-    case 68:  // ABORTPATH
+    case EmfRecord::AbortPath:
       path_.reset();
       completed_ = QPainterPath();
       return true;
-    case 62:  // FILLPATH
-    case 63:  // STROKEANDFILLPATH
-    case 64:  // STROKEPATH
-      drawCompletedPath(type == 62 ? Op::FillPath : type == 64 ? Op::StrokePath : Op::DrawPath);
+    case EmfRecord::FillPath:
+    case EmfRecord::StrokeAndFillPath:
+    case EmfRecord::StrokePath:
+      drawCompletedPath(type == EmfRecord::FillPath     ? Op::FillPath
+                        : type == EmfRecord::StrokePath ? Op::StrokePath
+                                                        : Op::DrawPath);
       return true;
     default:
       return false;
   }
 }
 
-bool MetafileParser::emfStateRecord(quint32 type, qsizetype at) {
+bool MetafileParser::emfStateRecord(EmfRecord type, qsizetype at) {
   switch (type) {
-    case 9:  // SETWINDOWEXTEX
+    case EmfRecord::SetWindowExtEx:
       file_->extent_ = emfPoint32(at);
       windowSet_ = true;
       return true;
-    case 10:  // SETWINDOWORGEX
+    case EmfRecord::SetWindowOrgEx:
       file_->origin_ = emfPoint32(at);
       windowSet_ = true;
       return true;
-    case 24:  // SETTEXTCOLOR
+    case EmfRecord::SetTextColor:
       dc_.text.colour = colorRef(bytes_.u32(at));
       return true;
-    case 25:  // SETBKCOLOR
+    case EmfRecord::SetBkColor:
       dc_.text.background = colorRef(bytes_.u32(at));
       return true;
-    case 18:  // SETBKMODE
-      dc_.text.opaque = bytes_.u32(at) == 2;
+    case EmfRecord::SetBkMode:
+      dc_.text.opaque = bytes_.u32(at) == Code(metafile::BackgroundMode::Opaque);
       return true;
-    case 22:  // SETTEXTALIGN
+    case EmfRecord::SetTextAlign:
       dc_.text.align = bytes_.u32(at);
       return true;
-    case 33:  // SAVEDC
+    case EmfRecord::SaveDc:
       saveDc();
       return true;
-    case 34:  // RESTOREDC
+    case EmfRecord::RestoreDc:
       restoreDc(bytes_.i32(at));
       return true;
-    case 35:  // SETWORLDTRANSFORM
+    case EmfRecord::SetWorldTransform:
       setWorldTransform(emfTransform(at));
       return true;
-    case 36:  // MODIFYWORLDTRANSFORM
+    case EmfRecord::ModifyWorldTransform:
       emfModifyWorldTransform(at);
       return true;
-    case 29:  // EXCLUDECLIPRECT
-    case 30:  // INTERSECTCLIPRECT
-      clip(type == 29 ? Op::ClipExclude : Op::ClipIntersect, emfRect(at));
+    case EmfRecord::ExcludeClipRect:
+    case EmfRecord::IntersectClipRect:
+      clip(type == EmfRecord::ExcludeClipRect ? Op::ClipExclude : Op::ClipIntersect, emfRect(at));
       return true;
-    case 75:  // EXTSELECTCLIPRGN
+    case EmfRecord::ExtSelectClipRgn:
       emfClipRegion(at);
       return true;
     default:
@@ -282,30 +304,30 @@ bool MetafileParser::emfStateRecord(quint32 type, qsizetype at) {
   }
 }
 
-bool MetafileParser::emfObjectRecord(quint32 type, qsizetype at, qsizetype size) {
+bool MetafileParser::emfObjectRecord(EmfRecord type, qsizetype at, qsizetype size) {
   switch (type) {
-    case 95:  // EXTCREATEPEN: the pen's style, width and colour follow five fields
+    case EmfRecord::ExtCreatePen:  // the pen's style, width and colour follow five fields
       emfObject(bytes_.u32(at),
                 penCommand(bytes_.u32(at + 20), bytes_.i32(at + 24), bytes_.u32(at + 32)));
       return true;
-    case 38:  // CREATEPEN
+    case EmfRecord::CreatePen:
       emfObject(bytes_.u32(at),
                 penCommand(bytes_.u32(at + 4), bytes_.i32(at + 8), bytes_.u32(at + 16)));
       return true;
-    case 39:  // CREATEBRUSHINDIRECT
+    case EmfRecord::CreateBrushIndirect:
       emfObject(bytes_.u32(at), brushCommand(bytes_.u32(at + 4), bytes_.u32(at + 8)));
       return true;
-    case 82: {  // EXTCREATEFONTINDIRECTW
+    case EmfRecord::ExtCreateFontIndirectW: {
       Command font{Op::Font};
       font.font =
           std::make_shared<metafile::FontSpec>(metafile::ReadEmfLogFont(bytes_, at + 4, at + size));
       emfObject(bytes_.u32(at), std::move(font));
       return true;
     }
-    case 37:  // SELECTOBJECT
+    case EmfRecord::SelectObject:
       emfSelect(bytes_.u32(at));
       return true;
-    case 40:  // DELETEOBJECT
+    case EmfRecord::DeleteObject:
       objects_.erase(bytes_.u32(at));
       return true;
     default:
@@ -314,11 +336,11 @@ bool MetafileParser::emfObjectRecord(quint32 type, qsizetype at, qsizetype size)
 }
 
 void MetafileParser::emfObject(quint32 index, Command command) {
-  if (index < 0x10000) objects_[index] = std::move(command);
+  if (index < kMaxObjectIndex) objects_[index] = std::move(command);
 }
 
 void MetafileParser::emfSelect(quint32 index) {
-  if (!(index & 0x80000000u)) {
+  if (!(index & metafile::kStockObjectFlag)) {
     select(index);
   } else if (isStockFont(index)) {
     dc_.text.font = metafile::FontSpec();
@@ -331,17 +353,18 @@ void MetafileParser::emfSelect(quint32 index) {
 // after it (right multiply), or set.
 void MetafileParser::emfModifyWorldTransform(qsizetype at) {
   const QTransform given = emfTransform(at);
-  switch (bytes_.u32(at + 24)) {
-    case 1:
+  using metafile::WorldTransformMode;
+  switch (WorldTransformMode(bytes_.u32(at + 24))) {
+    case WorldTransformMode::Identity:
       setWorldTransform(QTransform());
       break;
-    case 2:
+    case WorldTransformMode::LeftMultiply:
       setWorldTransform(given * dc_.world);
       break;
-    case 3:
+    case WorldTransformMode::RightMultiply:
       setWorldTransform(dc_.world * given);
       break;
-    case 4:
+    case WorldTransformMode::Set:
       setWorldTransform(given);
       break;
     default:
@@ -352,35 +375,36 @@ void MetafileParser::emfModifyWorldTransform(qsizetype at) {
 // Only the reset (RGN_COPY without a region) is followed: the rectangles of a
 // region are in the recording device's pixels.
 void MetafileParser::emfClipRegion(qsizetype at) {
-  if (bytes_.u32(at) == 0 && bytes_.u32(at + 4) == 5) add({Op::ClipReset});
+  if (bytes_.u32(at) == 0 && bytes_.u32(at + 4) == Code(metafile::RegionMode::Copy))
+    add({Op::ClipReset});
 }
 
 // EMREXTTEXTOUT: bounds, graphics mode, two scales, then the text: reference
 // point, character count, string offset, options, rectangle (unless
 // ETO_NO_RECT) and the offset of the advances. Offsets count from the record.
-void MetafileParser::emfText(quint32 type, qsizetype record, qsizetype end) {
+void MetafileParser::emfText(bool wide, qsizetype record, qsizetype end) {
   const qsizetype emrText = record + 36;
   const quint32 chars = bytes_.u32(emrText + 8);
   const quint32 options = bytes_.u32(emrText + 16);
-  if (chars > kMaxTextChars || (options & kGlyphIndex)) return;
-  const bool hasRect = !(options & kNoRect);
+  if (chars > kMaxTextChars || (options & metafile::kTextGlyphIndex)) return;
+  const bool hasRect = !(options & metafile::kTextNoRect);
   const qsizetype dxField = emrText + 20 + (hasRect ? 16 : 0);
   TextRecord recorded;
   recorded.reference = emfPoint32(emrText);
   recorded.options = options;
   if (hasRect) recorded.rect = emfRect(emrText + 20);
-  recorded.upright = bytes_.u32(record + 24) != kAdvancedMode;
+  recorded.upright = bytes_.u32(record + 24) != Code(metafile::GraphicsMode::Advanced);
   const qsizetype string = record + qsizetype(bytes_.u32(emrText + 12));
-  const qsizetype unit = type == 84 ? 2 : 1;
+  const qsizetype unit = wide ? 2 : 1;
   if (string < record || string + qsizetype(chars) * unit > end)
     throw BadMetafile("text runs past its record");
-  if (type == 84) {
+  if (wide) {
     for (quint32 i = 0; i < chars; ++i) recorded.text.append(QChar(bytes_.u16(string + 2 * i)));
   } else {
     recorded.text = metafile::DecodeAnsiText(bytes_.slice(string, chars), dc_.text.font.charset);
   }
   const quint32 dxOffset = bytes_.u32(dxField);
-  const qsizetype step = options & kPairedDx ? 8 : 4;
+  const qsizetype step = options & metafile::kTextPairedDx ? 8 : 4;
   const qsizetype dx = record + qsizetype(dxOffset);
   if (dxOffset != 0 && recorded.text.size() == qsizetype(chars) && dx >= record &&
       dx + qsizetype(chars) * step <= end) {
@@ -415,7 +439,8 @@ void MetafileParser::emfBitBlt(qsizetype record, qsizetype end, bool stretch) {
       stretch ? QSizeF(bytes_.i32(record + 100), bytes_.i32(record + 104)) : target.size();
   const bool hasSource = bytes_.u32(record + 88) != 0;
   std::optional<metafile::Dib> dib;
-  if (bytes_.u32(record + 80) != kPaletteColours) dib = emfDib(record, end, record + 84);
+  if (bytes_.u32(record + 80) != Code(metafile::ColourUsage::PaletteColours))
+    dib = emfDib(record, end, record + 84);
   if (dib) dib->bottomUp = false;  // a device context's rows count from the top
   blit(rop, hasSource, std::move(dib), target, QRectF(sourceAt, sourceSize));
 }
@@ -430,7 +455,8 @@ void MetafileParser::emfStretchDiBits(qsizetype record, qsizetype end) {
   const QRectF target(targetAt, QSizeF(bytes_.i32(record + 72), bytes_.i32(record + 76)));
   const bool hasSource = bytes_.u32(record + 52) != 0;
   std::optional<metafile::Dib> dib;
-  if (bytes_.u32(record + 64) != kPaletteColours) dib = emfDib(record, end, record + 48);
+  if (bytes_.u32(record + 64) != Code(metafile::ColourUsage::PaletteColours))
+    dib = emfDib(record, end, record + 48);
   blit(rop, hasSource, std::move(dib), target, source);
 }
 

@@ -10,17 +10,17 @@ namespace {
 
 constexpr quint32 kPlaceableKey = 0x9AC6CDD7;
 constexpr quint32 kEmfSignature = 0x464D4520;  // " EMF"
-constexpr quint32 kOpaqueText = 0x0002;        // ETO_OPAQUE
-constexpr quint32 kClippedText = 0x0004;       // ETO_CLIPPED
 
 }  // namespace
 
 using metafile::BadMetafile;
+using metafile::Code;
 
 std::shared_ptr<Metafile> MetafileParser::parse() {
   auto result = std::make_shared<Metafile>();
   file_ = result.get();
-  if (bytes_.size() >= 44 && bytes_.u32(0) == 1 && bytes_.u32(40) == kEmfSignature) {
+  if (bytes_.size() >= 44 && bytes_.u32(0) == Code(metafile::EmfRecord::Header) &&
+      bytes_.u32(40) == kEmfSignature) {
     parseEmf();
   } else if (bytes_.size() >= 22 && bytes_.u32(0) == kPlaceableKey) {
     parseWmf();
@@ -40,12 +40,12 @@ QColor MetafileParser::colorRef(quint32 value) {
 }
 
 MetafileParser::Command MetafileParser::penCommand(quint32 style, double width, quint32 colour) {
-  if ((style & 0x0F) == 5) return {Op::NoPen};  // PS_NULL
+  if ((style & metafile::kPenStyleMask) == Code(metafile::PenStyle::Null)) return {Op::NoPen};
   return {Op::Pen, colorRef(colour), width};
 }
 
 MetafileParser::Command MetafileParser::brushCommand(quint32 style, quint32 colour) {
-  if (style == 1) return {Op::NoBrush};  // BS_NULL
+  if (style == Code(metafile::BrushStyle::Null)) return {Op::NoBrush};
   return {Op::Brush, colorRef(colour)};
 }
 
@@ -157,7 +157,7 @@ void MetafileParser::addPath(Op op, QPainterPath path) {
 // A text record with the text state in force. Text that moves the current
 // position is placed by the player, which learns the position first.
 void MetafileParser::text(TextRecord record) {
-  if (record.text.isEmpty() && !(record.options & kOpaqueText)) return;
+  if (record.text.isEmpty() && !(record.options & metafile::kTextOpaque)) return;
   auto run = std::make_shared<metafile::TextRun>();
   run->text = std::move(record.text);
   run->advances = std::move(record.advances);
@@ -169,8 +169,8 @@ void MetafileParser::text(TextRecord record) {
   run->align = dc_.text.align;
   run->upright = record.upright;
   const QRectF rect = record.rect.normalized();
-  if (record.options & kOpaqueText) run->fillRect = rect;
-  if (record.options & kClippedText) run->clipRect = rect;
+  if (record.options & metafile::kTextOpaque) run->fillRect = rect;
+  if (record.options & metafile::kTextClipped) run->clipRect = rect;
   countPoints(size_t(run->text.size()));
   if ((run->align & metafile::kAlignUpdateCp) && positionMoved_) {
     add({Op::MoveTo, {}, 0, {dc_.position}});

@@ -12,6 +12,7 @@
 
 #include "imaging/Metafile.h"
 #include "imaging/MetafileBytes.h"
+#include "imaging/MetafileCodes.h"
 #include "imaging/MetafileCommands.h"
 #include "imaging/MetafileDib.h"
 
@@ -90,16 +91,16 @@ class MetafileParser {
   QTransform emfTransform(qsizetype at) const;
   std::vector<QPointF> emfPoints(qsizetype at, qsizetype size, bool small);
   std::vector<std::vector<QPointF>> emfPolyPolygon(qsizetype at, qsizetype size, bool small);
-  void emfRecord(quint32 type, qsizetype at, qsizetype size);
-  bool emfShapeRecord(quint32 type, qsizetype at, qsizetype size);
-  bool emfPathRecord(quint32 type, qsizetype at);
-  bool emfObjectRecord(quint32 type, qsizetype at, qsizetype size);
-  bool emfStateRecord(quint32 type, qsizetype at);
+  void emfRecord(metafile::EmfRecord type, qsizetype at, qsizetype size);
+  bool emfShapeRecord(metafile::EmfRecord type, qsizetype at, qsizetype size);
+  bool emfPathRecord(metafile::EmfRecord type, qsizetype at);
+  bool emfObjectRecord(metafile::EmfRecord type, qsizetype at, qsizetype size);
+  bool emfStateRecord(metafile::EmfRecord type, qsizetype at);
   void emfObject(quint32 index, Command command);
   void emfSelect(quint32 index);
   void emfModifyWorldTransform(qsizetype at);
   void emfClipRegion(qsizetype at);
-  void emfText(quint32 type, qsizetype record, qsizetype end);
+  void emfText(bool wide, qsizetype record, qsizetype end);
   std::optional<metafile::Dib> emfDib(qsizetype record, qsizetype end, qsizetype fields);
   void emfBitBlt(qsizetype record, qsizetype end, bool stretch);
   void emfStretchDiBits(qsizetype record, qsizetype end);
@@ -111,14 +112,14 @@ class MetafileParser {
   std::vector<QPointF> wmfPoints(qsizetype at, qsizetype size);
   std::vector<std::vector<QPointF>> wmfPolyPolygon(qsizetype at, qsizetype size);
   void wmfShape(Op op, qsizetype at);
-  void wmfRecord(quint16 function, qsizetype at, qsizetype size);
-  bool wmfShapeRecord(quint16 function, qsizetype at, qsizetype size);
-  bool wmfObjectRecord(quint16 function, qsizetype at, qsizetype size);
-  bool wmfStateRecord(quint16 function, qsizetype at);
+  void wmfRecord(metafile::WmfRecord function, qsizetype at, qsizetype size);
+  bool wmfShapeRecord(metafile::WmfRecord function, qsizetype at, qsizetype size);
+  bool wmfObjectRecord(metafile::WmfRecord function, qsizetype at, qsizetype size);
+  bool wmfStateRecord(metafile::WmfRecord function, qsizetype at);
   void wmfCreate(Command command);
   void wmfTextOut(qsizetype at, qsizetype size);
   void wmfExtTextOut(qsizetype at, qsizetype size);
-  void wmfDibBitBlt(quint16 function, qsizetype at, qsizetype size);
+  void wmfDibBitBlt(metafile::WmfRecord function, qsizetype at, qsizetype size);
   void wmfStretchDib(qsizetype at, qsizetype size);
 
   metafile::Bytes bytes_;

@@ -1,4 +1,5 @@
 // The placeable WMF records of the metafile reader.
+#include "imaging/MetafileCodes.h"
 #include "imaging/MetafileParser.h"
 #include "imaging/MetafileText.h"
 
@@ -9,19 +10,19 @@ using metafile::BadMetafile;
 using Command = metafile::Command;
 using Op = metafile::Op;
 
+using metafile::Code;
+using metafile::WmfRecord;
+
 constexpr quint32 kMaxWmfObjects = 4096;
-constexpr quint16 kOpaqueText = 0x0002;   // ETO_OPAQUE
-constexpr quint16 kClippedText = 0x0004;  // ETO_CLIPPED
-constexpr quint16 kDibStretchBlt = 0x0B41;
 
 // Object-creating records the reader does not draw with; each still takes a slot.
-bool isOtherObjectRecord(quint16 function) {
+bool isOtherObjectRecord(WmfRecord function) {
   switch (function) {
-    case 0x00F7:
-    case 0x01F9:
-    case 0x06FF:
-    case 0x0142:
-    case 0x01F8:
+    case WmfRecord::CreatePalette:
+    case WmfRecord::CreatePatternBrush:
+    case WmfRecord::CreateRegion:
+    case WmfRecord::DibCreatePatternBrush:
+    case WmfRecord::CreateBrush:
       return true;
     default:
       return false;
@@ -29,7 +30,7 @@ bool isOtherObjectRecord(quint16 function) {
 }
 
 // A record of a blit without a bitmap has only its fixed fields.
-bool hasBitmap(quint16 function, qsizetype size) { return size != 2 * (function >> 8); }
+bool hasBitmap(WmfRecord function, qsizetype size) { return size != 2 * (Code(function) >> 8); }
 
 }  // namespace
 
@@ -53,9 +54,9 @@ void MetafileParser::parseWmf() {
     const quint16 function = bytes_.u16(at + 4);
     if (words < 3) throw BadMetafile("bad record length");
     bytes_.need(at, qsizetype(words * 2));
-    if (function == 0) return;  // META_EOF
+    if (WmfRecord(function) == WmfRecord::Eof) return;
     countRecord();
-    wmfRecord(function, at + 6, qsizetype(words * 2 - 6));
+    wmfRecord(WmfRecord(function), at + 6, qsizetype(words * 2 - 6));
     at += qsizetype(words * 2);
   }
 }
@@ -102,25 +103,25 @@ void MetafileParser::wmfShape(Op op, qsizetype at) {
   add({op, {}, 0, {rect.topLeft(), rect.bottomRight()}});
 }
 
-void MetafileParser::wmfRecord(quint16 function, qsizetype at, qsizetype size) {
+void MetafileParser::wmfRecord(WmfRecord function, qsizetype at, qsizetype size) {
   if (wmfShapeRecord(function, at, size) || wmfObjectRecord(function, at, size) ||
       wmfStateRecord(function, at))
     return;
   switch (function) {
-    case 0x0521:
+    case WmfRecord::TextOut:
       wmfTextOut(at, size);
       break;
-    case 0x0A32:
+    case WmfRecord::ExtTextOut:
       wmfExtTextOut(at, size);
       break;
-    case 0x0940:  // DIBBITBLT
-    case kDibStretchBlt:
+    case WmfRecord::DibBitBlt:
+    case WmfRecord::DibStretchBlt:
       wmfDibBitBlt(function, at, size);
       break;
-    case 0x0F43:
+    case WmfRecord::StretchDib:
       wmfStretchDib(at, size);
       break;
-    case 0x061D:  // PATBLT
+    case WmfRecord::PatBlt:
       blit(bytes_.u32(at), false, std::nullopt,
            QRectF(wmfPoint(at + 8), QSizeF(bytes_.i16(at + 6), bytes_.i16(at + 4))), {});
       break;
@@ -129,25 +130,25 @@ void MetafileParser::wmfRecord(quint16 function, qsizetype at, qsizetype size) {
   }
 }
 
-bool MetafileParser::wmfShapeRecord(quint16 function, qsizetype at, qsizetype size) {
+bool MetafileParser::wmfShapeRecord(WmfRecord function, qsizetype at, qsizetype size) {
   switch (function) {
-    case 0x0214:  // MOVETO
+    case WmfRecord::MoveTo:
       moveTo(wmfPoint(at));
       return true;
-    case 0x0213:  // LINETO
+    case WmfRecord::LineTo:
       line(wmfPoint(at));
       return true;
-    case 0x041B:  // RECTANGLE
+    case WmfRecord::Rectangle:
       wmfShape(Op::Rect, at);
       return true;
-    case 0x0418:  // ELLIPSE
+    case WmfRecord::Ellipse:
       wmfShape(Op::Ellipse, at);
       return true;
-    case 0x0324:  // POLYGON
-    case 0x0325:  // POLYLINE
-      polygon(wmfPoints(at, size), function == 0x0324);
+    case WmfRecord::Polygon:
+    case WmfRecord::Polyline:
+      polygon(wmfPoints(at, size), function == WmfRecord::Polygon);
       return true;
-    case 0x0538:  // POLYPOLYGON
+    case WmfRecord::PolyPolygon:
       polyPolygon(wmfPolyPolygon(at, size), true);
       return true;
     default:
@@ -155,63 +156,65 @@ bool MetafileParser::wmfShapeRecord(quint16 function, qsizetype at, qsizetype si
   }
 }
 
-bool MetafileParser::wmfStateRecord(quint16 function, qsizetype at) {
+bool MetafileParser::wmfStateRecord(WmfRecord function, qsizetype at) {
   switch (function) {
-    case 0x020B:  // SETWINDOWORG
+    case WmfRecord::SetWindowOrg:
       if (!windowSet_) file_->origin_ = wmfPoint(at);
       return true;
-    case 0x020C:  // SETWINDOWEXT
+    case WmfRecord::SetWindowExt:
       if (!windowSet_) file_->extent_ = wmfPoint(at);
       return true;
-    case 0x0106:  // SETPOLYFILLMODE
-      dc_.fillRule = bytes_.u16(at) == 2 ? Qt::WindingFill : Qt::OddEvenFill;
+    case WmfRecord::SetPolyFillMode:
+      dc_.fillRule = bytes_.u16(at) == Code(metafile::PolyFillMode::Winding) ? Qt::WindingFill
+                                                                             : Qt::OddEvenFill;
       return true;
-    case 0x0209:  // SETTEXTCOLOR
+    case WmfRecord::SetTextColor:
       dc_.text.colour = colorRef(bytes_.u32(at));
       return true;
-    case 0x0201:  // SETBKCOLOR
+    case WmfRecord::SetBkColor:
       dc_.text.background = colorRef(bytes_.u32(at));
       return true;
-    case 0x0102:  // SETBKMODE
-      dc_.text.opaque = bytes_.u16(at) == 2;
+    case WmfRecord::SetBkMode:
+      dc_.text.opaque = bytes_.u16(at) == Code(metafile::BackgroundMode::Opaque);
       return true;
-    case 0x012E:  // SETTEXTALIGN
+    case WmfRecord::SetTextAlign:
       dc_.text.align = bytes_.u16(at);
       return true;
-    case 0x001E:  // SAVEDC
+    case WmfRecord::SaveDc:
       saveDc();
       return true;
-    case 0x0127:  // RESTOREDC
+    case WmfRecord::RestoreDc:
       restoreDc(bytes_.i16(at));
       return true;
-    case 0x0415:  // EXCLUDECLIPRECT
-    case 0x0416:  // INTERSECTCLIPRECT
-      clip(function == 0x0415 ? Op::ClipExclude : Op::ClipIntersect, wmfRect(at));
+    case WmfRecord::ExcludeClipRect:
+    case WmfRecord::IntersectClipRect:
+      clip(function == WmfRecord::ExcludeClipRect ? Op::ClipExclude : Op::ClipIntersect,
+           wmfRect(at));
       return true;
     default:
       return false;
   }
 }
 
-bool MetafileParser::wmfObjectRecord(quint16 function, qsizetype at, qsizetype size) {
+bool MetafileParser::wmfObjectRecord(WmfRecord function, qsizetype at, qsizetype size) {
   switch (function) {
-    case 0x02FA:  // CREATEPENINDIRECT
+    case WmfRecord::CreatePenIndirect:
       wmfCreate(penCommand(bytes_.u16(at), bytes_.i16(at + 2), bytes_.u32(at + 6)));
       return true;
-    case 0x02FC:  // CREATEBRUSHINDIRECT
+    case WmfRecord::CreateBrushIndirect:
       wmfCreate(brushCommand(bytes_.u16(at), bytes_.u32(at + 2)));
       return true;
-    case 0x02FB: {  // CREATEFONTINDIRECT
+    case WmfRecord::CreateFontIndirect: {
       Command font{Op::Font};
       font.font =
           std::make_shared<metafile::FontSpec>(metafile::ReadWmfLogFont(bytes_, at, at + size));
       wmfCreate(std::move(font));
       return true;
     }
-    case 0x012D:  // SELECTOBJECT
+    case WmfRecord::SelectObject:
       select(bytes_.u16(at));
       return true;
-    case 0x01F0:  // DELETEOBJECT
+    case WmfRecord::DeleteObject:
       objects_.erase(bytes_.u16(at));
       return true;
     default:
@@ -249,7 +252,7 @@ void MetafileParser::wmfExtTextOut(qsizetype at, qsizetype size) {
   recorded.reference = wmfPoint(at);
   recorded.options = options;
   qsizetype string = at + 8;
-  if (options & (kOpaqueText | kClippedText)) {
+  if (options & (metafile::kTextOpaque | metafile::kTextClipped)) {
     recorded.rect = QRectF(QPointF(bytes_.i16(string), bytes_.i16(string + 2)),
                            QPointF(bytes_.i16(string + 4), bytes_.i16(string + 6)));
     string += 8;
@@ -266,8 +269,8 @@ void MetafileParser::wmfExtTextOut(qsizetype at, qsizetype size) {
 // DIBBITBLT and DIBSTRETCHBLT: the raster operation, (for DIBSTRETCHBLT) the
 // source size, the source origin, a reserved word when there is no bitmap,
 // the destination size and origin, then the bitmap.
-void MetafileParser::wmfDibBitBlt(quint16 function, qsizetype at, qsizetype size) {
-  const bool stretch = function == kDibStretchBlt;
+void MetafileParser::wmfDibBitBlt(WmfRecord function, qsizetype at, qsizetype size) {
+  const bool stretch = function == WmfRecord::DibStretchBlt;
   const bool source = hasBitmap(function, size);
   qsizetype field = at + 4;
   QSizeF sourceSize;
@@ -293,7 +296,8 @@ void MetafileParser::wmfStretchDib(qsizetype at, qsizetype size) {
   const QPointF sourceAt = wmfPoint(at + 10);
   const QRectF target(wmfPoint(at + 18), QSizeF(bytes_.i16(at + 16), bytes_.i16(at + 14)));
   std::optional<metafile::Dib> dib;
-  if (bytes_.u16(at + 4) != 1)  // DIB_PAL_COLORS cannot be resolved
+  // A palette's colour indices cannot be resolved.
+  if (bytes_.u16(at + 4) != Code(metafile::ColourUsage::PaletteColours))
     dib = metafile::DecodePackedDib(bytes_.slice(at + 22, std::max<qsizetype>(0, size - 22)));
   blit(bytes_.u32(at), true, std::move(dib), target, QRectF(sourceAt, sourceSize));
 }
