@@ -23,8 +23,8 @@ struct DateAndTime {
 
 DateAndTime Decode(DateTime value) {
   const double days = std::trunc(value);
-  if (!std::isfinite(value) || days < kEpoch.daysTo(QDate(1, 1, 1)) ||
-      days > kEpoch.daysTo(QDate(9999, 12, 31))) {
+  if (!std::isfinite(value) || days < double(kEpoch.daysTo(QDate(1, 1, 1))) ||
+      days > double(kEpoch.daysTo(QDate(9999, 12, 31)))) {
     throw EConvertError("Invalid date-time value");
   }
   qint64 ms = static_cast<qint64>(std::nearbyint(std::fabs(value - days) * kMsPerDay));
