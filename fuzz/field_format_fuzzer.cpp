@@ -20,8 +20,8 @@ namespace {
 using fuzz::Require;
 
 // Day counts of 0001-01-01 and 9999-12-31.
-const qint64 kFirstDay = QDate(1899, 12, 30).daysTo(QDate(1, 1, 1));
-const qint64 kLastDay = QDate(1899, 12, 30).daysTo(QDate(9999, 12, 31));
+const double kFirstDay = double(QDate(1899, 12, 30).daysTo(QDate(1, 1, 1)));
+const double kLastDay = double(QDate(1899, 12, 30).daysTo(QDate(9999, 12, 31)));
 
 // The width a cut-or-pad format names, when it is one.
 std::optional<qint64> CutOrPadWidth(const QString& format) {

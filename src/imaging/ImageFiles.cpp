@@ -59,8 +59,8 @@ long long roundHalfEven(double value) { return std::llround(std::nearbyint(value
 
 // Bitmap size fitting a w x h picture into an a x b box.
 QSize fittedSize(qint64 a, qint64 b, qint64 w, qint64 h) {
-  if (a * h >= w * b) return QSize(int(roundHalfEven(double(b) * w / h)), int(b));
-  return QSize(int(a), int(roundHalfEven(double(a) * h / w)));
+  if (a * h >= w * b) return QSize(int(roundHalfEven(double(b) * double(w) / double(h))), int(b));
+  return QSize(int(a), int(roundHalfEven(double(a) * double(h) / double(w))));
 }
 
 }  // namespace

@@ -1,191 +1,45 @@
 #include "imaging/Metafile.h"
 
 #include <QFile>
-#include <QPaintDevice>
 #include <QPainter>
-#include <QPainterPath>
-#include <cmath>
 
-#include "imaging/MetafileParser.h"
-#include "imaging/MetafileText.h"
+#include "imaging/MetafileEmfReader.h"
+#include "imaging/MetafilePainter.h"
+#include "imaging/MetafileWmfReader.h"
 
 namespace vx {
 namespace {
 
 constexpr qsizetype kMaxMetafileBytes = qsizetype(64) << 20;
 
-using metafile::Blit;
-using metafile::Command;
-using metafile::Op;
+using metafile::BadMetafile;
 
-// Replays the commands on a painter mapped to the metafile's logical units.
-class Player {
- public:
-  explicit Player(QPainter& painter) : painter_(painter), page_(painter.transform()) {
-    if (painter.hasClipping()) callerClip_ = painter.transform().map(painter.clipPath());
-  }
-  ~Player() {
-    for (; saved_ > 0; --saved_) painter_.restore();
-  }
+metafile::Recording read(QByteArrayView data) {
+  const metafile::Bytes bytes(data);
+  if (metafile::MetafileEmfReader::recognises(bytes))
+    return metafile::MetafileEmfReader(bytes).read();
+  if (metafile::MetafileWmfReader::recognises(bytes))
+    return metafile::MetafileWmfReader(bytes).read();
+  throw BadMetafile("not a placeable or enhanced metafile");
+}
 
-  void play(const Command& c) {
-    if (!playShape(c)) playState(c);
-  }
-
- private:
-  bool playShape(const Command& c) {
-    switch (c.op) {
-      case Op::Line:
-      case Op::Polyline:
-        painter_.drawPolyline(c.points.data(), int(c.points.size()));
-        return true;
-      case Op::Polygon:
-        painter_.drawPolygon(c.points.data(), int(c.points.size()));
-        return true;
-      case Op::Rect:
-        painter_.drawRect(QRectF(c.points[0], c.points[1]));
-        return true;
-      case Op::Ellipse:
-        painter_.drawEllipse(QRectF(c.points[0], c.points[1]));
-        return true;
-      case Op::RoundRect:
-        painter_.drawRoundedRect(QRectF(c.points[0], c.points[1]), c.corner.x() / 2,
-                                 c.corner.y() / 2);
-        return true;
-      case Op::FillPath:
-      case Op::StrokePath:
-      case Op::DrawPath:
-        drawPath(c);
-        return true;
-      case Op::Text:
-        current_ = metafile::DrawTextRun(painter_, *c.text, current_);
-        return true;
-      case Op::Blit:
-        drawBlit(*c.blit);
-        return true;
-      default:
-        return false;
-    }
-  }
-
-  void playState(const Command& c) {
-    switch (c.op) {
-      case Op::Pen: {
-        QPen pen(c.colour, c.width);
-        pen.setCosmetic(c.width == 0);
-        painter_.setPen(pen);
-        break;
-      }
-      case Op::NoPen:
-        painter_.setPen(Qt::NoPen);
-        break;
-      case Op::Brush:
-        painter_.setBrush(c.colour);
-        break;
-      case Op::NoBrush:
-        painter_.setBrush(Qt::NoBrush);
-        break;
-      case Op::MoveTo:
-        current_ = c.points[0];
-        break;
-      case Op::Save:
-        painter_.save();
-        ++saved_;
-        break;
-      case Op::Restore:
-        for (int i = 0; i < c.count && saved_ > 0; ++i, --saved_) painter_.restore();
-        break;
-      case Op::WorldTransform:
-        painter_.setTransform(c.transform * page_);
-        break;
-      case Op::ClipIntersect:
-        painter_.setClipRect(c.rect, painter_.hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
-        break;
-      case Op::ClipExclude:
-        excludeClip(c.rect);
-        break;
-      case Op::ClipReset:
-        resetClip();
-        break;
-      default:
-        break;
-    }
-  }
-
-  void drawPath(const Command& c) {
-    painter_.save();
-    if (c.op == Op::FillPath) painter_.setPen(Qt::NoPen);
-    if (c.op == Op::StrokePath) painter_.setBrush(Qt::NoBrush);
-    painter_.drawPath(c.path);
-    painter_.restore();
-  }
-
-  // The target's corners may be given in any order: a negative side mirrors.
-  void drawBlit(const Blit& blit) {
-    const QRectF& target = blit.target;
-    if (target.width() == 0 || target.height() == 0) return;
-    painter_.save();
-    painter_.setCompositionMode(blit.mode);
-    painter_.translate(target.center());
-    painter_.scale(target.width() < 0 ? -1 : 1, target.height() < 0 ? -1 : 1);
-    const QSizeF size(std::abs(target.width()), std::abs(target.height()));
-    const QRectF box(QPointF(-size.width() / 2, -size.height() / 2), size);
-    switch (blit.fill) {
-      case Blit::Fill::Image:
-        painter_.drawImage(box, blit.image, blit.source);
-        break;
-      case Blit::Fill::Brush:
-        painter_.fillRect(box, painter_.brush());
-        break;
-      case Blit::Fill::Black:
-        painter_.fillRect(box, Qt::black);
-        break;
-      case Blit::Fill::White:
-      case Blit::Fill::Destination:  // only the destination counts
-        painter_.fillRect(box, Qt::white);
-        break;
-    }
-    painter_.restore();
-  }
-
-  void excludeClip(const QRectF& rect) {
-    QPainterPath area;
-    if (painter_.hasClipping()) {
-      area = painter_.clipPath();
-    } else {
-      const QRectF device(0, 0, painter_.device()->width(), painter_.device()->height());
-      area.addRect(painter_.transform().inverted().mapRect(device));
-    }
-    QPainterPath cut;
-    cut.addRect(rect);
-    painter_.setClipPath(area.subtracted(cut), Qt::ReplaceClip);
-  }
-
-  // Back to the clip the caller drew the picture with.
-  void resetClip() {
-    if (callerClip_.isEmpty()) {
-      painter_.setClipping(false);
-      return;
-    }
-    const QTransform transform = painter_.transform();
-    painter_.resetTransform();
-    painter_.setClipPath(callerClip_, Qt::ReplaceClip);
-    painter_.setTransform(transform);
-  }
-
-  QPainter& painter_;
-  const QTransform page_;    // logical units onto the target
-  QPainterPath callerClip_;  // device pixels
-  int saved_ = 0;
-  QPointF current_;
-};
+void check(const metafile::Recording& recording) {
+  const QSize size = recording.size;
+  constexpr int kMaxSide = metafile::MetafileRecorder::kMaxSide;
+  if (size.width() <= 0 || size.height() <= 0 || size.width() > kMaxSide ||
+      size.height() > kMaxSide)
+    throw BadMetafile("metafile size out of range");
+  if (recording.extent.x() == 0 || recording.extent.y() == 0) throw BadMetafile("empty metafile");
+}
 
 }  // namespace
 
 std::shared_ptr<const Metafile> Metafile::fromData(QByteArrayView data, QString* error) {
   try {
-    if (data.size() > kMaxMetafileBytes) throw metafile::BadMetafile("metafile too large");
-    return MetafileParser(data).parse();
+    if (data.size() > kMaxMetafileBytes) throw BadMetafile("metafile too large");
+    metafile::Recording recording = read(data);
+    check(recording);
+    return std::shared_ptr<const Metafile>(new Metafile(std::move(recording)));
   } catch (const std::exception& e) {
     if (error) *error = QString::fromLatin1(e.what());
     return nullptr;
@@ -204,15 +58,15 @@ std::shared_ptr<const Metafile> Metafile::fromFile(const QString& path, QString*
 void Metafile::draw(QPainter& painter, const QRectF& target) const {
   painter.save();
   painter.translate(target.topLeft());
-  painter.scale(target.width() / extent_.x(), target.height() / extent_.y());
-  painter.translate(-origin_);
+  painter.scale(target.width() / recording_.extent.x(), target.height() / recording_.extent.y());
+  painter.translate(-recording_.origin);
   QPen pen(Qt::black, 0);
   pen.setCosmetic(false);
   painter.setPen(pen);
   painter.setBrush(Qt::white);
   {
-    Player player(painter);
-    for (const Command& c : commands_) player.play(c);
+    metafile::MetafilePainter replay(painter);
+    for (const metafile::Command& c : recording_.commands) replay.play(c);
   }
   painter.restore();
 }

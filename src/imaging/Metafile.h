@@ -1,11 +1,9 @@
 #pragma once
 
 #include <QByteArrayView>
-#include <QPointF>
 #include <QSize>
 #include <QString>
 #include <memory>
-#include <vector>
 
 #include "imaging/MetafileCommands.h"
 
@@ -29,21 +27,17 @@ class Metafile {
   static std::shared_ptr<const Metafile> fromData(QByteArrayView data, QString* error = nullptr);
   static std::shared_ptr<const Metafile> fromFile(const QString& path, QString* error = nullptr);
 
-  int width() const { return size_.width(); }
-  int height() const { return size_.height(); }
-  QSize size() const { return size_; }
-  bool isEnhanced() const { return enhanced_; }
+  int width() const { return recording_.size.width(); }
+  int height() const { return recording_.size.height(); }
+  QSize size() const { return recording_.size; }
+  bool isEnhanced() const { return recording_.enhanced; }
 
   // Draws the picture stretched over target.
   void draw(QPainter& painter, const QRectF& target) const;
 
  private:
-  friend class MetafileParser;
-  QSize size_;
-  bool enhanced_ = false;
-  QPointF origin_;  // logical rectangle mapped onto the target
-  QPointF extent_;
-  std::vector<metafile::Command> commands_;
+  explicit Metafile(metafile::Recording recording) : recording_(std::move(recording)) {}
+  metafile::Recording recording_;
 };
 
 }  // namespace vx

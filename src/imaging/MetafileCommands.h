@@ -1,9 +1,9 @@
 #pragma once
 
-// The drawing commands a metafile is reduced to: what the reader records and
-// the player replays. Text runs and bitmaps carry everything they need, so the
-// player keeps only the painter's own state (pen, brush, transform, clip) and
-// the current position of text that moves it.
+// The drawing commands a metafile is reduced to: what the readers record and
+// the painter replays. Text runs and bitmaps carry everything they need, so
+// the painter keeps only its own state (pen, brush, transform, clip) and the
+// current position of text that moves it.
 
 #include <QColor>
 #include <QImage>
@@ -11,11 +11,14 @@
 #include <QPainterPath>
 #include <QPointF>
 #include <QRectF>
+#include <QSize>
 #include <QString>
 #include <QTransform>
 #include <memory>
 #include <optional>
 #include <vector>
+
+#include "imaging/MetafileCodes.h"
 
 namespace vx::metafile {
 
@@ -31,13 +34,6 @@ struct FontSpec {
   quint8 pitchAndFamily = 0;
   QString face;
 };
-
-// Text alignment flags of SETTEXTALIGN.
-inline constexpr quint32 kAlignUpdateCp = 0x01;
-inline constexpr quint32 kAlignRight = 0x02;
-inline constexpr quint32 kAlignCenter = 0x06;
-inline constexpr quint32 kAlignBottom = 0x08;
-inline constexpr quint32 kAlignBaseline = 0x18;
 
 // One TEXTOUT or EXTTEXTOUT with the text state in force when it was recorded.
 struct TextRun {
@@ -104,6 +100,16 @@ struct Command {
   std::shared_ptr<const TextRun> text{};
   std::shared_ptr<const Blit> blit{};
   std::shared_ptr<const FontSpec> font{};
+};
+
+// A metafile as its reader leaves it: the size, the logical rectangle that
+// is mapped onto the target, and the drawing commands.
+struct Recording {
+  QSize size;  // pixels at 96 dpi
+  bool enhanced = false;
+  QPointF origin;
+  QPointF extent;
+  std::vector<Command> commands;
 };
 
 }  // namespace vx::metafile

@@ -4,6 +4,7 @@
 
 #include "imaging/Bitmaps.h"
 #include "imaging/MetafileBytes.h"
+#include "imaging/MetafileCodes.h"
 
 namespace vx::metafile {
 namespace {
@@ -99,35 +100,37 @@ std::optional<Dib> DecodePackedDib(QByteArrayView packed) {
 
 RasterOperation RasterOperationOf(quint32 rop, bool hasSource) {
   using Mode = QPainter::CompositionMode;
-  switch (rop >> 16 & 0xFF) {
-    case 0x00:  // BLACKNESS
+  using Index = RasterOperationIndex;
+  const auto index = Index(rop >> 16 & 0xFF);
+  switch (index) {
+    case Index::Blackness:
       return {Blit::Fill::Black, Mode::CompositionMode_SourceOver};
-    case 0xFF:  // WHITENESS
+    case Index::Whiteness:
       return {Blit::Fill::White, Mode::CompositionMode_SourceOver};
-    case 0x55:  // DSTINVERT
+    case Index::DstInvert:
       return {Blit::Fill::Destination, Mode::RasterOp_NotDestination};
-    case 0xF0:  // PATCOPY
+    case Index::PatCopy:
       return {Blit::Fill::Brush, Mode::CompositionMode_SourceOver};
-    case 0x5A:  // PATINVERT
+    case Index::PatInvert:
       return {Blit::Fill::Brush, Mode::RasterOp_SourceXorDestination};
     default:
       break;
   }
   if (!hasSource) return {Blit::Fill::Brush, Mode::CompositionMode_SourceOver};
-  switch (rop >> 16 & 0xFF) {
-    case 0x88:  // SRCAND
+  switch (index) {
+    case Index::SrcAnd:
       return {Blit::Fill::Image, Mode::RasterOp_SourceAndDestination};
-    case 0xEE:  // SRCPAINT
+    case Index::SrcPaint:
       return {Blit::Fill::Image, Mode::RasterOp_SourceOrDestination};
-    case 0x66:  // SRCINVERT
+    case Index::SrcInvert:
       return {Blit::Fill::Image, Mode::RasterOp_SourceXorDestination};
-    case 0x44:  // SRCERASE
+    case Index::SrcErase:
       return {Blit::Fill::Image, Mode::RasterOp_SourceAndNotDestination};
-    case 0x33:  // NOTSRCCOPY
+    case Index::NotSrcCopy:
       return {Blit::Fill::Image, Mode::RasterOp_NotSource};
-    case 0x11:  // NOTSRCERASE
+    case Index::NotSrcErase:
       return {Blit::Fill::Image, Mode::RasterOp_NotSourceAndNotDestination};
-    case 0xBB:  // MERGEPAINT
+    case Index::MergePaint:
       return {Blit::Fill::Image, Mode::RasterOp_NotSourceOrDestination};
     default:  // SRCCOPY and the rest
       return {Blit::Fill::Image, Mode::CompositionMode_SourceOver};

@@ -20,16 +20,16 @@ constexpr double kMinPixels = 1;  // smaller glyphs are not drawn (the font engi
 constexpr int kMaxFaceChars = 32;
 
 QFont::StyleHint styleHintOf(quint8 pitchAndFamily) {
-  switch (pitchAndFamily & 0xF0) {
-    case 0x10:  // FF_ROMAN
+  switch (FontFamily(pitchAndFamily & kFontFamilyMask)) {
+    case FontFamily::Roman:
       return QFont::Serif;
-    case 0x20:  // FF_SWISS
+    case FontFamily::Swiss:
       return QFont::SansSerif;
-    case 0x30:  // FF_MODERN
+    case FontFamily::Modern:
       return QFont::TypeWriter;
-    case 0x40:  // FF_SCRIPT
+    case FontFamily::Script:
       return QFont::Cursive;
-    case 0x50:  // FF_DECORATIVE
+    case FontFamily::Decorative:
       return QFont::Decorative;
     default:
       return QFont::AnyStyle;
@@ -61,36 +61,36 @@ double emHeight(const FontSpec& spec) {
 }
 
 const char* codecOf(quint8 charset) {
-  switch (charset) {
-    case 2:  // SYMBOL: the bytes are the glyphs' codes
+  switch (CharacterSet(charset)) {
+    case CharacterSet::Symbol:  // the bytes are the glyphs' codes
       return "ISO-8859-1";
-    case 128:
+    case CharacterSet::ShiftJis:
       return "Shift_JIS";
-    case 129:
+    case CharacterSet::Hangul:
       return "windows-949";
-    case 134:
+    case CharacterSet::Gb2312:
       return "GBK";
-    case 136:
+    case CharacterSet::ChineseBig5:
       return "Big5";
-    case 161:
+    case CharacterSet::Greek:
       return "windows-1253";
-    case 162:
+    case CharacterSet::Turkish:
       return "windows-1254";
-    case 163:
+    case CharacterSet::Vietnamese:
       return "windows-1258";
-    case 177:
+    case CharacterSet::Hebrew:
       return "windows-1255";
-    case 178:
+    case CharacterSet::Arabic:
       return "windows-1256";
-    case 186:
+    case CharacterSet::Baltic:
       return "windows-1257";
-    case 204:
+    case CharacterSet::Russian:
       return "windows-1251";
-    case 222:
+    case CharacterSet::Thai:
       return "windows-874";
-    case 238:
+    case CharacterSet::EastEurope:
       return "windows-1250";
-    case 255:
+    case CharacterSet::Oem:
       return "IBM437";
     default:
       return nullptr;

@@ -148,21 +148,24 @@ QString Tga2of5::DrawnDigits() const {
   return digits;
 }
 
-void Tga2of5::Draw2of5(int atLeft, int atTop, QPainter& yta, double mult) {
-  if (FOnBarCodeDraw) FOnBarCodeDraw(*this);
-  if (FText.isEmpty()) return;
+void Tga2of5::ScaleDrawSizes(double mult) {
   FdrawThinBar = FThinBar;
   FdrawThickBar = FThickBar;
   FdrawWidth = width();
   FdrawHeight = height();
-  if (mult != 1) {
-    const double f = std::nearbyint(mult * 10) / 10;
-    FdrawThinBar = std::max(1, RoundHalfEven(FThinBar * f));
-    FdrawThickBar = std::clamp(RoundHalfEven(FThickBar * f), int(std::ceil(2.2 * FdrawThinBar)),
-                               3 * FdrawThinBar);
-    FdrawWidth = RoundHalfEven(width() * f);
-    FdrawHeight = RoundHalfEven(height() * f);
-  }
+  if (mult == 1) return;
+  const double f = std::nearbyint(mult * 10) / 10;
+  FdrawThinBar = std::max(1, RoundHalfEven(FThinBar * f));
+  FdrawThickBar = std::clamp(RoundHalfEven(FThickBar * f), int(std::ceil(2.2 * FdrawThinBar)),
+                             3 * FdrawThinBar);
+  FdrawWidth = RoundHalfEven(width() * f);
+  FdrawHeight = RoundHalfEven(height() * f);
+}
+
+void Tga2of5::Draw2of5(int atLeft, int atTop, QPainter& yta, double mult) {
+  if (FOnBarCodeDraw) FOnBarCodeDraw(*this);
+  if (FText.isEmpty()) return;
+  ScaleDrawSizes(mult);
   const bool horizontal = FOrientation == BarcodeOrientation::bcHorizontal;
   int pos = FQuietZone ? 10 * FdrawThinBar : 0;
   yta.save();

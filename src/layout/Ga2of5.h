@@ -72,6 +72,8 @@ class Tga2of5 : public QWidget {
  private:
   void UpdateLength();
   void PadText();
+  // Bar widths and drawing size for a drawing enlarged by mult.
+  void ScaleDrawSizes(double mult);
 
   BarcodeOrientation FOrientation = BarcodeOrientation::bcHorizontal;
   int FThinBar = 2;

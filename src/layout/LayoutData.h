@@ -47,9 +47,11 @@ QString Lookup(const QString& name, LookupFor kind = LookupFor::Picture);
 // the result is cut at kMaxFormattedLength.
 QString ExpandSpecialText(const QString& text, LookupFor kind);
 // The first function_if(left=right then a else b) replaced by a or b.
+// The text after the first ")" follows the call's part, so a ")" before the
+// call repeats text: the result is cut at kMaxFormattedLength.
 QString EvaluateIf(const QString& text);
 // The first function_mod10(digits) replaced by their Luhn check digit
-// (function_mod10(+=digits): the digits followed by it).
+// (function_mod10(+=digits): the digits followed by it); cut like EvaluateIf.
 QString EvaluateMod10(const QString& text);
 
 // ---- Values ----

@@ -184,7 +184,7 @@ LinearCode Code39Layout(const QString& text) {
   const QString upper = text.toUpper();
   LinearCode code;
   code.startUnits = 29;
-  code.totalUnits = 29.0 * upper.size() + 116;
+  code.totalUnits = 29.0 * double(upper.size()) + 116;
   auto addChar = [&code](QChar c) {
     const char* found = c.unicode() < 128 && c.unicode() != 0
                             ? std::strchr(kCode39Chars, char(c.unicode()))
@@ -202,7 +202,7 @@ LinearCode Interleaved2of5Layout(const QString& text) {
   const QString digits = text.size() % 2 ? QStringLiteral("0") + text : text;
   LinearCode code;
   code.startUnits = 8;
-  code.totalUnits = 20.0 * digits.size() + 40;
+  code.totalUnits = 20.0 * double(digits.size()) + 40;
   AddPattern(code, "1111", 2, 7);
   auto pattern = [](QChar c) {
     return c >= u'0' && c <= u'9' ? k2of5Patterns[c.unicode() - '0'] : "11111";
@@ -225,7 +225,7 @@ LinearCode Code128Layout(const QString& text, bool ean128) {
   code.filledRectangles = true;
   code.startUnits = 11;
   // Both quiet zones of 11 modules around the symbol as actually encoded.
-  code.totalUnits = 11.0 * symbols.size() + 13 + 22;
+  code.totalUnits = 11.0 * double(symbols.size()) + 13 + 22;
   for (int value : symbols) {
     bool bar = true;
     for (const char* p = kCode128Patterns[value]; *p; ++p, bar = !bar)
@@ -239,7 +239,7 @@ LinearCode Code128Layout(const QString& text, bool ean128) {
 
 LinearCode PlesseyLayout(const QString& text) {
   const QString upper = text.toUpper();
-  const double n = upper.size();
+  const double n = double(upper.size());
   LinearCode code;
   code.startUnits = 8;
   // The drawing takes 44n + 119 units; keep a right margin of 8 when that

@@ -127,7 +127,7 @@ double ModuleScale(double available, double units) {
 void PaintVector(const zint_symbol& symbol, QImage& bitmap) {
   const zint_vector& v = *symbol.vector;
   double sx = ModuleScale(bitmap.width(), v.width);
-  double sy = bitmap.height() / v.height;
+  double sy = float(bitmap.height()) / v.height;
   if (symbol.rows > 1) sx = sy = std::min(sx, ModuleScale(bitmap.height(), v.height));
   const double left = std::floor((bitmap.width() - v.width * sx) / 2);
   QPainter p(&bitmap);

@@ -73,10 +73,9 @@ QString ExpandSpecialText(const QString& text, LookupFor kind) {
       result += ExpandKdItem(body, bang, kind);
     body = body.mid(bang, kItemTailLimit);
   }
-  // function_if can give back up to twice its text: the bound comes last.
   if (kind == LookupFor::Picture &&
       result.contains(QLatin1String("function_if("), Qt::CaseInsensitive))
-    result = EvaluateIf(result);
+    return EvaluateIf(result);
   return CutToFormattedLength(result);
 }
 
@@ -95,7 +94,8 @@ QString EvaluateIf(const QString& text) {
   const qsizetype eq = cond.indexOf(u'=');
   const QString left = eq < 0 ? QString() : cond.left(eq);
   const QString right = cond.mid(eq + 1);
-  return call.pre + (EqualsNoCase(left, right) ? thenPart : elsePart) + call.post;
+  return CutToFormattedLength(call.pre + (EqualsNoCase(left, right) ? thenPart : elsePart) +
+                              call.post);
 }
 
 QString EvaluateMod10(const QString& text) {
@@ -107,7 +107,7 @@ QString EvaluateMod10(const QString& text) {
     prefix = inner;
   }
   inner = IsInteger(inner) ? prefix + CheckDigitLuhn(inner) : QString();
-  return call.pre + inner + call.post;
+  return CutToFormattedLength(call.pre + inner + call.post);
 }
 
 QString BindingName(const QString& binding) {

@@ -13,6 +13,7 @@ using util_detail::TextToIntDef;
 namespace {
 
 constexpr qint64 kMsPerDay = 86400000;
+constexpr qsizetype kLongestCodeRun = 99;
 const QDate kEpoch(1899, 12, 30);
 
 struct DateAndTime {
@@ -22,8 +23,8 @@ struct DateAndTime {
 
 DateAndTime Decode(DateTime value) {
   const double days = std::trunc(value);
-  if (!std::isfinite(value) || days < kEpoch.daysTo(QDate(1, 1, 1)) ||
-      days > kEpoch.daysTo(QDate(9999, 12, 31))) {
+  if (!std::isfinite(value) || days < double(kEpoch.daysTo(QDate(1, 1, 1))) ||
+      days > double(kEpoch.daysTo(QDate(9999, 12, 31)))) {
     throw EConvertError("Invalid date-time value");
   }
   qint64 ms = static_cast<qint64>(std::nearbyint(std::fabs(value - days) * kMsPerDay));
@@ -118,12 +119,15 @@ class CodeFormatter {
     qsizetype count = 1;
     while (pos_ + count < format_.size() && AsciiUpper(format_[pos_ + count]) == code) ++count;
     const QChar token = (code == u'M' && lastToken_ == u'H' && count <= 2) ? QChar(u'N') : code;
-    out_ += codeText(token, int(qMin<qsizetype>(count, 99)));
+    out_ += codeText(token, count);
     lastToken_ = token;
     pos_ += count;
   }
 
-  QString codeText(QChar token, int count) {
+  // A code's forms differ up to six letters, so a longer run gives its
+  // longest form; a run of a letter that is no code is copied whole.
+  QString codeText(QChar token, qsizetype run) {
+    const int count = int(qMin<qsizetype>(run, kLongestCodeRun));
     switch (token.unicode()) {
       case u'D':
         return dayText(count);
@@ -144,7 +148,7 @@ class CodeFormatter {
       case u'C':
         return locale_.toString(date_, QLocale::ShortFormat) + u' ' + longTime();
       default:
-        return format_.mid(pos_, count);
+        return format_.mid(pos_, run);
     }
   }
 

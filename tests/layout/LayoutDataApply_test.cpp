@@ -190,6 +190,16 @@ TEST_F(LayoutDataApply, SpecialLabelStepsRunInOrder) {
   EXPECT_EQ(lines->height(), 10 * lineHeight);
 }
 
+// A special text at the bound whose two functions each could double it.
+TEST_F(LayoutDataApply, SpecialLabelCaptionsStayWithinTheBound) {
+  vx::SetLayoutData(QStringLiteral("Nr"), QStringLiteral("7"));
+  TgaRotateLabel* label = FixedText(QStringLiteral(
+      "!!special:ft\"x) function_if(1=1 then function_mod10(+=\"!kd99990\"Nr\"!ft\")\"!"));
+  ASSERT_TRUE(vx::ApplyLayoutData(&front, nullptr));
+  EXPECT_EQ(label->Caption().size(), kMaxFormattedLength);
+  EXPECT_TRUE(label->Caption().startsWith(QStringLiteral("x) 000")));
+}
+
 TEST_F(LayoutDataApply, DblShowsLabelsWithAValueOnly) {
   TgaRotateLabel* label =
       FixedText(QStringLiteral("!!special:kd\"Caption\"!"), {"dblShow[DB]"});

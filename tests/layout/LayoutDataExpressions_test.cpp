@@ -142,6 +142,29 @@ TEST_F(LayoutDataExpressions, FunctionMod10) {
         << c.text;
 }
 
+// A ")" before the call puts the text after it behind the result again, so
+// both functions can double a text; neither goes past the bound.
+TEST_F(LayoutDataExpressions, FunctionsCutTheirResultAtTheBound) {
+  const QString filler(55000, u'a');
+  const QString ifText =
+      QStringLiteral("x) ") + filler + QStringLiteral("function_if(1=1 then yes)");
+  const QString chosen = vx::EvaluateIf(ifText);
+  EXPECT_EQ(chosen.size(), kMaxFormattedLength);
+  EXPECT_TRUE(chosen.startsWith(QStringLiteral("x) ") + filler + QStringLiteral("yes ") +
+                                filler.left(40000)));
+
+  const QString digits(60000, u'1');
+  const QString modText = QStringLiteral("x) function_mod10(+=") + digits + u')';
+  const QString checked = vx::EvaluateMod10(modText);
+  EXPECT_EQ(checked.size(), kMaxFormattedLength);
+  EXPECT_TRUE(checked.startsWith(QStringLiteral("x) ") + digits + CheckDigitLuhn(digits) +
+                                 QStringLiteral(" function_mod10(+=")));
+
+  // Short texts are not touched by the bound.
+  EXPECT_EQ(vx::EvaluateIf(QStringLiteral("x) function_if(a=a then y)")),
+            QStringLiteral("x) y function_if(a=a then y)"));
+}
+
 TEST_F(LayoutDataExpressions, BindingsAndTheLengthRule) {
   EXPECT_EQ(vx::BindingName(QStringLiteral("Number[db]6")), QStringLiteral("Number"));
   EXPECT_EQ(vx::BindingLength(QStringLiteral("Number[DB]6")), 6);

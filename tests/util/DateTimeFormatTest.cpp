@@ -121,6 +121,14 @@ TEST(FormatCodes, OutputIsCutAtTheBound) {
   EXPECT_EQ(FormatDateTime(QString(5000, u'y'), at), "2014");
 }
 
+TEST(FormatCodes, RunsOfLettersThatAreNoCodeAreCopiedWhole) {
+  const DateTime at = At(2014, 7, 8, 15, 4, 5);
+  const QString letters(150, u'x');
+  EXPECT_EQ(FormatDateTime(letters + "yyyy" + letters, at), letters + "2014" + letters);
+  EXPECT_EQ(FormatDateTime(QString(kMaxFormattedLength + 10, u'Q'), at),
+            QString(kMaxFormattedLength, u'Q'));
+}
+
 TEST(DateTimeStamp, TwentyFourHourStamp) {
   ScopedLocale locale(kUs);
   const QDateTime evening(QDate(2026, 1, 2), QTime(21, 5, 9, 999));

@@ -1,76 +1,64 @@
-#include "imaging/MetafileParser.h"
+#include "imaging/MetafileRecorder.h"
 
 #include <QPolygonF>
 #include <cmath>
 
 #include "imaging/Bitmaps.h"
+#include "imaging/MetafileBytes.h"
+#include "imaging/MetafileCodes.h"
 
-namespace vx {
-namespace {
+namespace vx::metafile {
 
-constexpr quint32 kPlaceableKey = 0x9AC6CDD7;
-constexpr quint32 kEmfSignature = 0x464D4520;  // " EMF"
-constexpr quint32 kOpaqueText = 0x0002;        // ETO_OPAQUE
-constexpr quint32 kClippedText = 0x0004;       // ETO_CLIPPED
-
-}  // namespace
-
-using metafile::BadMetafile;
-
-std::shared_ptr<Metafile> MetafileParser::parse() {
-  auto result = std::make_shared<Metafile>();
-  file_ = result.get();
-  if (bytes_.size() >= 44 && bytes_.u32(0) == 1 && bytes_.u32(40) == kEmfSignature) {
-    parseEmf();
-  } else if (bytes_.size() >= 22 && bytes_.u32(0) == kPlaceableKey) {
-    parseWmf();
-  } else {
-    throw BadMetafile("not a placeable or enhanced metafile");
-  }
-  const QSize size = file_->size_;
-  if (size.width() <= 0 || size.height() <= 0 || size.width() > kMaxSide ||
-      size.height() > kMaxSide)
-    throw BadMetafile("metafile size out of range");
-  if (file_->extent_.x() == 0 || file_->extent_.y() == 0) throw BadMetafile("empty metafile");
-  return result;
-}
-
-QColor MetafileParser::colorRef(quint32 value) {
+QColor MetafileRecorder::colorRef(quint32 value) {
   return QColor(int(value & 0xFF), int(value >> 8 & 0xFF), int(value >> 16 & 0xFF));
 }
 
-MetafileParser::Command MetafileParser::penCommand(quint32 style, double width, quint32 colour) {
-  if ((style & 0x0F) == 5) return {Op::NoPen};  // PS_NULL
+Command MetafileRecorder::penCommand(quint32 style, double width, quint32 colour) {
+  if ((style & kPenStyleMask) == Code(PenStyle::Null)) return {Op::NoPen};
   return {Op::Pen, colorRef(colour), width};
 }
 
-MetafileParser::Command MetafileParser::brushCommand(quint32 style, quint32 colour) {
-  if (style == 1) return {Op::NoBrush};  // BS_NULL
+Command MetafileRecorder::brushCommand(quint32 style, quint32 colour) {
+  if (style == Code(BrushStyle::Null)) return {Op::NoBrush};
   return {Op::Brush, colorRef(colour)};
 }
 
-void MetafileParser::add(Command command) {
-  points_ += command.points.size();
-  if (file_->commands_.size() >= kMaxCommands || points_ > kMaxPoints)
-    throw BadMetafile("too many records");
-  file_->commands_.push_back(std::move(command));
+void MetafileRecorder::setPolyFillMode(quint32 mode) {
+  dc_.fillRule = mode == Code(PolyFillMode::Winding) ? Qt::WindingFill : Qt::OddEvenFill;
 }
 
-void MetafileParser::countRecord() {
+void MetafileRecorder::setBackgroundMode(quint32 mode) {
+  dc_.text.opaque = mode == Code(BackgroundMode::Opaque);
+}
+
+void MetafileRecorder::add(Command command) {
+  points_ += command.points.size();
+  if (recording_.commands.size() >= kMaxCommands || points_ > kMaxPoints)
+    throw BadMetafile("too many records");
+  recording_.commands.push_back(std::move(command));
+}
+
+void MetafileRecorder::countRecord() {
   if (++records_ > kMaxRecords) throw BadMetafile("too many records");
 }
 
-void MetafileParser::countPoints(size_t count) {
+void MetafileRecorder::countPoints(size_t count) {
   points_ += count;
   if (points_ > kMaxPoints) throw BadMetafile("too many records");
 }
 
-void MetafileParser::setPosition(QPointF to) {
+void MetafileRecorder::setPosition(QPointF to) {
   dc_.position = to;
   positionMoved_ = true;
 }
 
-void MetafileParser::select(quint32 index) {
+quint32 MetafileRecorder::lowestFreeSlot() const {
+  quint32 slot = 0;
+  while (objects_.count(slot)) ++slot;
+  return slot;
+}
+
+void MetafileRecorder::select(quint32 index) {
   const auto found = objects_.find(index);
   if (found == objects_.end()) return;
   if (found->second.op == Op::Font) {
@@ -80,7 +68,7 @@ void MetafileParser::select(quint32 index) {
   }
 }
 
-void MetafileParser::line(QPointF to) {
+void MetafileRecorder::line(QPointF to) {
   if (path_) {
     path_->lineTo(to);
     countPoints(1);
@@ -90,14 +78,19 @@ void MetafileParser::line(QPointF to) {
   setPosition(to);
 }
 
-void MetafileParser::moveTo(QPointF to) {
+void MetafileRecorder::moveTo(QPointF to) {
   if (path_) path_->moveTo(to);
   setPosition(to);
 }
 
+// A rectangle, ellipse or rounded rectangle between two corners.
+void MetafileRecorder::shape(Op op, QPointF from, QPointF to, QPointF corner) {
+  add({op, {}, 0, {from, to}, corner});
+}
+
 // Cubic Bezier segments (three points each), from the first point or, for
 // the "to" records, from the current position.
-void MetafileParser::bezier(const std::vector<QPointF>& points, bool fromCurrent) {
+void MetafileRecorder::bezier(const std::vector<QPointF>& points, bool fromCurrent) {
   if (points.empty()) return;
   size_t next = 0;
   QPainterPath curve;
@@ -114,7 +107,7 @@ void MetafileParser::bezier(const std::vector<QPointF>& points, bool fromCurrent
   if (!path_) addPath(Op::StrokePath, std::move(curve));
 }
 
-void MetafileParser::polyPolygon(const std::vector<std::vector<QPointF>>& lists, bool closed) {
+void MetafileRecorder::polyPolygon(const std::vector<std::vector<QPointF>>& lists, bool closed) {
   QPainterPath shape;
   shape.setFillRule(dc_.fillRule);
   for (const std::vector<QPointF>& points : lists) {
@@ -132,7 +125,7 @@ void MetafileParser::polyPolygon(const std::vector<std::vector<QPointF>>& lists,
 }
 
 // A polygon or polyline record; inside a path bracket it adds a figure.
-void MetafileParser::polygon(std::vector<QPointF> points, bool closed) {
+void MetafileRecorder::polygon(std::vector<QPointF> points, bool closed) {
   if (!path_) {
     add({closed ? Op::Polygon : Op::Polyline, {}, 0, std::move(points)});
     return;
@@ -140,7 +133,27 @@ void MetafileParser::polygon(std::vector<QPointF> points, bool closed) {
   polyPolygon({std::move(points)}, closed);
 }
 
-void MetafileParser::drawCompletedPath(Op op) {
+void MetafileRecorder::beginPath() {
+  path_ = QPainterPath();
+  path_->setFillRule(dc_.fillRule);
+  path_->moveTo(dc_.position);
+}
+
+void MetafileRecorder::endPath() {
+  if (path_) completed_ = *path_;
+  path_.reset();
+}
+
+void MetafileRecorder::closeFigure() {
+  if (path_) path_->closeSubpath();
+}
+
+void MetafileRecorder::abortPath() {
+  path_.reset();
+  completed_ = QPainterPath();
+}
+
+void MetafileRecorder::drawCompletedPath(Op op) {
   if (path_) completed_ = *path_;  // drawn without its closing record
   path_.reset();
   if (completed_.isEmpty()) return;
@@ -148,17 +161,17 @@ void MetafileParser::drawCompletedPath(Op op) {
   completed_ = QPainterPath();
 }
 
-void MetafileParser::addPath(Op op, QPainterPath path) {
+void MetafileRecorder::addPath(Op op, QPainterPath path) {
   Command command{op};
   command.path = std::move(path);
   add(std::move(command));
 }
 
 // A text record with the text state in force. Text that moves the current
-// position is placed by the player, which learns the position first.
-void MetafileParser::text(TextRecord record) {
-  if (record.text.isEmpty() && !(record.options & kOpaqueText)) return;
-  auto run = std::make_shared<metafile::TextRun>();
+// position is placed by the painter, which learns the position first.
+void MetafileRecorder::text(TextRecord record) {
+  if (record.text.isEmpty() && !(record.options & kTextOpaque)) return;
+  auto run = std::make_shared<TextRun>();
   run->text = std::move(record.text);
   run->advances = std::move(record.advances);
   run->reference = record.reference;
@@ -169,10 +182,10 @@ void MetafileParser::text(TextRecord record) {
   run->align = dc_.text.align;
   run->upright = record.upright;
   const QRectF rect = record.rect.normalized();
-  if (record.options & kOpaqueText) run->fillRect = rect;
-  if (record.options & kClippedText) run->clipRect = rect;
+  if (record.options & kTextOpaque) run->fillRect = rect;
+  if (record.options & kTextClipped) run->clipRect = rect;
   countPoints(size_t(run->text.size()));
-  if ((run->align & metafile::kAlignUpdateCp) && positionMoved_) {
+  if ((run->align & kAlignUpdateCp) && positionMoved_) {
     add({Op::MoveTo, {}, 0, {dc_.position}});
     positionMoved_ = false;
   }
@@ -181,30 +194,34 @@ void MetafileParser::text(TextRecord record) {
   add(std::move(command));
 }
 
-// A raster operation of a bitmap, or without one of the brush or a constant;
-// a bitmap that cannot be decoded draws nothing.
-void MetafileParser::blit(quint32 rop, bool hasSource, std::optional<metafile::Dib> dib,
-                          QRectF target, QRectF source) {
-  const metafile::RasterOperation operation = metafile::RasterOperationOf(rop, hasSource);
-  auto result = std::make_shared<metafile::Blit>();
+// A bitmap that cannot be decoded draws nothing.
+void MetafileRecorder::blit(quint32 rop, bool hasSource, std::optional<Dib> dib, BlitArea area) {
+  const RasterOperation operation = RasterOperationOf(rop, hasSource);
+  auto result = std::make_shared<Blit>();
   result->fill = operation.fill;
   result->mode = operation.mode;
-  result->target = target;
-  if (operation.fill == metafile::Blit::Fill::Image) {
+  result->target = area.target;
+  if (operation.fill == Blit::Fill::Image) {
     if (!dib) return;
     bitmapPixels_ += qint64(dib->image.width()) * dib->image.height();
     if (bitmapPixels_ > kMaxBitmapPixels) throw BadMetafile("too many bitmaps");
     // A bottom-up bitmap's source rectangle counts its rows from the bottom.
-    if (dib->bottomUp) source.moveTop(dib->image.height() - source.bottom());
+    if (dib->bottomUp) area.source.moveTop(dib->image.height() - area.source.bottom());
     result->image = std::move(dib->image);
-    result->source = source;
+    result->source = area.source;
   }
   Command command{Op::Blit};
   command.blit = std::move(result);
   add(std::move(command));
 }
 
-void MetafileParser::saveDc() {
+void MetafileRecorder::deviceBlit(quint32 rop, bool hasSource, std::optional<Dib> dib,
+                                  BlitArea area) {
+  if (dib) dib->bottomUp = false;  // a device context's rows count from the top
+  blit(rop, hasSource, std::move(dib), area);
+}
+
+void MetafileRecorder::saveDc() {
   if (saved_.size() >= kMaxSavedStates) return;
   saved_.push_back(dc_);
   add({Op::Save});
@@ -212,7 +229,7 @@ void MetafileParser::saveDc() {
 
 // A negative number counts back from the last saved state; a positive one is
 // the state's number, the first saved being 1. Others are refused.
-void MetafileParser::restoreDc(qint32 which) {
+void MetafileRecorder::restoreDc(qint32 which) {
   const qint64 depth = qint64(saved_.size());
   const qint64 pops = which < 0 ? -qint64(which) : depth - which + 1;
   if (which == 0 || pops <= 0 || pops > depth) return;
@@ -224,7 +241,7 @@ void MetafileParser::restoreDc(qint32 which) {
   add(std::move(command));
 }
 
-void MetafileParser::setWorldTransform(const QTransform& transform) {
+void MetafileRecorder::setWorldTransform(const QTransform& transform) {
   const qreal values[] = {transform.m11(), transform.m12(), transform.m21(),
                           transform.m22(), transform.dx(),  transform.dy()};
   for (qreal value : values)
@@ -236,10 +253,10 @@ void MetafileParser::setWorldTransform(const QTransform& transform) {
   add(std::move(command));
 }
 
-void MetafileParser::clip(Op op, QRectF rect) {
+void MetafileRecorder::clip(Op op, QRectF rect) {
   Command command{op};
   command.rect = rect.normalized();
   add(std::move(command));
 }
 
-}  // namespace vx
+}  // namespace vx::metafile
