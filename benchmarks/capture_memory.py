@@ -3,8 +3,8 @@
 
 Runs `vxhost 1 'File=...\\tAuto=1'` N times in one process against the
 stand-in and reads the process's VmRSS after each answer. Prints the RSS after
-the first, the tenth and the last capture and the growth from the tenth (the
-caches and the fonts are warm by then) and from the first to the last.
+a few of the captures and the growth from the tenth (the caches, the fonts and
+the allocator's arenas are warm by then) and from the first to the last.
 
 Usage: capture_memory.py [MODULE_FOLDER] [CAPTURES]   (default build/bin, 100)
 """
@@ -42,8 +42,8 @@ def main():
     if len(rss) != captures:
         sys.exit(f"only {len(rss)} of {captures} captures answered")
     tenth = rss[min(9, captures - 1)]
-    print(f"captures {captures}: RSS after the first {rss[0]} kB, the tenth {tenth} kB, "
-          f"the last {rss[-1]} kB")
+    marks = sorted({n for n in (1, 2, 3, 5, 10, 20, 50, captures) if n <= captures})
+    print("RSS after capture " + ", ".join(f"{n}: {rss[n - 1]} kB" for n in marks))
     print(f"growth from the tenth {rss[-1] - tenth} kB, from the first {rss[-1] - rss[0]} kB")
 
 

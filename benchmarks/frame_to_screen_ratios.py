@@ -32,9 +32,13 @@ def main():
         result = times(json.load(f)["benchmarks"])
     print("| frame to screen | bare decode wall / CPU (ms) | wall ratio | CPU ratio | goal | met |")
     print("|---|---|---|---|---|---|")
-    for name, (wall, cpu, run) in result.items():
-        if not name.startswith("FrameToScreen/"):
-            continue
+    def order(name):
+        _, dims, case = name.split("/")
+        width, height = (int(v) for v in dims.split("x"))
+        return width * height, int(case.split("_")[0]), case.endswith("_mirror")
+
+    for name in sorted((n for n in result if n.startswith("FrameToScreen/")), key=order):
+        wall, cpu, run = result[name]
         _, dims, case = name.split("/")
         bare_wall, bare_cpu, _ = result["BareDecode/" + dims]
         width, height = (int(v) for v in dims.split("x"))
