@@ -35,7 +35,6 @@ class LiveViewDecoder {
 
  private:
   struct Session;
-  friend struct Session;
   bool PrepareTarget(int width, int height);
 
   std::unique_ptr<Session> session_;  // the decompressor, kept from frame to frame
