@@ -26,8 +26,6 @@ class TRotateImage : public QWidget {
 
   // Mirrors the picture as it is drawn, before the turn.
   void SetMirror(bool leftRight, bool topBottom);
-  bool MirroredLeftRight() const { return mirrorLeftRight_; }
-  bool MirroredTopBottom() const { return mirrorTopBottom_; }
 
   // The size in device pixels, in the picture's own orientation, that the
   // picture is stretched to; empty for a turn other than a quarter (the
