@@ -307,7 +307,8 @@ EdsError SimCamera::command(uint32_t cmd, int32_t param, EventSink& sink) {
     case kCmdWhiteBalanceClick: {
       if (!liveViewOn()) return kErrObjectNotReady;
       const uint32_t x = static_cast<uint32_t>(param) >> 16, y = param & 0xFFFF;
-      return (x < kEvfWidth && y < kEvfHeight) ? kOk : kErrInvalidParameter;
+      const bool inside = x < uint32_t(config_.evfWidth) && y < uint32_t(config_.evfHeight);
+      return inside ? kOk : kErrInvalidParameter;
     }
     default:
       return kErrInvalidParameter;
@@ -384,6 +385,8 @@ EdsError SimCamera::evfFrame(const ImageLib& images, std::vector<uint8_t>& jpeg,
     return kErrObjectNotReady;
   }
   EvfState s;
+  s.width = config_.evfWidth;
+  s.height = config_.evfHeight;
   s.frame = ++frames;
   s.defocus = focusPosition - kFocusTarget;
   s.zoom = props.intValue(kPropEvfZoom, 1);
@@ -397,8 +400,10 @@ EdsError SimCamera::evfFrame(const ImageLib& images, std::vector<uint8_t>& jpeg,
     meta = stillMeta_;
     return kOk;
   }
-  const Raster frame = renderEvfFrame(s);
-  if (!images.jpeg(frame, 75, {}, jpeg)) return kErrInternal;
+  // The frame a reader still holds for its histogram is left to it.
+  if (!evfRaster_ || evfRaster_.use_count() > 1) evfRaster_ = std::make_shared<Raster>(1, 1);
+  renderEvfFrame(s, *evfRaster_);
+  if (!images.jpeg(*evfRaster_, 75, {}, jpeg)) return kErrInternal;
   meta.zoomPosition[0] = s.zoomX;
   meta.zoomPosition[1] = s.zoomY;
   const int zw = kSensorWidth / std::max(1, s.zoom), zh = kSensorHeight / std::max(1, s.zoom);
@@ -408,8 +413,9 @@ EdsError SimCamera::evfFrame(const ImageLib& images, std::vector<uint8_t>& jpeg,
   meta.zoomRect[3] = zh;
   meta.imagePosition[0] = meta.zoomRect[0];
   meta.imagePosition[1] = meta.zoomRect[1];
-  meta.histogram = histogramOf(frame);
+  meta.histogramSource = evfRaster_;
   if (config_.evfStillFrame) {
+    meta.histogram();  // counted once for the whole still scene
     stillJpeg_ = jpeg;
     stillMeta_ = meta;
     stillKey_ = key;

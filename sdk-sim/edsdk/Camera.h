@@ -101,6 +101,7 @@ class SimCamera : public std::enable_shared_from_this<SimCamera> {
   std::vector<uint8_t> stillJpeg_;
   EvfMeta stillMeta_;
   std::vector<int32_t> stillKey_;
+  std::shared_ptr<Raster> evfRaster_;  // drawn into frame after frame
   int memoryNumber_ = 0;
   static constexpr int kFocusTarget = 0;
 };

@@ -36,6 +36,7 @@ EdsError control(F&& body) {
   Sim& s = sim();
   try {
     Lock lock(s.mutex);
+    s.journal.keepForReader();  // a test is here: it may read the journal
     s.ensureScenario();
     return body(s, lock);
   } catch (const std::exception& e) {

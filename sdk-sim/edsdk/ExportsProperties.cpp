@@ -38,8 +38,8 @@ bool imageProperty(const Object& obj, uint32_t id, uint32_t& type, std::vector<u
       return true;
     case kPropEvfHistogram:
       type = kTypeByteBlock;
-      bytes.resize(m.histogram.size() * 4);
-      std::memcpy(bytes.data(), m.histogram.data(), bytes.size());
+      bytes.resize(m.histogram().size() * 4);
+      std::memcpy(bytes.data(), m.histogram().data(), bytes.size());
       return true;
     default:
       return false;

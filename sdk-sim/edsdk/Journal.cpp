@@ -16,12 +16,25 @@ Journal::Journal() : filePath_(journalFile()) {}
 
 void Journal::add(const std::string& line) {
   std::lock_guard lock(mutex_);
-  text_ += line;
-  text_ += '\n';
+  if (kept_) keep(line);
   if (filePath_.empty()) return;
   if (FILE* f = std::fopen(filePath_.c_str(), "a")) {
     std::fprintf(f, "%s\n", line.c_str());
     std::fclose(f);
+  }
+}
+
+void Journal::keepForReader() {
+  std::lock_guard lock(mutex_);
+  kept_ = true;
+}
+
+void Journal::keep(const std::string& line) {
+  text_ += line;
+  text_ += '\n';
+  if (text_.size() > kMemoryLimit) {
+    const size_t cut = text_.find('\n', text_.size() - kMemoryLimit / 2);
+    text_.erase(0, cut == std::string::npos ? text_.size() : cut + 1);
   }
 }
 

@@ -206,6 +206,8 @@ const std::vector<std::string_view> kCameraKeys{"model",
                                                 "rawWidth",
                                                 "rawHeight",
                                                 "shutterDelayMs",
+                                                "evfWidth",
+                                                "evfHeight",
                                                 "evfNotReadyFrames",
                                                 "evfStillFrame",
                                                 "focusPoints",
@@ -231,6 +233,8 @@ void readNumbers(const Field& f, CameraConfig& c) {
   readInt(f, "rawWidth", c.rawWidth, 16, 4000);
   readInt(f, "rawHeight", c.rawHeight, 16, 4000);
   readInt(f, "shutterDelayMs", c.shutterDelayMs, 0, 60000);
+  readInt(f, "evfWidth", c.evfWidth, 16, 10000);
+  readInt(f, "evfHeight", c.evfHeight, 16, 10000);
   readInt(f, "evfNotReadyFrames", c.evfNotReadyFrames, 0, kInt32Max);
   readInt(f, "focusPoints", c.focusPoints, 0, 100000);
   readInt(f, "downloadBytesPerSecond", c.downloadBytesPerSecond, 0, kInt64Max);

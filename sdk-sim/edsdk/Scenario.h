@@ -76,6 +76,8 @@ struct CameraConfig {
   int rawWidth = 640;
   int rawHeight = 426;
   int shutterDelayMs = 150;
+  int evfWidth = 960;  // live-view frame size
+  int evfHeight = 640;
   int evfNotReadyFrames = 0;
   bool evfStillFrame = false;  // live view repeats its frame while lens, zoom and preview stay
   int focusPoints = 9;  // as property 0x104 reports them; at most 128 are filled

@@ -20,21 +20,32 @@ void onJpegError(j_common_ptr info) {
   longjmp(reinterpret_cast<ErrorManager*>(info->err)->jump, 1);
 }
 
+// One compressor per thread, kept from picture to picture (live view encodes
+// a frame every tick): it is set up once, not for every picture.
+struct Compressor {
+  jpeg_compress_struct cinfo;
+  ErrorManager err;
+  Compressor() {
+    std::memset(&cinfo, 0, sizeof cinfo);
+    cinfo.err = jpeg_std_error(&err.base);
+    err.base.error_exit = onJpegError;
+    jpeg_create_compress(&cinfo);
+  }
+  ~Compressor() { jpeg_destroy_compress(&cinfo); }
+};
+
 int encodeJpeg(const uint8_t* rgb, int width, int height, int quality, const uint8_t* icc,
                size_t iccSize, uint8_t** out, size_t* outSize) {
   if (!rgb || width <= 0 || height <= 0 || !out || !outSize) return 1;
-  jpeg_compress_struct cinfo;
-  ErrorManager err;
-  cinfo.err = jpeg_std_error(&err.base);
-  err.base.error_exit = onJpegError;
+  thread_local Compressor compressor;
+  jpeg_compress_struct& cinfo = compressor.cinfo;
   unsigned char* buffer = nullptr;
   unsigned long size = 0;
-  if (setjmp(err.jump)) {
-    jpeg_destroy_compress(&cinfo);
+  if (setjmp(compressor.err.jump)) {
+    jpeg_abort_compress(&cinfo);
     std::free(buffer);
     return 1;
   }
-  jpeg_create_compress(&cinfo);
   jpeg_mem_dest(&cinfo, &buffer, &size);
   cinfo.image_width = static_cast<JDIMENSION>(width);
   cinfo.image_height = static_cast<JDIMENSION>(height);
@@ -49,7 +60,6 @@ int encodeJpeg(const uint8_t* rgb, int width, int height, int quality, const uin
     jpeg_write_scanlines(&cinfo, &row, 1);
   }
   jpeg_finish_compress(&cinfo);
-  jpeg_destroy_compress(&cinfo);
   *out = buffer;
   *outSize = size;
   return 0;

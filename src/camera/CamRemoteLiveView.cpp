@@ -60,7 +60,7 @@ void TCamRemote::RemoteStartViewfinder(bool /*ViewfinderUseCanonThread*/) {
   mRemoteViewfinderEnabled = true;
   mEOSViewfinderAction = false;
   if (mEOSViewfinderRefresh > 0) {
-    TimerEOSViewfinder.setInterval(mEOSViewfinderRefresh);
+    TimerEOSViewfinder.setInterval(0);  // the first frame at once, then the cadence
     setViewfinderTimer(true);
   }
 }
@@ -82,6 +82,8 @@ bool TCamRemote::RemoteGetViewfinderImage() {
 
 void TCamRemote::TimerEOSViewfinderTimer() {
   if (mEOSViewfinderRefresh == 0) setViewfinderTimer(false);
+  else if (TimerEOSViewfinder.interval() == 0)
+    TimerEOSViewfinder.setInterval(mEOSViewfinderRefresh);
   if (!assigned(FOnViewfinderEvent) || !eosConnected()) return;
   fetchFrame();
 }

@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMetaObject>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QToolButton>
@@ -262,6 +263,8 @@ void TdlgCanonEosSDK::showEvent(QShowEvent* event) {
   if (state_.settingsOnly) timSettings.start();
   UpdateButtons();
   if (FAutoReleasePending) QueueAutomaticRelease();
+  // Ended before it was shown (live view lost with its first frame): end now.
+  if (FEndedByError) QMetaObject::invokeMethod(this, [this] { done(2); }, Qt::QueuedConnection);
 }
 
 void TdlgCanonEosSDK::moveEvent(QMoveEvent* event) {

@@ -12,6 +12,7 @@
 #include "camera/CamRemote.h"
 #include "camera/MessageThread.h"
 #include "dialogs/CaptureEnvironment.h"
+#include "imaging/LiveViewDecoder.h"
 #include "layout/LayoutPanel.h"
 
 class QBuffer;
@@ -234,6 +235,7 @@ class TdlgCanonEosSDK : public QDialog {
   bool FAutoReleasePending = false;
   bool FEndedByError = false;
   bool FBadFrameShown = false;
+  LiveViewDecoder FLiveView;
   bool FButtonRowHidden = false;
   // SetOuterSize before the frame was known, by dimension.
   bool FOuterWidthPending = false, FOuterHeightPending = false;

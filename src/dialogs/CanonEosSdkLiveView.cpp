@@ -3,7 +3,6 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QMetaObject>
-#include <QPainter>
 
 #include "dialogs/CanonEosSdkDialog.h"
 #include "dialogs/DialogSupport.h"
@@ -11,14 +10,16 @@
 #include "dialogs/ResizeFrame.h"
 #include "dialogs/RotateImage.h"
 #include "dialogs/uCanonEosSdkSettings.h"
-#include "imaging/Bitmaps.h"
-#include "imaging/JpegCodec.h"
 
 namespace vx {
 
 void TdlgCanonEosSDK::CamRemoteViewfinderEvent(QBuffer& Jpegdata, ViewfinderPositionType&) {
+  // Decoded no larger than the control that will show it needs.
+  const TdlgCanonEosSdkSettings* settings = dlgCanonEosSdkSettings();
+  const TRotateImage* target = settings && settings->AngleTag() != 0 ? ImageR : Image1;
   QString error;
-  const QImage frame = decodeJpeg(Jpegdata.data(), &error);
+  const QImage frame =
+      FLiveView.Decode(Jpegdata.data(), FPreviewSizeSet ? target->PictureCover() : QSize(), &error);
   if (frame.isNull()) {
     // An undecodable frame changes nothing; it is reported once per dialog.
     if (!FBadFrameShown) {
@@ -42,8 +43,8 @@ void TdlgCanonEosSDK::CamRemoteViewfinderStopped() {
 void TdlgCanonEosSDK::ShowFrame(const QImage& frame) {
   if (!FPreviewSizeSet) {
     FPreviewSizeSet = true;
-    FPreviewW = frame.width();
-    FPreviewH = frame.height();
+    FPreviewW = FLiveView.FrameSize().width();
+    FPreviewH = FLiveView.FrameSize().height();
     paBordResize();
   }
   TdlgCanonEosSdkSettings* settings = dlgCanonEosSdkSettings();
@@ -51,27 +52,15 @@ void TdlgCanonEosSDK::ShowFrame(const QImage& frame) {
   FMirror = settings && settings->ckMirror->isChecked();
   if (FAngle != 0) {
     ImageR->SetAngle(ImageRotateAngle(FAngle));
-    if (FMirror && (FAngle == 90 || FAngle == 270))
-      ImageR->SetPicture(MirroredBitmap(frame, true));  // reads left-right after the turn
-    else if (FMirror)
-      ImageR->SetPicture(MirroredBitmap(frame, false));
-    else
-      ImageR->SetPicture(frame);
+    // After a quarter turn a top-bottom mirror is what reads left-right.
+    const bool quarter = FAngle == 90 || FAngle == 270;
+    ImageR->SetMirror(FMirror && !quarter, FMirror && quarter);
+    ImageR->SetPicture(frame);
     Image1->hide();
     ImageR->show();
   } else {
-    Image1->show();
-    if (FMirror) {
-      QImage mirrored(frame.size(), QImage::Format_RGB888);
-      QPainter canvas(&mirrored);
-      const bool drawn = DrawMirrored(frame, canvas, false);
-      canvas.end();
-      // An unusable drawing surface keeps the previous picture. (A white
-      // pixel reads as all bits set here, so the painter's state is the test.)
-      if (drawn) Image1->SetPicture(mirrored);
-    } else {
-      Image1->SetPicture(frame);
-    }
+    Image1->SetMirror(FMirror, false);
+    Image1->SetPicture(frame);
     Image1->show();
     ImageR->hide();
   }

@@ -3,35 +3,13 @@
 #include <jpeglib.h>
 
 #include <csetjmp>
-#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+
+#include "imaging/JpegErrorJump.h"
 
 namespace vx {
 namespace {
-
-// libjpeg reports fatal errors through error_exit, which must not return; we
-// jump back to the caller's setjmp. No object with a destructor lives in the
-// frames between setjmp and the jump.
-struct JumpErrorManager {
-  jpeg_error_mgr base;
-  std::jmp_buf jump;
-  char message[JMSG_LENGTH_MAX];
-};
-
-void jumpOnError(j_common_ptr info) {
-  auto* manager = reinterpret_cast<JumpErrorManager*>(info->err);
-  manager->base.format_message(info, manager->message);
-  std::longjmp(manager->jump, 1);
-}
-
-void ignoreMessage(j_common_ptr, int) {}
-
-void installErrorManager(JumpErrorManager& manager, jpeg_error_mgr*& slot) {
-  slot = jpeg_std_error(&manager.base);
-  manager.base.error_exit = jumpOnError;
-  manager.base.emit_message = ignoreMessage;
-  manager.message[0] = '\0';
-}
 
 struct DecodeJob {
   const unsigned char* data = nullptr;

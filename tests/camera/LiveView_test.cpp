@@ -50,6 +50,10 @@ TEST_F(LiveView, StartSwitchesTheCameraToTheComputerAndStartsTheTimer) {
   EXPECT_NE(lines[1].find("0x00000500, 0, 4=2)"), std::string::npos) << lines[1];
   EXPECT_EQ(lines[2].rfind("EdsSendStatusCommand(", 0), 0u);
   EXPECT_TRUE(cam->ViewfinderTimerActive());
+  // The first frame is fetched at once, the next ones at the cadence.
+  EXPECT_EQ(cam->ViewfinderTimerInterval(), 0);
+  cam->TimerEOSViewfinderTimer();
+  EXPECT_TRUE(cam->ViewfinderTimerActive());
   EXPECT_EQ(cam->ViewfinderTimerInterval(), 100);
 
   s.EdsSimClearJournal();
@@ -250,6 +254,7 @@ TEST_F(LiveView, FrameRequestsWithoutAutomaticRefresh) {
 
 TEST_F(LiveView, FrameRequestTurnsARunningTimerTo50Milliseconds) {
   startLiveView(nullptr, 100);
+  cam->TimerEOSViewfinderTimer();  // the first frame, fetched at once
   EXPECT_EQ(cam->ViewfinderTimerInterval(), 100);
   EXPECT_FALSE(cam->RemoteGetViewfinderImage());
   cam->TimerEOSViewfinderTimer();

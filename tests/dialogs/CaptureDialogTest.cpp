@@ -215,10 +215,10 @@ TEST_F(NoCameraTest, FramesAreTurnedAndMirroredPixelByPixel) {
     EXPECT_FALSE(shown->isHidden());
     EXPECT_TRUE((c.angle == 0 ? dialog->ImageR : dialog->Image1)->isHidden());
     ExpectBlocks(shown->grab().toImage(), c.angle, c.lr, c.tb);
-    // The control holds the frame as decoded (mirrored at most): the turn and
-    // the one scaling to the screen happen while painting.
+    // The control holds the frame as decoded, in the screen's format: the
+    // mirror, the turn and the one scaling to the screen happen while painting.
     EXPECT_EQ(shown->Picture().size(), QSize(40, 20));
-    EXPECT_EQ(shown->Picture().format(), QImage::Format_RGB888);
+    EXPECT_EQ(shown->Picture().format(), QImage::Format_RGB32);
   }
 }
 
@@ -388,10 +388,13 @@ TEST_F(NoCameraTest, MirroredFrameWithAWhiteCornerIsStillShownMirrored) {
     for (int x = 30; x < 40; ++x) frame.setPixel(x, y, qRgb(255, 255, 255));  // lands at (0, 0)
   settings().ckMirror->setChecked(true);
   Feed(*dialog, vx::encodeJpeg(frame, 100));
-  const QImage shown = dialog->Image1->Picture();
+  const QImage shown = dialog->Image1->grab().toImage();
   ASSERT_FALSE(shown.isNull());
-  EXPECT_TRUE(Near(shown.pixel(35, 15), BlockColour(0, 1)));  // the left-bottom block, now right
-  EXPECT_TRUE(Near(shown.pixel(5, 5), qRgb(255, 255, 255)));
+  const auto at = [&](int x, int y) {  // frame coordinates on the stretched control
+    return shown.pixel(x * shown.width() / 40, y * shown.height() / 20);
+  };
+  EXPECT_TRUE(Near(at(35, 15), BlockColour(0, 1)));  // the left-bottom block, now right
+  EXPECT_TRUE(Near(at(5, 5), qRgb(255, 255, 255)));
 }
 
 TEST_F(CaptureDialogTest, SecondTriggerWhileWaitingForThePictureIsIgnoredForABoundedTime) {
