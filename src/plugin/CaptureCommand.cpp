@@ -30,34 +30,6 @@ namespace {
 using vx::TdlgCanonEosSDK;
 
 TdlgCanonEosSDK* gDialog = nullptr;  // dlgCanonEosSDK
-vx::CaptureSharedState gShared;      // the dialog's view of the plug-in-wide state
-
-// The dialog works on gShared; these keep it and the plug-in-wide state equal
-// at each hand-over.
-void ShareState() {
-  const PluginState& p = pluginState();
-  gShared.lastError = p.lastError;
-  gShared.viewfinderSupported = p.viewfinderSupported;
-  gShared.canSettings = p.canSettings;
-  gShared.canFocus = p.canFocus;
-  gShared.settingsOnly = p.settingsOnlyMode;
-  gShared.delaySeconds = p.delaySeconds;
-  gShared.afterMode = p.afterMode;
-  gShared.settingsSent = p.settingsSent;
-  gShared.settingsChanged = p.settingsChanged;
-  gShared.picturePath = p.picturePath;
-}
-
-void TakeBackState() {
-  PluginState& p = pluginState();
-  p.lastError = gShared.lastError;
-  p.viewfinderSupported = gShared.viewfinderSupported;
-  p.delaySeconds = gShared.delaySeconds;
-  p.afterMode = gShared.afterMode;
-  p.settingsSent = gShared.settingsSent;
-  p.settingsChanged = gShared.settingsChanged;
-  p.picturePath = gShared.picturePath;
-}
 
 vx::CaptureServices Services() {
   return {[](const QString& en, const QString& sv) { return PickText(en, sv); },
@@ -89,7 +61,7 @@ bool CreateCaptureDialog() {
     if (!vx::AppObject::ensure())
       return CreationFailed(PickText(QStringLiteral("No application object for the capture dialog"),
                                      QStringLiteral("Inget programobjekt finns för fotodialogen")));
-    gDialog = new TdlgCanonEosSDK(gShared, Services());
+    gDialog = new TdlgCanonEosSDK(pluginState(), Services());
     SetApplicationIcon();
     gDialog->FPreviewSizeSet = false;
     if (!vx::CreateSettingsDialog())
@@ -138,20 +110,17 @@ bool OpenCameraRoad() {
     } catch (...) {
       // Remote mode raised: a failed step like the others (-1 with its message).
       ok = false;
-      gShared.lastError = vx::CurrentExceptionText();
+      pluginState().lastError = vx::CurrentExceptionText();
     }
   }
-  if (ok && !pluginState().hostSettings) {
-    TakeBackState();
-    LoadCameraSettings();
-  }
+  if (ok && !pluginState().hostSettings) LoadCameraSettings();
   if (ok && !pluginState().cameraSettings.isEmpty()) {
     try {
       gDialog->ApplySettingsString(pluginState().cameraSettings);
     } catch (...) {
     }
   }
-  if (ok && gShared.viewfinderSupported && !gDialog->FCameraVF) {
+  if (ok && pluginState().viewfinderSupported && !gDialog->FCameraVF) {
     vx::SetStatusFormat(PickText(QStringLiteral("Opening %s..."), QStringLiteral("Öppnar %s...")),
                         {gDialog->FCameraInfo.CameraModelName}, true);
     ok = gDialog->SwitchViewfinder(true);
@@ -192,20 +161,19 @@ void HandBack(bool taken, QString& text) {
     WriteLog(QStringLiteral("BuildSettingsString failed: ") + vx::CurrentExceptionText());
   }
   if (built) {
-    if (!gShared.settingsChanged) gShared.settingsChanged = (s != p.cameraSettings);
-    if (gShared.settingsChanged) p.cameraSettings = s;
+    if (!p.settingsChanged) p.settingsChanged = (s != p.cameraSettings);
+    if (p.settingsChanged) p.cameraSettings = s;
   }
-  const bool changed = built && gShared.settingsChanged;
+  const bool changed = built && p.settingsChanged;
   if (taken) {
     text.clear();
-    text = SetValue(QStringLiteral("Fil"), gShared.picturePath, text);
+    text = SetValue(QStringLiteral("Fil"), p.picturePath, text);
     vx::TdlgCanonEosSdkSettings* settings = vx::dlgCanonEosSdkSettings();
     const int angle = settings ? settings->AngleTag() : 0;
     if (angle != 0) text = SetIntValue(QStringLiteral("Angle"), angle, text);
     if (changed) text = SetIntValue(QStringLiteral("SettingsChanged"), 1, text);
   }
-  gShared.afterMode = 0;
-  TakeBackState();
+  p.afterMode = 0;
   if (changed && !p.hostSettings) SaveCameraSettings();
 }
 
@@ -227,20 +195,20 @@ void BoundCapture(QTimer& bound, const CaptureTimeout& timeout, const QElapsedTi
 // be stored fails before a picture is taken. Failure: false, the reason in the
 // last-error text.
 bool ChoosePicturePath(const QString& file) {
-  gShared.picturePath = file;
+  PluginState& state = pluginState();
+  state.picturePath = file;
   if (file.isEmpty()) {
     try {
-      gShared.picturePath = TempFolder() + QStringLiteral("temp.jpg");
+      state.picturePath = TempFolder() + QStringLiteral("temp.jpg");
     } catch (...) {
       // No private temporary folder: nowhere safe for the picture.
-      gShared.lastError =
-          PickText(QStringLiteral("No private temporary folder is available"),
-                   QStringLiteral("Ingen privat tillfällig mapp finns tillgänglig"));
+      state.lastError = PickText(QStringLiteral("No private temporary folder is available"),
+                                 QStringLiteral("Ingen privat tillfällig mapp finns tillgänglig"));
       return false;
     }
   }
-  if (const auto error = PicturePathError(gShared.picturePath)) {
-    gShared.lastError = *error;
+  if (const auto error = PicturePathError(state.picturePath)) {
+    state.lastError = *error;
     return false;
   }
   return true;
@@ -253,10 +221,10 @@ bool CaptureCommand(QString& text, bool autoRelease) {
   bool taken = false;
   QElapsedTimer started;
   started.start();
+  PluginState& state = pluginState();
   PrepareSdkFolder();
-  ShareState();
   if (!CreateCaptureDialog()) {
-    text = pluginState().lastError;
+    text = state.lastError;
     return false;
   }
   // Whatever leaves this command, no dialog is left for the next one to reuse.
@@ -266,32 +234,29 @@ bool CaptureCommand(QString& text, bool autoRelease) {
   ReadCaptureText(text, autoRelease, timeout);
   if (!timeout.error.isEmpty()) {
     ok = false;
-    gShared.lastError = timeout.error;
+    state.lastError = timeout.error;
   }
-  if (gShared.settingsOnly)
-    gShared.picturePath = text;  // no picture: nowhere to store one
+  if (state.settingsOnly)
+    state.picturePath = text;  // no picture: nowhere to store one
   else if (ok)
     ok = ChoosePicturePath(text);
   gDialog->FAuto = autoRelease;
   if (ok) ok = OpenCameraRoad();
   SetCaption(ok);
   if (ok) {
-    if ((gDialog->FAuto || gShared.settingsOnly) && !gDialog->SkinShown()) gDialog->HideButtonRow();
-    if (!gShared.viewfinderSupported && gDialog->FAuto) gDialog->timAuto.start();
+    if ((gDialog->FAuto || state.settingsOnly) && !gDialog->SkinShown()) gDialog->HideButtonRow();
+    if (!state.viewfinderSupported && gDialog->FAuto) gDialog->timAuto.start();
     QTimer bound;
     BoundCapture(bound, timeout, started);
     taken = gDialog->exec() == 1;
     bound.stop();
     HandBack(taken, text);
     // Closed on an error (unattended) or by the bound: the host gets the reason.
-    if (!taken && gDialog->EndedByError()) text = gShared.lastError;
+    if (!taken && gDialog->EndedByError()) text = state.lastError;
   } else {
-    TakeBackState();
-    text = pluginState().lastError;
+    text = state.lastError;
   }
-  const QString lastError = gShared.lastError;
   FreeCaptureDialog();
-  pluginState().lastError = ok ? lastError : pluginState().lastError;
   return taken;
 }
 
@@ -300,7 +265,11 @@ bool FreeCaptureDialog() {
   try {
     TdlgCanonEosSDK* dialog = gDialog;
     gDialog = nullptr;
+    // The dialog closes the camera as it goes; what that writes is not the
+    // capture's outcome, so the shared values stay as the capture left them.
+    const vx::CaptureSharedState outcome = pluginState();
     delete dialog;
+    static_cast<vx::CaptureSharedState&>(pluginState()) = outcome;
     return true;
   } catch (...) {
     return false;
