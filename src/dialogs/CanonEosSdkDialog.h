@@ -9,8 +9,7 @@
 #include <QTimer>
 #include <memory>
 
-#include "camera/CamRemote.h"
-#include "camera/MessageThread.h"
+#include "dialogs/CaptureController.h"
 #include "dialogs/CaptureEnvironment.h"
 #include "layout/LayoutPanel.h"
 
@@ -28,6 +27,15 @@ class SkinClickLabel;
 class SkinDragFilter;
 class TdlgCanonEosSdkSettings;
 class ResizeFrame;
+enum class SkinElementKind;
+
+// The host's options for one capture.
+struct CaptureOptions {
+  bool autoRelease = false;  // released by the first live view frame (or a timer)
+  bool hideSettings = false;
+  bool hideFocus = false;
+  bool hideTakePicture = false;
+};
 
 // The modal capture dialog: connects the camera, opens remote mode and live
 // view, shows the live view turned and mirrored, offers focus controls and
@@ -46,6 +54,19 @@ class TdlgCanonEosSDK : public QDialog {
 
   TdlgCanonEosSDK(CaptureSharedState& state, CaptureServices services);
   ~TdlgCanonEosSDK() override;  // FormDestroy: never raises
+
+  // --- What the plug-in asks of the dialog for one capture ---
+  void StartMessageThread();  // the thread that shows camera warnings
+  void ApplyHostOptions(const CaptureOptions& options);
+  // Connects, opens remote mode, sends cameraSettings() (called once remote
+  // mode is open; a string that cannot be sent is passed over) and starts live
+  // view, with a status window meanwhile. Failure: false, the reason in the
+  // last-error text.
+  bool OpenForCapture(const std::function<QString()>& cameraSettings);
+  // The SDK's version for the skin's texts (refreshed when a skin is shown).
+  void SetSdkVersion(const QString& version);
+  // Shows the dialog modally until it closes; true when a picture was stored.
+  bool RunCapture();
 
   // --- Components (owned by the form, in build order) ---
   QFrame* paNoSkin = nullptr;
@@ -70,23 +91,12 @@ class TdlgCanonEosSDK : public QDialog {
   SkinClickLabel* lumlabTakePicture = nullptr;
   SkinClickLabel* lumlabSettings = nullptr;
   SkinClickLabel* lumlabCancel = nullptr;
-  std::unique_ptr<TCamRemote> CamRemote;
   QTimer timSettings, timAutoFocusDone, timFocusRepeat, timAuto;
   int timFocusRepeatTag = 0;  // the current step code
 
   // --- State ---
-  bool FCameraConnected = false;
-  bool FCameraEnumerated = false;
-  bool FCameraActive = false;
-  bool FCameraReleaseActive = false;
-  ConnectInfoType FCameraInfo;
-  RemoteFuncType FCameraCapability;
-  ReleaseModeType FCameraReleaseMode = ReleaseModeOnlyToPC;
   // For each exchanged setting (by its key), the supported codes in combo order.
   QMap<QString, QList<int>> FCameraRemoteSettings;
-  bool FCameraVF = false;
-  bool FCameraProbeDone = false;
-  std::unique_ptr<TMessageThread> FMessageThread;
   bool FCanAF = false;
   bool FVFFirstImageDone = false;
   bool FAuto = false;
@@ -102,13 +112,11 @@ class TdlgCanonEosSDK : public QDialog {
   int FAngle = 0;
   bool FMirror = false;
 
-  // --- Connection (CanonEosSdkConnect.cpp) ---
+  // The camera sequence and its flags, widget-free.
+  CaptureController& Controller() { return *camera_; }
+
+  // --- Camera events (CanonEosSdkConnect.cpp) ---
   void UpdateButtons();
-  bool ConnectToCamera();
-  void DisconnectFromCamera();
-  bool OpenCamera(bool Probe);  // lets an exception from RemoteStart pass
-  bool CloseCamera();
-  bool SwitchViewfinder(bool On);
   void CamRemoteEvent(const EventCallbackType& Event);
   void CamRemoteRemoteEvent(RemoteEventCallbackType Event,
                             AdditionNotifyRemoteEventType& EventData);
@@ -131,16 +139,12 @@ class TdlgCanonEosSDK : public QDialog {
 
   // --- Picture taking (CanonEosSdkRelease.cpp) ---
   void btRelClick();
-  bool TakePicture();
-  void DownloadPicture();
-  // The offered picture will not be downloaded: it is taken off the camera's
-  // list, or the next release would store it in place of its own.
-  void DiscardPicture();
+  void DownloadPicture();  // closes with 1 once stored, else ends after the error
   void UpdateValueDelay(int del);
   void timAutoTimer();
   // The automatic release of the first frame: at once when shown, else on showing.
   void QueueAutomaticRelease();
-  bool ReleaseInProgress() const { return FReleaseInProgress; }
+  bool ReleaseInProgress() const { return releaseInProgress_; }
   // How long a fired shutter blocks further releases while no picture arrives.
   static constexpr qint64 kPictureWaitMs = 30000;
 
@@ -162,7 +166,7 @@ class TdlgCanonEosSDK : public QDialog {
   // With a display the dialog stays open.
   void EndAfterError();
   // The dialog was closed by CancelWithError or EndAfterError.
-  bool EndedByError() const { return FEndedByError; }
+  bool EndedByError() const { return endedByError_; }
 
   // --- Handlers ---
   void btCancelClick();
@@ -186,7 +190,7 @@ class TdlgCanonEosSDK : public QDialog {
   void FormMouseMove(int x, int y);
   void FormMouseUp();
   bool SkinShown() const;  // paSkin is shown (not hidden), the form shown or not
-  QRegion SkinRegion() const { return FSkinRegion; }  // the window region cut from the mask
+  QRegion SkinRegion() const { return skinRegion_; }  // the window region cut from the mask
 
   // Wires the settings dialog's handlers to this dialog (after CreateSettingsDialog).
   void ConnectSettingsDialog();
@@ -217,31 +221,47 @@ class TdlgCanonEosSDK : public QDialog {
 
  private:
   void BuildForm();
+  bool OpenRemoteForCapture();  // remote mode, with its status text
   void BuildButtonRow();
   void BindCamera();
   void LayoutForm();
   void TakeFrameFromSize();
   TdlgCanonEosSdkSettings* Settings() const;
+  bool RunSettingsDialog();
+  // Opens the camera for its lists of choices; false when it could not.
+  bool ProbeForSettings(TdlgCanonEosSdkSettings& settings);
+  void FillSettingsChoices(TdlgCanonEosSdkSettings& settings);
+  bool ExecSettingsDialog(TdlgCanonEosSdkSettings& settings);  // true: closed with OK
   void BuildSkinControls();
   void ShowNormalWindow();
+  // Which member holds each kind of skin element; ends with the decoration,
+  // which no member holds.
+  struct SkinElementMember {
+    SkinElementKind kind;
+    QPointer<QWidget> TdlgCanonEosSDK::*member;
+  };
+  static const SkinElementMember* SkinElementMembers();
   void ForgetSkinElements();
+  void TakeSkinElements();                   // the shown layout's elements into their members
+  bool ShowSkinLayout(const QString& file);  // false: fall back to the normal window
+  QString MissingControlText() const;
+  void PlaceLiveViewInSkin();
+  bool PlaceSkinButtons();  // the click labels over the button pictures
   void SetSkinWindowFrame(bool framed);
 
   CaptureSharedState& state_;
   CaptureServices services_;
-  bool FReleaseInProgress = false;
-  qint64 FPictureWaitStartMs = -1;  // when the shutter fired, on the clock; -1: not waiting
-  bool FAutoReleasePending = false;
-  bool FEndedByError = false;
-  bool FBadFrameShown = false;
-  bool FButtonRowHidden = false;
+  std::unique_ptr<CaptureController> camera_;
+  bool releaseInProgress_ = false;
+  qint64 pictureWaitStartMs_ = -1;  // when the shutter fired, on the clock; -1: not waiting
+  bool autoReleasePending_ = false;
+  bool endedByError_ = false;
+  bool badFrameShown_ = false;
+  bool buttonRowHidden_ = false;
   // SetOuterSize before the frame was known, by dimension.
-  bool FOuterWidthPending = false, FOuterHeightPending = false;
-  QRegion FSkinRegion;
-  SkinDragFilter* FSkinDrag = nullptr;
+  bool outerWidthPending_ = false, outerHeightPending_ = false;
+  QRegion skinRegion_;
+  SkinDragFilter* skinDrag_ = nullptr;
 };
-
-// "nn:ss:zzz" of the current time (minutes, seconds, milliseconds).
-QString LogTime();
 
 }  // namespace vx

@@ -3,8 +3,8 @@
 #include <QCoreApplication>
 #include <QToolButton>
 
+#include "camera/CamException.h"
 #include "dialogs/CanonEosSdkDialog.h"
-#include "dialogs/DialogSupport.h"
 #include "util/lumutils.h"
 
 namespace vx {
@@ -37,8 +37,8 @@ void TdlgCanonEosSDK::btFocusFarXMouseDown(QToolButton* Sender) {
   // The first step goes out on the press; if it raises, nothing repeats.
   try {
     timFocusRepeatTimer();
-  } catch (const std::exception& e) {
-    ShowExceptionMessage(QString::fromUtf8(e.what()));
+  } catch (...) {
+    handleApplicationException(std::current_exception());
     return;
   }
   timFocusRepeat.start();
@@ -56,16 +56,16 @@ void TdlgCanonEosSDK::timFocusRepeatTimer() {
     return;
   }
   if (!timFocusRepeat.isActive()) {
-    CamRemote->RemoteSetViewfinderDriveLens(value);  // the press: raises to the caller
+    camera_->Component().RemoteSetViewfinderDriveLens(value);  // the press: raises to the caller
     return;
   }
   // A repeating tick that fails stops the repetition and reports once.
   try {
-    CamRemote->RemoteSetViewfinderDriveLens(value);
-  } catch (const std::exception& e) {
+    camera_->Component().RemoteSetViewfinderDriveLens(value);
+  } catch (...) {
     timFocusRepeat.stop();
     timFocusRepeatTag = 0;
-    ShowExceptionMessage(QString::fromUtf8(e.what()));
+    handleApplicationException(std::current_exception());
   }
 }
 
@@ -76,14 +76,14 @@ void TdlgCanonEosSDK::btFocusFarXMouseUp() {
 }
 
 void TdlgCanonEosSDK::btFocusFarClick() {
-  CamRemote->RemoteSetViewfinderDriveLens(RemoteViewFinderDriveLensNear1);
+  camera_->Component().RemoteSetViewfinderDriveLens(RemoteViewFinderDriveLensNear1);
 }
 
 void TdlgCanonEosSDK::btAutoFocusClick() {
   FCameraAutoFocusing = true;
   QCoreApplication::processEvents();
   try {
-    CamRemote->RemoteActivateViewfinderAuto(true);
+    camera_->Component().RemoteActivateViewfinderAuto(true);
   } catch (...) {
     FCameraAutoFocusing = false;
     return;
@@ -97,11 +97,12 @@ void TdlgCanonEosSDK::timAutoFocusDoneTimer() {
 }
 
 bool TdlgCanonEosSDK::StopAutoFocus(bool Force) {
-  if (EqualsNoCase(FCameraInfo.CameraModelName, QStringLiteral("Canon EOS 1000D"))) return false;
+  if (EqualsNoCase(camera_->Info().CameraModelName, QStringLiteral("Canon EOS 1000D")))
+    return false;
   if (!Force && !FCameraAutoFocusing) return false;
   bool accepted = true;
   try {
-    CamRemote->RemoteActivateViewfinderAuto(false);
+    camera_->Component().RemoteActivateViewfinderAuto(false);
   } catch (...) {
     accepted = false;
   }

@@ -5,8 +5,8 @@
 #include <QMetaObject>
 #include <QPainter>
 
+#include "camera/CamException.h"
 #include "dialogs/CanonEosSdkDialog.h"
-#include "dialogs/DialogSupport.h"
 #include "dialogs/PictureArea.h"
 #include "dialogs/ResizeFrame.h"
 #include "dialogs/RotateImage.h"
@@ -21,9 +21,9 @@ void TdlgCanonEosSDK::CamRemoteViewfinderEvent(QBuffer& Jpegdata, ViewfinderPosi
   const QImage frame = decodeJpeg(Jpegdata.data(), &error);
   if (frame.isNull()) {
     // An undecodable frame changes nothing; it is reported once per dialog.
-    if (!FBadFrameShown) {
-      FBadFrameShown = true;
-      ShowExceptionMessage(QStringLiteral("Live view frame could not be decoded: ") + error);
+    if (!badFrameShown_) {
+      badFrameShown_ = true;
+      reportApplicationError(QStringLiteral("Live view frame could not be decoded: ") + error);
     }
     return;
   }

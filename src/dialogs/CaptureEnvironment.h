@@ -26,8 +26,6 @@ struct CaptureSharedState {
 struct CaptureServices {
   // The bilingual rule: the host's translation of the English text, else the Swedish.
   std::function<QString(const QString& english, const QString& swedish)> pickText;
-  // One line of the diagnostic log (the time stamp is added by the log).
-  std::function<void(const QString& line)> writeLog;
 };
 
 }  // namespace vx

@@ -84,11 +84,11 @@ void TdlgCanonEosSDK::BuildSkinControls() {
   // a button picture never reaches the form's drag handlers.
   paSkin->setAttribute(Qt::WA_NoMousePropagation);
   paNoSkin->setAttribute(Qt::WA_NoMousePropagation);
-  FSkinDrag =
+  skinDrag_ =
       new SkinDragFilter({[this](int x, int y) { FormMouseDown(x, y); },
                           [this](int x, int y) { FormMouseMove(x, y); }, [this] { FormMouseUp(); }},
                          this);
-  installEventFilter(FSkinDrag);
+  installEventFilter(skinDrag_);
   const auto label = [this](const char* name, void (TdlgCanonEosSDK::*handler)()) {
     auto* l = new SkinClickLabel(paSkin);
     l->setObjectName(QLatin1String(name));
@@ -118,19 +118,47 @@ void TdlgCanonEosSDK::SetSkinWindowFrame(bool framed) {
 
 // ---- Loading ----
 
+const TdlgCanonEosSDK::SkinElementMember* TdlgCanonEosSDK::SkinElementMembers() {
+  static constexpr SkinElementMember kMembers[] = {
+      {SkinElementKind::Mask, &TdlgCanonEosSDK::conMask},
+      {SkinElementKind::ViewFinder, &TdlgCanonEosSDK::conVF},
+      {SkinElementKind::TakePicture, &TdlgCanonEosSDK::conTakePicture},
+      {SkinElementKind::TakePictureDown, &TdlgCanonEosSDK::conTakePictureDown},
+      {SkinElementKind::TakePictureOver, &TdlgCanonEosSDK::conTakePictureOver},
+      {SkinElementKind::Settings, &TdlgCanonEosSDK::conSettings},
+      {SkinElementKind::SettingsDown, &TdlgCanonEosSDK::conSettingsDown},
+      {SkinElementKind::SettingsOver, &TdlgCanonEosSDK::conSettingsOver},
+      {SkinElementKind::Cancel, &TdlgCanonEosSDK::conCancel},
+      {SkinElementKind::CancelDown, &TdlgCanonEosSDK::conCancelDown},
+      {SkinElementKind::CancelOver, &TdlgCanonEosSDK::conCancelOver},
+      {SkinElementKind::Decoration, nullptr},  // dragged by, held by no member
+  };
+  return kMembers;
+}
+
 void TdlgCanonEosSDK::ForgetSkinElements() {
   FCurrentSkin.clear();
-  for (QPointer<QWidget>* field :
-       {&conMask, &conVF, &conTakePicture, &conTakePictureDown, &conTakePictureOver, &conSettings,
-        &conSettingsDown, &conSettingsOver, &conCancel, &conCancelDown, &conCancelOver})
-    *field = nullptr;
+  for (const SkinElementMember* m = SkinElementMembers(); m->member; ++m)
+    this->*m->member = nullptr;
+}
+
+void TdlgCanonEosSDK::TakeSkinElements() {
+  for (QWidget* control : paSkin->ownedControls()) {
+    const SkinElementKind kind = ClassifySkinRecord(controlRecord(control));
+    const SkinElementMember* m = SkinElementMembers();
+    while (m->kind != kind && m->member) ++m;
+    if (m->member)
+      this->*m->member = control;
+    else
+      control->installEventFilter(skinDrag_);
+  }
 }
 
 void TdlgCanonEosSDK::ShowNormalWindow() {
   try {
     SetSkinWindowFrame(true);
     clearMask();
-    FSkinRegion = QRegion();
+    skinRegion_ = QRegion();
     paSkin->hide();
     paNoSkin->show();
     for (TRotateImage* image : {ImageR, Image1}) {
@@ -166,119 +194,84 @@ void TdlgCanonEosSDK::LoadSkin(const QString& skin) {
   }
   FCurrentSkin = skin;
   const QString file = FindSkinFile(skin);
-  if (file.isEmpty()) {
-    LoadSkin(QString());
-    return;
-  }
-  const QString missing =
-      PickText(QStringLiteral("Control missing."), QStringLiteral("Kontroll saknas."));
   try {
-    Stage(4, [&] {
-      paSkin->show();
-      paNoSkin->hide();
-    });
-    Stage(5, [&] { ShowLayout(file, paSkin, nullptr, 100); });
-    Stage(6, [&] {
-      for (QWidget* control : paSkin->ownedControls()) {
-        switch (ClassifySkinRecord(controlRecord(control))) {
-          case SkinElementKind::Mask:
-            conMask = control;
-            break;
-          case SkinElementKind::ViewFinder:
-            conVF = control;
-            break;
-          case SkinElementKind::TakePicture:
-            conTakePicture = control;
-            break;
-          case SkinElementKind::TakePictureDown:
-            conTakePictureDown = control;
-            break;
-          case SkinElementKind::TakePictureOver:
-            conTakePictureOver = control;
-            break;
-          case SkinElementKind::Settings:
-            conSettings = control;
-            break;
-          case SkinElementKind::SettingsDown:
-            conSettingsDown = control;
-            break;
-          case SkinElementKind::SettingsOver:
-            conSettingsOver = control;
-            break;
-          case SkinElementKind::Cancel:
-            conCancel = control;
-            break;
-          case SkinElementKind::CancelDown:
-            conCancelDown = control;
-            break;
-          case SkinElementKind::CancelOver:
-            conCancelOver = control;
-            break;
-          case SkinElementKind::Decoration:
-            control->installEventFilter(FSkinDrag);
-            break;
-        }
-      }
-    });
-    QCoreApplication::processEvents();
-    if (!conMask) {
-      LoadSkin(QString());
-      return;
-    }
-    if (!conVF) {
-      ShowSkinInfo(missing + QStringLiteral(" (VF)"));
-      LoadSkin(QString());
-      return;
-    }
-    Stage(7, [&] {
-      for (TRotateImage* image : {Image1, ImageR}) {
-        const bool shown = !image->isHidden();
-        image->setParent(paSkin);
-        CopyBounds(conVF, image);
-        StackAbove(conVF, image);
-        image->setVisible(shown);
-      }
-    });
-    const struct {
-      QPointer<QWidget>& normal;
-      QPointer<QWidget>& down;
-      QPointer<QWidget>& over;
-      SkinClickLabel* label;
-      const char* name;
-    } areas[] = {
-        {conTakePicture, conTakePictureDown, conTakePictureOver, lumlabTakePicture,
-         " (Take picture)"},
-        {conSettings, conSettingsDown, conSettingsOver, lumlabSettings, " (Settings)"},
-        {conCancel, conCancelDown, conCancelOver, lumlabCancel, " (Cancel)"},
-    };
-    for (const auto& a : areas) {
-      bool placed = false;
-      Stage(8, [&] {
-        placed = CopyBounds(a.normal, a.label) || CopyBounds(a.down, a.label) ||
-                 CopyBounds(a.over, a.label);
-      });
-      if (!placed) {
-        ShowSkinInfo(missing + QLatin1String(a.name));
-        LoadSkin(QString());
-        return;
-      }
-      Stage(8, [&] {
-        if (a.normal) a.normal->show();
-        if (a.down) a.down->hide();
-        if (a.over) a.over->hide();
-        a.label->show();
-        a.label->raise();
-      });
-    }
-    Stage(9, [&] {
-      SetSkinTexts();
-      FSkinAng = 0;
-      ShapeSkinWindow(0);
-    });
+    if (!file.isEmpty() && ShowSkinLayout(file)) return;
   } catch (const SkinStageError& e) {
     ShowSkinInfo(QStringLiteral("Fel: Ladda skal ") + QString::number(e.stage));
-    LoadSkin(QString());
   }
+  LoadSkin(QString());
+}
+
+bool TdlgCanonEosSDK::ShowSkinLayout(const QString& file) {
+  Stage(4, [&] {
+    paSkin->show();
+    paNoSkin->hide();
+  });
+  Stage(5, [&] { ShowLayout(file, paSkin, nullptr, 100); });
+  Stage(6, [&] { TakeSkinElements(); });
+  QCoreApplication::processEvents();
+  if (!conMask) return false;
+  if (!conVF) {
+    ShowSkinInfo(MissingControlText() + QStringLiteral(" (VF)"));
+    return false;
+  }
+  Stage(7, [&] { PlaceLiveViewInSkin(); });
+  if (!PlaceSkinButtons()) return false;
+  Stage(9, [&] {
+    SetSkinTexts();
+    FSkinAng = 0;
+    ShapeSkinWindow(0);
+  });
+  return true;
+}
+
+QString TdlgCanonEosSDK::MissingControlText() const {
+  return PickText(QStringLiteral("Control missing."), QStringLiteral("Kontroll saknas."));
+}
+
+void TdlgCanonEosSDK::PlaceLiveViewInSkin() {
+  for (TRotateImage* image : {Image1, ImageR}) {
+    const bool shown = !image->isHidden();
+    image->setParent(paSkin);
+    CopyBounds(conVF, image);
+    StackAbove(conVF, image);
+    image->setVisible(shown);
+  }
+}
+
+bool TdlgCanonEosSDK::PlaceSkinButtons() {
+  const struct {
+    QPointer<QWidget>& normal;
+    QPointer<QWidget>& down;
+    QPointer<QWidget>& over;
+    SkinClickLabel* label;
+    const char* name;
+  } areas[] = {
+      {conTakePicture, conTakePictureDown, conTakePictureOver, lumlabTakePicture,
+       " (Take picture)"},
+      {conSettings, conSettingsDown, conSettingsOver, lumlabSettings, " (Settings)"},
+      {conCancel, conCancelDown, conCancelOver, lumlabCancel, " (Cancel)"},
+  };
+  for (const auto& a : areas) {
+    bool placed = false;
+    // The click label covers the first of the button's pictures that exists.
+    Stage(8, [&] {
+      placed = CopyBounds(a.normal, a.label) || CopyBounds(a.down, a.label) ||
+               CopyBounds(a.over, a.label);
+    });
+    if (!placed) {
+      ShowSkinInfo(MissingControlText() + QLatin1String(a.name));
+      return false;
+    }
+    Stage(8, [&] {
+      if (a.normal) a.normal->show();
+      if (a.down) a.down->hide();
+      if (a.over) a.over->hide();
+      a.label->show();
+      a.label->raise();
+    });
+  }
+  return true;
 }
 
 void TdlgCanonEosSDK::SetSkinTexts() {
@@ -330,10 +323,10 @@ void TdlgCanonEosSDK::ShapeSkinWindow(int angle) {
   FSkinW = width();
   FSkinH = height();
   CentreOnScreen(this);  // as when first shown, whatever size the skin gave it
-  FSkinRegion = SkinRegionFromMask(mask);
+  skinRegion_ = SkinRegionFromMask(mask);
   // An empty region would remove the mask; a window whose mask is all white
   // is cut away entirely, so it gets a region outside itself.
-  setMask(FSkinRegion.isEmpty() ? QRegion(-1, -1, 1, 1) : FSkinRegion);
+  setMask(skinRegion_.isEmpty() ? QRegion(-1, -1, 1, 1) : skinRegion_);
   update();
 }
 

@@ -4,17 +4,12 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QFrame>
-#include <QPushButton>
 #include <QScopeGuard>
 #include <QTimer>
-#include <QToolButton>
 
-#include "camera/CamException.h"
 #include "dialogs/CanonEosSdkDialog.h"
 #include "dialogs/DialogSupport.h"
 #include "dialogs/uCanonEosSdkSettings.h"
-#include "dialogs/uDStat.h"
 #include "platform/AppObject.h"
 #include "plugin/CameraSettingsStore.h"
 #include "plugin/CaptureChecks.h"
@@ -32,8 +27,7 @@ using vx::TdlgCanonEosSDK;
 TdlgCanonEosSDK* gDialog = nullptr;  // dlgCanonEosSDK
 
 vx::CaptureServices Services() {
-  return {[](const QString& en, const QString& sv) { return PickText(en, sv); },
-          [](const QString& line) { WriteLog(line); }};
+  return {[](const QString& en, const QString& sv) { return PickText(en, sv); }};
 }
 
 // The plug-in's windows take the module's camera icon from the application.
@@ -61,73 +55,43 @@ bool CreateCaptureDialog() {
     if (!vx::AppObject::ensure())
       return CreationFailed(PickText(QStringLiteral("No application object for the capture dialog"),
                                      QStringLiteral("Inget programobjekt finns för fotodialogen")));
+    UseWriteLogAsDiagnosticLog();
     gDialog = new TdlgCanonEosSDK(pluginState(), Services());
     SetApplicationIcon();
-    gDialog->FPreviewSizeSet = false;
     if (!vx::CreateSettingsDialog())
       return CreationFailed(PickText(QStringLiteral("The settings dialog could not be created"),
                                      QStringLiteral("Inställningsdialogen kunde inte skapas")));
     gDialog->ConnectSettingsDialog();
-    gDialog->FMessageThread = std::make_unique<vx::TMessageThread>();
+    gDialog->StartMessageThread();
     return true;
   } catch (...) {
     return CreationFailed(vx::CurrentExceptionText());
   }
 }
 
-// Step 3: the host's options and the file name.
-void ReadCaptureText(QString& text, bool& autoRelease, CaptureTimeout& timeout) {
-  if (!text.contains(u'=')) return;
-  const QString list = text;
-  timeout = ReadCaptureTimeout(list);
-  if (HasKey(QStringLiteral("Auto"), list))
-    autoRelease = GetBoolValue(QStringLiteral("Auto"), list);
-  if (GetBoolValue(QStringLiteral("HideSettings"), list)) gDialog->btSettings->hide();
-  if (GetBoolValue(QStringLiteral("HideFocus"), list)) {
-    gDialog->btFocusFar->hide();
-    gDialog->btFocusNear->hide();
-    gDialog->btAF->hide();
+// The host's options and the file name: text becomes the file name when it
+// is a list of options.
+void ReadCaptureText(QString& text, bool autoRelease, CaptureTimeout& timeout) {
+  vx::CaptureOptions options;
+  options.autoRelease = autoRelease;
+  if (text.contains(u'=')) {
+    const QString list = text;
+    timeout = ReadCaptureTimeout(list);
+    if (HasKey(QStringLiteral("Auto"), list))
+      options.autoRelease = GetBoolValue(QStringLiteral("Auto"), list);
+    options.hideSettings = GetBoolValue(QStringLiteral("HideSettings"), list);
+    options.hideFocus = GetBoolValue(QStringLiteral("HideFocus"), list);
+    options.hideTakePicture = GetBoolValue(QStringLiteral("HideTakePicture"), list);
+    text = GetValue(QStringLiteral("File"), list);
   }
-  if (GetBoolValue(QStringLiteral("HideTakePicture"), list)) gDialog->btRel->hide();
-  text = GetValue(QStringLiteral("File"), list);
+  gDialog->ApplyHostOptions(options);
 }
 
-// Steps 5 to 11: connection, remote mode, stored settings, live view.
-bool OpenCameraRoad() {
-  bool ok = true;
-  if (!gDialog->FCameraConnected) {
-    vx::ShowStatus(PickText(QStringLiteral("Connecting to EOS-camera..."),
-                            QStringLiteral("Ansluter till Canon EOS SDK...")),
-                   false);
-    ok = gDialog->ConnectToCamera();
-  }
-  if (ok && !gDialog->FCameraActive) {
-    vx::SetStatusFormat(PickText(QStringLiteral("Starting remote connection to %s..."),
-                                 QStringLiteral("Startar fjärrstyrning av %s...")),
-                        {gDialog->FCameraInfo.CameraModelName}, true);
-    try {
-      ok = gDialog->OpenCamera(false);
-    } catch (...) {
-      // Remote mode raised: a failed step like the others (-1 with its message).
-      ok = false;
-      pluginState().lastError = vx::CurrentExceptionText();
-    }
-  }
-  if (ok && !pluginState().hostSettings) LoadCameraSettings();
-  if (ok && !pluginState().cameraSettings.isEmpty()) {
-    try {
-      gDialog->ApplySettingsString(pluginState().cameraSettings);
-    } catch (...) {
-    }
-  }
-  if (ok && pluginState().viewfinderSupported && !gDialog->FCameraVF) {
-    vx::SetStatusFormat(PickText(QStringLiteral("Opening %s..."), QStringLiteral("Öppnar %s...")),
-                        {gDialog->FCameraInfo.CameraModelName}, true);
-    ok = gDialog->SwitchViewfinder(true);
-  }
-  if (ok) gDialog->FCanAF = gDialog->StopAutoFocus(true);
-  vx::CloseStatus();
-  return ok;
+// The camera settings to send once remote mode is open: the host's, else the
+// stored ones.
+QString CameraSettingsForCapture() {
+  if (!pluginState().hostSettings) LoadCameraSettings();
+  return pluginState().cameraSettings;
 }
 
 void SetCaption(bool ok) {
@@ -135,11 +99,8 @@ void SetCaption(bool ok) {
   if (ok) {
     try {
       if (const auto version = GetFileVersionText(QStringLiteral("EDSDK.DLL"))) {
-        gDialog->FSDKVersion = *version;
+        gDialog->SetSdkVersion(*version);
         caption += QStringLiteral(" - SDK ver. ") + *version;
-        // A skin shown by the stored settings got its texts before the
-        // version was known: give "Info" and "SDKVersion" the version now.
-        if (gDialog->SkinShown()) gDialog->SetSkinTexts();
       }
     } catch (...) {
     }
@@ -147,7 +108,7 @@ void SetCaption(bool ok) {
   gDialog->setWindowTitle(caption);
 }
 
-// Step 14: the settings string and the result text. A failure to build the
+// The settings string and the result text. A failure to build the
 // string keeps the old one and reports no change, but the picture is still
 // handed back.
 void HandBack(bool taken, QString& text) {
@@ -229,7 +190,6 @@ bool CaptureCommand(QString& text, bool autoRelease) {
   }
   // Whatever leaves this command, no dialog is left for the next one to reuse.
   const auto freeOnAnyWayOut = qScopeGuard([] { FreeCaptureDialog(); });
-  gDialog->FVFFirstImageDone = false;
   CaptureTimeout timeout;
   ReadCaptureText(text, autoRelease, timeout);
   if (!timeout.error.isEmpty()) {
@@ -240,15 +200,12 @@ bool CaptureCommand(QString& text, bool autoRelease) {
     state.picturePath = text;  // no picture: nowhere to store one
   else if (ok)
     ok = ChoosePicturePath(text);
-  gDialog->FAuto = autoRelease;
-  if (ok) ok = OpenCameraRoad();
+  if (ok) ok = gDialog->OpenForCapture(CameraSettingsForCapture);
   SetCaption(ok);
   if (ok) {
-    if ((gDialog->FAuto || state.settingsOnly) && !gDialog->SkinShown()) gDialog->HideButtonRow();
-    if (!state.viewfinderSupported && gDialog->FAuto) gDialog->timAuto.start();
     QTimer bound;
     BoundCapture(bound, timeout, started);
-    taken = gDialog->exec() == 1;
+    taken = gDialog->RunCapture();
     bound.stop();
     HandBack(taken, text);
     // Closed on an error (unattended) or by the bound: the host gets the reason.

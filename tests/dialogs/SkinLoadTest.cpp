@@ -128,8 +128,7 @@ TEST_F(SkinLoadTest, MissingElementsShowTheirMessageAndFallBack) {
 TEST_F(SkinLoadTest, EnglishTextsFollowTheBilingualRule) {
   dialog.reset();
   dialog = std::make_unique<vx::TdlgCanonEosSDK>(
-      state, vx::CaptureServices{[](const QString& en, const QString&) { return en; },
-                                 [](const QString&) {}});
+      state, vx::CaptureServices{[](const QString& en, const QString&) { return en; }});
   TestSkin s;
   s.buttons = {"takepicture", "settings"};
   Write(QStringLiteral("nocancel"), s);
