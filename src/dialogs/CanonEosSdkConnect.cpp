@@ -1,7 +1,6 @@
-// The capture dialog's opening of the camera for a capture and its camera
-// event handlers.
+// The capture dialog's opening of the camera for a capture and its buttons'
+// state.
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QToolButton>
@@ -14,32 +13,6 @@
 #include "util/lumutils.h"
 
 namespace vx {
-namespace {
-
-struct EventText {
-  const char* english;
-  const char* swedish;
-};
-
-// Indexed by EventEnumType; EventNotUsed and values beyond the table add nothing.
-constexpr EventText kEventTexts[] = {
-    {"", ""},
-    {"Battery level normal", "Normal batterinivå"},
-    {"Battery level weak", "Låg batterinivå"},
-    {"Battery level safety low", "Farligt låg batterinivå"},
-    {"Battery level LB", "Batterinivå LB"},
-    {"Dial changed", "Programval har ändrats"},
-    {"CF gate opened", "CF luckan har öppnats"},
-    {"Battery cover opened", "Batteriluckan har öppnats"},
-    {"Camera connection disappeared", "Kameraanslutningen har upphört"},
-    {"Unrecoverable error", "Fel"},
-    {"Unknown command received", "Okänt anrop"},
-    {"Remote parameter changed", "Fjärrparameter har ändrats"},
-    {"Capture error", "Kamerainfångstfel"},
-    {"Shutdown reason not known", "Avstängning, okänd anledning"},
-};
-
-}  // namespace
 
 void TdlgCanonEosSDK::UpdateButtons() {
   btRel->setEnabled(camera_->Flags().releaseActive);
@@ -95,59 +68,6 @@ bool TdlgCanonEosSDK::OpenRemoteForCapture() {
     // Remote mode raised: a failed step like the others (-1 with its message).
     state_.lastError = CurrentExceptionText();
     return false;
-  }
-}
-
-void TdlgCanonEosSDK::CamRemoteEvent(const EventCallbackType& Event) {
-  if (Event.Severity == EventSeverityInfo) return;
-  LogLabel(QStringLiteral("CamRemoteEvent: "));
-  QString text;
-  if (Event.Severity == EventSeverityWarning)
-    text = PickText(QStringLiteral("Camera warning event"), QStringLiteral("Kameravarning"));
-  else if (Event.Severity == EventSeverityClosing)
-    text = PickText(QStringLiteral("Camera shutdown event"), QStringLiteral("Kameran stänger ner"));
-  QString eventText;
-  const size_t index = Event.Event;
-  if (index > 0 && index < std::size(kEventTexts))
-    eventText = PickText(QString::fromUtf8(kEventTexts[index].english),
-                         QString::fromUtf8(kEventTexts[index].swedish));
-  const QString caption = QStringLiteral("Camera event-") + eventText;
-  camera_->QueueMessage({caption, text, 48, false});
-  Log(QStringLiteral("CamRemoteEvent: ") + text + QLatin1Char(' ') + LogTime());
-  if (Event.Severity == EventSeverityClosing) {
-    // The camera is shutting down or gone: nothing more can be taken.
-    state_.lastError = eventText.isEmpty() ? text : text + QStringLiteral(": ") + eventText;
-    EndAfterError();
-  }
-}
-
-void TdlgCanonEosSDK::CamRemoteRemoteEvent(RemoteEventCallbackType Event,
-                                           AdditionNotifyRemoteEventType& EventData) {
-  LogLabel(QStringLiteral("CamRemoteRemoteEvent: "));
-  switch (Event) {
-    case RemoteEventCallbackReleaseComplete:
-      Log(QStringLiteral("RemoteEventCallbackReleaseComplete"));
-      Log(QStringLiteral("ReleaseDataKindTakeOnlyPicture"));
-      break;
-    case RemoteEventCallbackChangedByUI:
-      Log(QStringLiteral("RemoteEventCallbackChangedByUI"));
-      break;
-    case RemoteEventCallbackCamReleaseOn:
-      Log(QStringLiteral("RemoteEventCallbackCamReleaseOn"));
-      break;
-    case RemoteEventCallbackReleaseImageReady:
-      Log(QStringLiteral("RemoteEventCallbackReleaseImageReady"));
-      if (EventData.TypeOfPicture == TypeOfPictureThumbnail) ++FThumbnailsToReceive;
-      if (EventData.TypeOfPicture == TypeOfPicturePicture) {
-        ++FPicturesToReceive;
-        QCoreApplication::processEvents();
-        DownloadPicture();
-      }
-      Log(QStringLiteral("FThumbnailsToReceive :") + QString::number(FThumbnailsToReceive));
-      Log(QStringLiteral("FPicturesToReceive :") + QString::number(FPicturesToReceive));
-      break;
-    default:
-      break;
   }
 }
 

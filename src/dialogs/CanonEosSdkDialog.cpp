@@ -1,6 +1,7 @@
 #include "dialogs/CanonEosSdkDialog.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
@@ -10,6 +11,7 @@
 #include "camera/CamException.h"
 #include "dialogs/ResizeFrame.h"
 #include "dialogs/RotateImage.h"
+#include "dialogs/SkinControls.h"
 #include "dialogs/ToolIcons.h"
 #include "dialogs/WindowPlacement.h"
 #include "dialogs/uCanonEosSdkSettings.h"
@@ -84,11 +86,11 @@ void TdlgCanonEosSDK::SetSdkVersion(const QString& version) {
   FSDKVersion = version;
   // A skin shown by the stored settings got its texts before the version was
   // known: give "Info" and "SDKVersion" the version now.
-  if (SkinShown()) SetSkinTexts();
+  if (skin_->Shown()) skin_->SetTexts();
 }
 
 bool TdlgCanonEosSDK::RunCapture() {
-  if ((FAuto || state_.settingsOnly) && !SkinShown()) HideButtonRow();
+  if ((FAuto || state_.settingsOnly) && !skin_->Shown()) HideButtonRow();
   if (!state_.viewfinderSupported && FAuto) timAuto.start();
   return exec() == 1;
 }
@@ -134,7 +136,35 @@ void TdlgCanonEosSDK::BuildForm() {
   paSkin->setObjectName(QStringLiteral("paSkin"));
   paSkin->hide();
   paBord->onResize = [this] { paBordResize(); };
-  BuildSkinControls();
+  BuildSkin();
+}
+
+void TdlgCanonEosSDK::BuildSkin() {
+  const auto label = [this](const char* name, void (TdlgCanonEosSDK::*handler)()) {
+    auto* l = new SkinClickLabel(paSkin);
+    l->setObjectName(QLatin1String(name));
+    connect(l, &SkinClickLabel::clicked, this,
+            [this, handler] { runGuarded([&] { (this->*handler)(); }); });
+    return l;
+  };
+  lumlabTakePicture = label("lumlabTakePicture", &TdlgCanonEosSDK::btRelClick);
+  lumlabSettings = label("lumlabSettings", &TdlgCanonEosSDK::btSettingsXClick);
+  lumlabCancel = label("lumlabCancel", &TdlgCanonEosSDK::btCancelClick);
+  SkinForm form;
+  form.window = this;
+  form.normalFlags = kNormalWindowFlags;
+  form.normalPanel = paNoSkin;
+  form.surface = paSkin;
+  form.imageArea = paIm;
+  form.image = Image1;
+  form.turnedImage = ImageR;
+  form.delayLabel = laDelay;
+  form.takePicture = lumlabTakePicture;
+  form.settings = lumlabSettings;
+  form.cancel = lumlabCancel;
+  skin_ = std::make_unique<CaptureSkin>(
+      form, [this](const QString& en, const QString& sv) { return PickText(en, sv); },
+      [this] { return FSDKVersion; });
 }
 
 void TdlgCanonEosSDK::BuildButtonRow() {
@@ -185,9 +215,10 @@ void TdlgCanonEosSDK::BindCamera() {
     GetCameraValues();
     UpdateComboValues(nullptr);
   };
-  hooks.cameraEvent = [this](const EventCallbackType& e) { CamRemoteEvent(e); };
-  hooks.remoteEvent = [this](RemoteEventCallbackType e, AdditionNotifyRemoteEventType& d) {
-    CamRemoteRemoteEvent(e, d);
+  hooks.cameraClosing = [this] { EndAfterError(); };
+  hooks.pictureOffered = [this] {
+    QCoreApplication::processEvents();
+    DownloadPicture();
   };
   hooks.liveViewFrame = [this](QBuffer& jpeg, ViewfinderPositionType& meta) {
     CamRemoteViewfinderEvent(jpeg, meta);

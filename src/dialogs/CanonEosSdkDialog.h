@@ -11,6 +11,7 @@
 
 #include "dialogs/CaptureController.h"
 #include "dialogs/CaptureEnvironment.h"
+#include "dialogs/CaptureSkin.h"
 #include "layout/LayoutPanel.h"
 
 class QBuffer;
@@ -24,10 +25,8 @@ namespace vx {
 
 class TRotateImage;
 class SkinClickLabel;
-class SkinDragFilter;
 class TdlgCanonEosSdkSettings;
 class ResizeFrame;
-enum class SkinElementKind;
 
 // The host's options for one capture.
 struct CaptureOptions {
@@ -70,28 +69,24 @@ class TdlgCanonEosSDK : public QDialog {
 
   // --- Components (owned by the form, in build order) ---
   QFrame* paNoSkin = nullptr;
-  QFrame* Panel3 = nullptr;
   ResizeFrame* paBord = nullptr;
   QFrame* paImx = nullptr;
   QFrame* paIm = nullptr;
   TRotateImage* ImageR = nullptr;
   TRotateImage* Image1 = nullptr;
   QLabel* laDelay = nullptr;
-  QFrame* beButtons = nullptr;
   QFrame* paButtons = nullptr;
   QPushButton* btRel = nullptr;
   QPushButton* btCancel = nullptr;
-  QWidget* ToolBar1 = nullptr;
   QToolButton* btFocusFar = nullptr;
   QToolButton* btFocusNear = nullptr;
   QToolButton* btAF = nullptr;
-  QWidget* ToolBar2 = nullptr;
   QToolButton* btSettings = nullptr;
   LayoutPanel* paSkin = nullptr;  // the skin's surface (Skin*.cpp)
   SkinClickLabel* lumlabTakePicture = nullptr;
   SkinClickLabel* lumlabSettings = nullptr;
   SkinClickLabel* lumlabCancel = nullptr;
-  QTimer timSettings, timAutoFocusDone, timFocusRepeat, timAuto;
+  QTimer timAutoFocusDone, timFocusRepeat;
   int timFocusRepeatTag = 0;  // the current step code
 
   // --- State ---
@@ -100,26 +95,21 @@ class TdlgCanonEosSDK : public QDialog {
   bool FCanAF = false;
   bool FVFFirstImageDone = false;
   bool FAuto = false;
-  int FThumbnailsToReceive = 0;
-  int FPicturesToReceive = 0;
   QString FSDKVersion;
-  QString FCurrentSkin;
   int FPreviewW = 0, FPreviewH = 0;
   bool FPreviewSizeSet = false;
   bool FCameraAutoFocusing = false;
-  int FFocusRepeat = 0;
-  QString FImageMode, FDriveMode;
+  QString FImageMode;
   int FAngle = 0;
   bool FMirror = false;
 
   // The camera sequence and its flags, widget-free.
   CaptureController& Controller() { return *camera_; }
-
-  // --- Camera events (CanonEosSdkConnect.cpp) ---
+  // The skin shown in place of the normal window (CaptureSkin.cpp).
+  CaptureSkin& Skin() { return *skin_; }
+  const CaptureSkin& Skin() const { return *skin_; }
+  // --- Opening for a capture, the buttons' state (CanonEosSdkConnect.cpp) ---
   void UpdateButtons();
-  void CamRemoteEvent(const EventCallbackType& Event);
-  void CamRemoteRemoteEvent(RemoteEventCallbackType Event,
-                            AdditionNotifyRemoteEventType& EventData);
 
   // --- Live view (CanonEosSdkLiveView.cpp) ---
   void CamRemoteViewfinderEvent(QBuffer& Jpegdata, ViewfinderPositionType& Metadata);
@@ -173,25 +163,6 @@ class TdlgCanonEosSDK : public QDialog {
   void btSettingsXClick();
   void timSettingsTimer();
 
-  // --- Skin (SkinDialog.cpp) ---
-  QPointer<QWidget> conMask, conVF;
-  QPointer<QWidget> conTakePicture, conTakePictureDown, conTakePictureOver;
-  QPointer<QWidget> conSettings, conSettingsDown, conSettingsOver;
-  QPointer<QWidget> conCancel, conCancelDown, conCancelOver;
-  int FSkinAng = 0;  // clockwise angle the skin's controls are turned to
-  int FSkinW = 0, FSkinH = 0;
-  bool FDown = false;
-  int Fx = 0, Fy = 0;
-  void LoadSkin(const QString& skin);
-  void ShapeSkinWindow(int angle);
-  void RotateSkinControl(int delta, QWidget* control);
-  void SetSkinTexts();
-  void FormMouseDown(int x, int y);
-  void FormMouseMove(int x, int y);
-  void FormMouseUp();
-  bool SkinShown() const;  // paSkin is shown (not hidden), the form shown or not
-  QRegion SkinRegion() const { return skinRegion_; }  // the window region cut from the mask
-
   // Wires the settings dialog's handlers to this dialog (after CreateSettingsDialog).
   void ConnectSettingsDialog();
 
@@ -232,26 +203,20 @@ class TdlgCanonEosSDK : public QDialog {
   bool ProbeForSettings(TdlgCanonEosSdkSettings& settings);
   void FillSettingsChoices(TdlgCanonEosSdkSettings& settings);
   bool ExecSettingsDialog(TdlgCanonEosSdkSettings& settings);  // true: closed with OK
-  void BuildSkinControls();
-  void ShowNormalWindow();
-  // Which member holds each kind of skin element; ends with the decoration,
-  // which no member holds.
-  struct SkinElementMember {
-    SkinElementKind kind;
-    QPointer<QWidget> TdlgCanonEosSDK::*member;
-  };
-  static const SkinElementMember* SkinElementMembers();
-  void ForgetSkinElements();
-  void TakeSkinElements();                   // the shown layout's elements into their members
-  bool ShowSkinLayout(const QString& file);  // false: fall back to the normal window
-  QString MissingControlText() const;
-  void PlaceLiveViewInSkin();
-  bool PlaceSkinButtons();  // the click labels over the button pictures
-  void SetSkinWindowFrame(bool framed);
+  void BuildSkin();  // the click labels over a skin's buttons, and the skin
+
+  // Form components only the form itself uses.
+  QFrame* Panel3 = nullptr;
+  QFrame* beButtons = nullptr;
+  QWidget* ToolBar1 = nullptr;
+  QWidget* ToolBar2 = nullptr;
+  QTimer timSettings, timAuto;
 
   CaptureSharedState& state_;
   CaptureServices services_;
   std::unique_ptr<CaptureController> camera_;
+  int focusRepeat_ = 0;  // ticks at the current step size
+  QString driveMode_;
   bool releaseInProgress_ = false;
   qint64 pictureWaitStartMs_ = -1;  // when the shutter fired, on the clock; -1: not waiting
   bool autoReleasePending_ = false;
@@ -260,8 +225,7 @@ class TdlgCanonEosSDK : public QDialog {
   bool buttonRowHidden_ = false;
   // SetOuterSize before the frame was known, by dimension.
   bool outerWidthPending_ = false, outerHeightPending_ = false;
-  QRegion skinRegion_;
-  SkinDragFilter* skinDrag_ = nullptr;
+  std::unique_ptr<CaptureSkin> skin_;
 };
 
 }  // namespace vx

@@ -31,7 +31,7 @@ int GrownStep(int step) {
 }  // namespace
 
 void TdlgCanonEosSDK::btFocusFarXMouseDown(QToolButton* Sender) {
-  FFocusRepeat = 0;
+  focusRepeat_ = 0;
   timFocusRepeat.stop();
   timFocusRepeatTag = Sender->property("Tag").toInt();
   // The first step goes out on the press; if it raises, nothing repeats.
@@ -45,11 +45,11 @@ void TdlgCanonEosSDK::btFocusFarXMouseDown(QToolButton* Sender) {
 }
 
 void TdlgCanonEosSDK::timFocusRepeatTimer() {
-  if (FFocusRepeat == 10) {
-    FFocusRepeat = 0;
+  if (focusRepeat_ == 10) {
+    focusRepeat_ = 0;
     timFocusRepeatTag = GrownStep(timFocusRepeatTag);
   }
-  ++FFocusRepeat;
+  ++focusRepeat_;
   RemoteViewFinderDriveLensType value;
   if (!DriveValue(timFocusRepeatTag, value)) {
     timFocusRepeat.stop();
@@ -70,7 +70,7 @@ void TdlgCanonEosSDK::timFocusRepeatTimer() {
 }
 
 void TdlgCanonEosSDK::btFocusFarXMouseUp() {
-  FFocusRepeat = 0;
+  focusRepeat_ = 0;
   timFocusRepeatTag = 0;
   timFocusRepeat.stop();
 }

@@ -107,7 +107,7 @@ void TdlgCanonEosSDK::DoSetRotate(int ang) {
     Image1->hide();
     ImageR->show();
   }
-  if (SkinShown()) ShapeSkinWindow(ang);
+  if (skin_->Shown()) skin_->Shape(ang);
 }
 
 }  // namespace vx

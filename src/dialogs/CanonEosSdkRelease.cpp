@@ -44,7 +44,7 @@ void TdlgCanonEosSDK::btRelClick() {
 
 void TdlgCanonEosSDK::UpdateValueDelay(int del) {
   const QString text = del == -1 ? QStringLiteral(" ") : QString::number(del);
-  if (SkinShown()) {
+  if (skin_->Shown()) {
     // The skin shows the count through its layout data value "Delay".
     SetLayoutDataAndRefresh(QStringLiteral("Delay"), text, paSkin, nullptr);
   } else {

@@ -61,7 +61,7 @@ void TdlgCanonEosSDK::ConnectSettingsDialog() {
       [this](int angle) { DoSetRotate(angle); },
       [this](int seconds) { state_.delaySeconds = seconds; },
       [this](int mode) { state_.afterMode = mode; },
-      [this](const QString& skin) { LoadSkin(skin); },
+      [this](const QString& skin) { skin_->Load(skin); },
   });
   settings->SetAfModeLookup([](const QString& text) { return LookupAFModeCode(text); });
 }
@@ -86,8 +86,8 @@ QString TdlgCanonEosSDK::BuildSettingsString() {
   list = SetIntValueDef(QStringLiteral("Angle"), settings ? settings->AngleTag() : 0, 0, list);
   list = SetIntValueDef(QStringLiteral("Mirror"), settings && settings->ckMirror->isChecked(), 0,
                         list);
-  list = SetValue(QStringLiteral("Skin"), FCurrentSkin, list);
-  if (FCurrentSkin.isEmpty()) {
+  list = SetValue(QStringLiteral("Skin"), skin_->Current(), list);
+  if (skin_->Current().isEmpty()) {
     const QRect outer = frameGeometry();
     const int extra = (FAuto || state_.settingsOnly) ? HiddenButtonRowHeight() : 0;
     list = SetIntValue(QStringLiteral("Width"), outer.width(), list);
@@ -115,7 +115,7 @@ void TdlgCanonEosSDK::ApplySettingsString(const QString& Settings) {
   if (state_.viewfinderSupported) {
     state_.afterMode = 0;
     try {
-      LoadSkin(GetValue(QStringLiteral("Skin"), Settings));
+      skin_->Load(GetValue(QStringLiteral("Skin"), Settings));
     } catch (...) {
     }
     if (HasKey(QStringLiteral("Angle"), Settings))
@@ -124,7 +124,7 @@ void TdlgCanonEosSDK::ApplySettingsString(const QString& Settings) {
       settings->ckMirror->setChecked(GetBoolValue(QStringLiteral("Mirror"), Settings));
   }
   state_.delaySeconds = GetIntValue(QStringLiteral("Delay"), Settings, 0);
-  if (FCurrentSkin.isEmpty()) {
+  if (skin_->Current().isEmpty()) {
     // Stored sizes are outer sizes, frame included.
     // A size that is absent, not a number, or 0 or less keeps the current one.
     SetOuterSize(GetIntValue(QStringLiteral("Width"), Settings, 0),
@@ -159,7 +159,7 @@ void TdlgCanonEosSDK::UpdateComboValues(QComboBox* co) {
   TdlgCanonEosSdkSettings* settings = dlgCanonEosSdkSettings();
   if (!co) {
     FImageMode = ShootingModeText(params);
-    FDriveMode = DriveModeText(params);
+    driveMode_ = DriveModeText(params);
     if (settings) settings->laImageMode->setText(FImageMode);
   }
   if (settings) {
@@ -241,7 +241,7 @@ void TdlgCanonEosSDK::FillSettingsChoices(TdlgCanonEosSdkSettings& settings) {
   ListFileNames(ModuleFolder() + QStringLiteral("Canon_EOS_SDK_Skin"), QStringLiteral("*.vxb"));
   settings.cbSkin->addItems(FileNames());
   settings.cbAfterMode->setCurrentIndex(state_.afterMode);
-  SelectComboItem(*settings.cbSkin, FCurrentSkin, 0);
+  SelectComboItem(*settings.cbSkin, skin_->Current(), 0);
   settings.cbDelay->setCurrentIndex(state_.delaySeconds);
 }
 

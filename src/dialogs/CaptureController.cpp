@@ -1,6 +1,7 @@
 #include "dialogs/CaptureController.h"
 
 #include <QFile>
+#include <iterator>
 
 #include "camera/CamException.h"
 #include "dialogs/DialogSupport.h"
@@ -11,6 +12,32 @@
 #include "util/lumutils.h"
 
 namespace vx {
+namespace {
+
+struct EventText {
+  const char* english;
+  const char* swedish;
+};
+
+// Indexed by EventEnumType; EventNotUsed and values beyond the table add nothing.
+constexpr EventText kEventTexts[] = {
+    {"", ""},
+    {"Battery level normal", "Normal batterinivå"},
+    {"Battery level weak", "Låg batterinivå"},
+    {"Battery level safety low", "Farligt låg batterinivå"},
+    {"Battery level LB", "Batterinivå LB"},
+    {"Dial changed", "Programval har ändrats"},
+    {"CF gate opened", "CF luckan har öppnats"},
+    {"Battery cover opened", "Batteriluckan har öppnats"},
+    {"Camera connection disappeared", "Kameraanslutningen har upphört"},
+    {"Unrecoverable error", "Fel"},
+    {"Unknown command received", "Okänt anrop"},
+    {"Remote parameter changed", "Fjärrparameter har ändrats"},
+    {"Capture error", "Kamerainfångstfel"},
+    {"Shutdown reason not known", "Avstängning, okänd anledning"},
+};
+
+}  // namespace
 
 QString LogTime() { return clock().now().toString(QStringLiteral("mm:ss:zzz")); }
 
@@ -38,15 +65,10 @@ void CaptureController::SetHooks(CaptureHooks hooks) { hooks_ = std::move(hooks)
 
 void CaptureController::BindCamera() {
   // The component calls these from its timers: nothing may leave them.
-  camRemote_->SetOnEvent([this](const EventCallbackType& e) {
-    runGuarded([&] {
-      if (hooks_.cameraEvent) hooks_.cameraEvent(e);
-    });
-  });
+  camRemote_->SetOnEvent(
+      [this](const EventCallbackType& e) { runGuarded([&] { HandleCameraEvent(e); }); });
   camRemote_->SetOnRemoteEvent([this](RemoteEventCallbackType e, AdditionNotifyRemoteEventType& d) {
-    runGuarded([&] {
-      if (hooks_.remoteEvent) hooks_.remoteEvent(e, d);
-    });
+    runGuarded([&] { HandleRemoteEvent(e, d); });
   });
   camRemote_->SetOnRemoteTakePictureEvent(
       [this](int) { Log(QStringLiteral("Handles the picture")); });
@@ -66,6 +88,57 @@ void CaptureController::BindCamera() {
       if (hooks_.liveViewStopped) hooks_.liveViewStopped();
     });
   });
+}
+
+void CaptureController::HandleCameraEvent(const EventCallbackType& event) {
+  if (event.Severity == EventSeverityInfo) return;
+  LogLabel(QStringLiteral("CamRemoteEvent: "));
+  QString text;
+  if (event.Severity == EventSeverityWarning)
+    text = PickText(QStringLiteral("Camera warning event"), QStringLiteral("Kameravarning"));
+  else if (event.Severity == EventSeverityClosing)
+    text = PickText(QStringLiteral("Camera shutdown event"), QStringLiteral("Kameran stänger ner"));
+  QString eventText;
+  const size_t index = event.Event;
+  if (index > 0 && index < std::size(kEventTexts))
+    eventText = PickText(QString::fromUtf8(kEventTexts[index].english),
+                         QString::fromUtf8(kEventTexts[index].swedish));
+  QueueMessage({QStringLiteral("Camera event-") + eventText, text, 48, false});
+  Log(QStringLiteral("CamRemoteEvent: ") + text + QLatin1Char(' ') + LogTime());
+  if (event.Severity == EventSeverityClosing) {
+    // The camera is shutting down or gone: nothing more can be taken.
+    state_.lastError = eventText.isEmpty() ? text : text + QStringLiteral(": ") + eventText;
+    if (hooks_.cameraClosing) hooks_.cameraClosing();
+  }
+}
+
+void CaptureController::HandleRemoteEvent(RemoteEventCallbackType event,
+                                          AdditionNotifyRemoteEventType& data) {
+  LogLabel(QStringLiteral("CamRemoteRemoteEvent: "));
+  switch (event) {
+    case RemoteEventCallbackReleaseComplete:
+      Log(QStringLiteral("RemoteEventCallbackReleaseComplete"));
+      Log(QStringLiteral("ReleaseDataKindTakeOnlyPicture"));
+      break;
+    case RemoteEventCallbackChangedByUI:
+      Log(QStringLiteral("RemoteEventCallbackChangedByUI"));
+      break;
+    case RemoteEventCallbackCamReleaseOn:
+      Log(QStringLiteral("RemoteEventCallbackCamReleaseOn"));
+      break;
+    case RemoteEventCallbackReleaseImageReady:
+      Log(QStringLiteral("RemoteEventCallbackReleaseImageReady"));
+      if (data.TypeOfPicture == TypeOfPictureThumbnail) ++thumbnailsToReceive_;
+      if (data.TypeOfPicture == TypeOfPicturePicture) {
+        ++picturesToReceive_;
+        if (hooks_.pictureOffered) hooks_.pictureOffered();
+      }
+      Log(QStringLiteral("FThumbnailsToReceive :") + QString::number(thumbnailsToReceive_));
+      Log(QStringLiteral("FPicturesToReceive :") + QString::number(picturesToReceive_));
+      break;
+    default:
+      break;
+  }
 }
 
 void CaptureController::StartMessageThread() {

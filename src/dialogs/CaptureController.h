@@ -25,8 +25,9 @@ struct CameraFlags {
 struct CaptureHooks {
   // Remote mode opened with shooting parameters: the camera's values can be read.
   std::function<void()> shootingParametersReady;
-  std::function<void(const EventCallbackType&)> cameraEvent;
-  std::function<void(RemoteEventCallbackType, AdditionNotifyRemoteEventType&)> remoteEvent;
+  // The camera is shutting down or gone; the reason is in the last-error text.
+  std::function<void()> cameraClosing;
+  std::function<void()> pictureOffered;  // the camera has a picture to download
   std::function<void(QBuffer& jpeg, ViewfinderPositionType& metadata)> liveViewFrame;
   std::function<void()> liveViewStopped;
 };
@@ -60,6 +61,15 @@ class CaptureController {
   // The offered picture will not be downloaded: it is taken off the camera's list.
   void DiscardPicture();
 
+  // The component's camera events: warnings and shutdowns are shown through the
+  // message thread; a shutdown goes to the cameraClosing hook.
+  void HandleCameraEvent(const EventCallbackType& event);
+  // The component's remote events: logged, thumbnails and pictures counted;
+  // a picture goes to the pictureOffered hook.
+  void HandleRemoteEvent(RemoteEventCallbackType event, AdditionNotifyRemoteEventType& data);
+  int ThumbnailsToReceive() const { return thumbnailsToReceive_; }
+  int PicturesToReceive() const { return picturesToReceive_; }
+
   const CameraFlags& Flags() const { return flags_; }
   const ConnectInfoType& Info() const { return info_; }
   ConnectInfoType& Info() { return info_; }
@@ -80,6 +90,8 @@ class CaptureController {
   ConnectInfoType info_;
   RemoteFuncType capability_;
   ReleaseModeType releaseMode_ = ReleaseModeOnlyToPC;
+  int thumbnailsToReceive_ = 0;
+  int picturesToReceive_ = 0;
   std::unique_ptr<TCamRemote> camRemote_;
   std::unique_ptr<TMessageThread> messageThread_;
 };

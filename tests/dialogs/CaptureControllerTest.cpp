@@ -21,12 +21,7 @@ class CaptureControllerTest : public ::testing::Test {
     state.picturePath = dir.filePath(QStringLiteral("a.jpg"));
     controller = std::make_unique<vx::CaptureController>(state, vx::CaptureServices{});
     vx::CaptureHooks hooks;
-    hooks.remoteEvent = [this](vx::RemoteEventCallbackType event,
-                               vx::AdditionNotifyRemoteEventType& data) {
-      if (event == vx::RemoteEventCallbackReleaseImageReady &&
-          data.TypeOfPicture == vx::TypeOfPicturePicture)
-        ++picturesOffered;
-    };
+    hooks.pictureOffered = [this] { ++picturesOffered; };
     hooks.shootingParametersReady = [this] { ++valueReadings; };
     controller->SetHooks(std::move(hooks));
   }

@@ -327,9 +327,9 @@ TEST_F(CaptureDialogTest, FailedDownloadKeepsTheOldFileAndTheDialogOpen) {
 }
 
 TEST_F(CaptureDialogTest, CameraWarningIsShownThroughTheMessageThread) {
-  dialog->CamRemoteEvent({vx::EventSeverityInfo, vx::EventDialChanged});
+  dialog->Controller().HandleCameraEvent({vx::EventSeverityInfo, vx::EventDialChanged});
   EXPECT_TRUE(log.isEmpty());
-  dialog->CamRemoteEvent({vx::EventSeverityWarning, vx::EventBatteryLevelWeak});
+  dialog->Controller().HandleCameraEvent({vx::EventSeverityWarning, vx::EventBatteryLevelWeak});
   ASSERT_TRUE(WaitFor([&] { return !boxes.shown.isEmpty(); }, 4000));
   EXPECT_EQ(boxes.shown.first().caption, QStringLiteral("Camera event-Låg batterinivå"));
   EXPECT_EQ(boxes.shown.first().text, QStringLiteral("Kameravarning"));
@@ -551,15 +551,15 @@ TEST_F(CaptureDialogTest, NotificationsThatDoNotCloseTheDialog) {
   dialog->show();
   vx::AdditionNotifyRemoteEventType thumbnail;
   thumbnail.TypeOfPicture = vx::TypeOfPictureThumbnail;
-  dialog->CamRemoteRemoteEvent(vx::RemoteEventCallbackReleaseImageReady, thumbnail);
-  EXPECT_EQ(dialog->FThumbnailsToReceive, 1);
-  EXPECT_EQ(dialog->FPicturesToReceive, 0);
+  dialog->Controller().HandleRemoteEvent(vx::RemoteEventCallbackReleaseImageReady, thumbnail);
+  EXPECT_EQ(dialog->Controller().ThumbnailsToReceive(), 1);
+  EXPECT_EQ(dialog->Controller().PicturesToReceive(), 0);
   EXPECT_TRUE(log.contains(QStringLiteral("FThumbnailsToReceive :1")));
   // A picture reported after remote mode was closed: the developer box, no file.
   ASSERT_TRUE(dialog->Controller().CloseRemote());
   vx::AdditionNotifyRemoteEventType picture;
   picture.TypeOfPicture = vx::TypeOfPicturePicture;
-  dialog->CamRemoteRemoteEvent(vx::RemoteEventCallbackReleaseImageReady, picture);
+  dialog->Controller().HandleRemoteEvent(vx::RemoteEventCallbackReleaseImageReady, picture);
   EXPECT_EQ(boxes.Count(QStringLiteral("Exception, nearly. mReleaseProcessActive")), 1);
   EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{});
   EXPECT_TRUE(dialog->isVisible());

@@ -228,7 +228,7 @@ TEST_F(SettingsExchange, SkinNamesThatAreNoPlainNamesShowTheNormalWindow) {
         QStringLiteral("nosuchskin")}) {
     SCOPED_TRACE(name.toStdString());
     dialog->ApplySettingsString(QStringLiteral("Skin=") + name + QStringLiteral("\tWidth=640"));
-    EXPECT_TRUE(dialog->FCurrentSkin.isEmpty());
+    EXPECT_TRUE(dialog->Skin().Current().isEmpty());
     EXPECT_TRUE(dialog->paSkin->isHidden());
     EXPECT_FALSE(HasKey(QStringLiteral("Skin"), dialog->BuildSettingsString()));
     EXPECT_EQ(dialog->frameGeometry().width(), 640);  // the normal window's size applies
