@@ -54,7 +54,7 @@ bool TdlgCanonEosSDK::OpenForCapture(const std::function<QString()>& cameraSetti
                     {camera_->Info().CameraModelName}, true);
     if (!camera_->SwitchLiveView(true)) return false;
   }
-  FCanAF = StopAutoFocus(true);
+  FCanAF = camera_->StopAutoFocus(true);
   return true;
 }
 

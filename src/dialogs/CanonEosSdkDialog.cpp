@@ -327,7 +327,7 @@ void TdlgCanonEosSDK::closeEvent(QCloseEvent* event) {
 void TdlgCanonEosSDK::done(int result) {
   // FormClose: every way of closing (a modal result, Escape, the close box)
   // ends a running autofocus first.
-  if (isVisible()) runGuarded([this] { StopAutoFocus(false); });
+  if (isVisible()) runGuarded([this] { camera_->StopAutoFocus(false); });
   QDialog::done(result);
 }
 
@@ -368,7 +368,7 @@ void TdlgCanonEosSDK::keyPressEvent(QKeyEvent* event) {
 }
 
 void TdlgCanonEosSDK::btSettingsXClick() {
-  StopAutoFocus(false);
+  camera_->StopAutoFocus(false);
   ShowSettings();
 }
 

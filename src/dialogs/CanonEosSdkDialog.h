@@ -98,7 +98,6 @@ class TdlgCanonEosSDK : public QDialog {
   QString FSDKVersion;
   int FPreviewW = 0, FPreviewH = 0;
   bool FPreviewSizeSet = false;
-  bool FCameraAutoFocusing = false;
   QString FImageMode;
   int FAngle = 0;
   bool FMirror = false;
@@ -125,7 +124,6 @@ class TdlgCanonEosSDK : public QDialog {
   void btFocusFarClick();
   void btAutoFocusClick();
   void timAutoFocusDoneTimer();
-  bool StopAutoFocus(bool Force);
 
   // --- Picture taking (CanonEosSdkRelease.cpp) ---
   void btRelClick();

@@ -1,11 +1,9 @@
 // The capture dialog's focus controls: manual steps that grow while a button
 // is held, and a timed autofocus run.
-#include <QCoreApplication>
 #include <QToolButton>
 
 #include "camera/CamException.h"
 #include "dialogs/CanonEosSdkDialog.h"
-#include "util/lumutils.h"
 
 namespace vx {
 namespace {
@@ -80,35 +78,12 @@ void TdlgCanonEosSDK::btFocusFarClick() {
 }
 
 void TdlgCanonEosSDK::btAutoFocusClick() {
-  FCameraAutoFocusing = true;
-  QCoreApplication::processEvents();
-  try {
-    camera_->Component().RemoteActivateViewfinderAuto(true);
-  } catch (...) {
-    FCameraAutoFocusing = false;
-    return;
-  }
-  if (!timAutoFocusDone.isActive()) timAutoFocusDone.start();
+  if (camera_->StartAutoFocus() && !timAutoFocusDone.isActive()) timAutoFocusDone.start();
 }
 
 void TdlgCanonEosSDK::timAutoFocusDoneTimer() {
   timAutoFocusDone.stop();
-  StopAutoFocus(false);
-}
-
-bool TdlgCanonEosSDK::StopAutoFocus(bool Force) {
-  if (EqualsNoCase(camera_->Info().CameraModelName, QStringLiteral("Canon EOS 1000D")))
-    return false;
-  if (!Force && !FCameraAutoFocusing) return false;
-  bool accepted = true;
-  try {
-    camera_->Component().RemoteActivateViewfinderAuto(false);
-  } catch (...) {
-    accepted = false;
-  }
-  FCameraAutoFocusing = false;
-  QCoreApplication::processEvents();
-  return accepted;
+  camera_->StopAutoFocus(false);
 }
 
 }  // namespace vx

@@ -25,7 +25,7 @@ void TdlgCanonEosSDK::btRelClick() {
   }
   releaseInProgress_ = true;
   pictureWaitStartMs_ = -1;
-  StopAutoFocus(false);
+  camera_->StopAutoFocus(false);
   if (state_.delaySeconds > 0) {
     ShowCountdown(state_.delaySeconds, [this](int v) { UpdateValueDelay(v); });
     // Closed while counting (a capture bound ran out): no picture any more.

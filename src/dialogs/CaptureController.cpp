@@ -1,5 +1,6 @@
 #include "dialogs/CaptureController.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <iterator>
 
@@ -156,6 +157,32 @@ QString CaptureController::PickText(const QString& english, const QString& swedi
 void CaptureController::Log(const QString& line) const { writeDiagnosticLog(line); }
 
 void CaptureController::LogLabel(const QString& label) const { Log(label + LogTime()); }
+
+bool CaptureController::StartAutoFocus() {
+  autoFocusing_ = true;
+  QCoreApplication::processEvents();
+  try {
+    camRemote_->RemoteActivateViewfinderAuto(true);
+    return true;
+  } catch (...) {
+    autoFocusing_ = false;
+    return false;
+  }
+}
+
+bool CaptureController::StopAutoFocus(bool force) {
+  if (EqualsNoCase(info_.CameraModelName, QStringLiteral("Canon EOS 1000D"))) return false;
+  if (!force && !autoFocusing_) return false;
+  bool accepted = true;
+  try {
+    camRemote_->RemoteActivateViewfinderAuto(false);
+  } catch (...) {
+    accepted = false;
+  }
+  autoFocusing_ = false;
+  QCoreApplication::processEvents();
+  return accepted;
+}
 
 bool CaptureController::Connect() {
   state_.lastError.clear();

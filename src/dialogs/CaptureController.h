@@ -48,6 +48,14 @@ class CaptureController {
   // Queues a box on the message thread; nothing without one.
   void QueueMessage(const MessageQueueElementType& message);
 
+  // Autofocus in live view. Start: false when the camera refused. Stop ends a
+  // run (or, forced, asks the camera whether it takes the command at all):
+  // false when the camera refused it or, unforced, none was running. The
+  // Canon EOS 1000D is never offered autofocus.
+  bool StartAutoFocus();
+  bool StopAutoFocus(bool force);
+  bool AutoFocusing() const { return autoFocusing_; }
+
   bool Connect();
   bool OpenRemote(bool probe);   // lets an exception from the camera's remote start pass
   bool SwitchLiveView(bool on);  // opens remote mode first when it is closed
@@ -90,6 +98,7 @@ class CaptureController {
   ConnectInfoType info_;
   RemoteFuncType capability_;
   ReleaseModeType releaseMode_ = ReleaseModeOnlyToPC;
+  bool autoFocusing_ = false;
   int thumbnailsToReceive_ = 0;
   int picturesToReceive_ = 0;
   std::unique_ptr<TCamRemote> camRemote_;

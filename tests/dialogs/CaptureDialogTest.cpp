@@ -139,12 +139,12 @@ TEST_F(CaptureDialogTest, FocusButtonsAgainstAFailingCameraEndInTheExceptionHand
 TEST_F(CaptureDialogTest, The1000DIsNeverOfferedAutofocus) {
   OpenLiveView();
   sim.ClearJournal();
-  EXPECT_TRUE(dialog->StopAutoFocus(true));
+  EXPECT_TRUE(dialog->Controller().StopAutoFocus(true));
   EXPECT_FALSE(
       sim.Calls(QStringLiteral("EdsSendCommand")).filter(QStringLiteral("0x00000102")).isEmpty());
   dialog->Controller().Info().CameraModelName = QStringLiteral("cAnOn EoS 1000d");
   sim.ClearJournal();
-  EXPECT_FALSE(dialog->StopAutoFocus(true));
+  EXPECT_FALSE(dialog->Controller().StopAutoFocus(true));
   dialog->btRelClick();
   EXPECT_TRUE(
       sim.Calls(QStringLiteral("EdsSendCommand")).filter(QStringLiteral("0x00000102")).isEmpty());
@@ -338,7 +338,7 @@ TEST_F(CaptureDialogTest, CameraWarningIsShownThroughTheMessageThread) {
 
 TEST_F(CaptureDialogTest, AutofocusRunEndsByItsTimerOnReleaseAndOnClosing) {
   OpenLiveView();
-  dialog->FCanAF = dialog->StopAutoFocus(true);
+  dialog->FCanAF = dialog->Controller().StopAutoFocus(true);
   dialog->show();
   dialog->UpdateButtons();
   ASSERT_TRUE(dialog->btAF->isEnabled());
@@ -353,18 +353,18 @@ TEST_F(CaptureDialogTest, AutofocusRunEndsByItsTimerOnReleaseAndOnClosing) {
   // The run ends by itself: the 8-second timer stops it.
   sim.ClearJournal();
   dialog->btAF->click();
-  EXPECT_TRUE(dialog->FCameraAutoFocusing);
+  EXPECT_TRUE(dialog->Controller().AutoFocusing());
   EXPECT_TRUE(dialog->timAutoFocusDone.isActive());
   EXPECT_EQ(dialog->timAutoFocusDone.interval(), 8000);
   dialog->timAutoFocusDoneTimer();
-  EXPECT_FALSE(dialog->FCameraAutoFocusing || dialog->timAutoFocusDone.isActive());
+  EXPECT_FALSE(dialog->Controller().AutoFocusing() || dialog->timAutoFocusDone.isActive());
   EXPECT_EQ(afCommands(), (QStringList{"0x00000102, 1)", "0x00000102, 0)"}));
   // Closing during a run ends it first.
   sim.ClearJournal();
   dialog->btAF->click();
   dialog->btCancel->click();
   EXPECT_EQ(dialog->result(), 2);
-  EXPECT_FALSE(dialog->FCameraAutoFocusing);
+  EXPECT_FALSE(dialog->Controller().AutoFocusing());
   EXPECT_EQ(afCommands(), (QStringList{"0x00000102, 1)", "0x00000102, 0)"}));
   // A release during a run ends it before the shutter.
   ASSERT_TRUE(dialog->Controller().SwitchLiveView(true));
@@ -385,7 +385,7 @@ class ManualFocusCameraTest : public DialogFixture {
 
 TEST_F(ManualFocusCameraTest, ManualFocusModeDisablesAutofocus) {
   OpenLiveView();
-  dialog->FCanAF = dialog->StopAutoFocus(true);
+  dialog->FCanAF = dialog->Controller().StopAutoFocus(true);
   ASSERT_TRUE(dialog->FCanAF);
   // Before the probe the AF mode box is empty and disabled: it blocks nothing.
   dialog->UpdateButtons();
