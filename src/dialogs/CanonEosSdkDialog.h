@@ -4,8 +4,6 @@
 #include <QImage>
 #include <QList>
 #include <QMap>
-#include <QPointer>
-#include <QRegion>
 #include <QTimer>
 #include <memory>
 
@@ -36,9 +34,10 @@ struct CaptureOptions {
   bool hideTakePicture = false;
 };
 
-// The modal capture dialog: connects the camera, opens remote mode and live
-// view, shows the live view turned and mirrored, offers focus controls and
-// takes and downloads the picture. Modal result 1 = picture stored, 2 = closed.
+// The modal capture dialog: shows the live view turned and mirrored, offers
+// focus controls, the countdown, the settings and a skin, and takes the
+// picture. The camera sequence runs in its CaptureController, the skin in its
+// CaptureSkin. Modal result 1 = picture stored, 2 = closed.
 class TdlgCanonEosSDK : public QDialog {
   Q_OBJECT
  public:
