@@ -7,6 +7,7 @@
 #include <deque>
 #include <mutex>
 
+#include "platform/DiagnosticLog.h"
 #include "platform/MessageBoxService.h"
 
 namespace vx {
@@ -20,11 +21,6 @@ std::mutex& handlerMutex() {
 ExceptionHandler& installedHandler() {
   static ExceptionHandler handler;
   return handler;
-}
-
-std::function<void(const QString&)>& logSink() {
-  static std::function<void(const QString&)> sink;
-  return sink;
 }
 
 // The boxes of the default handler; touched on the UI thread only.
@@ -81,16 +77,7 @@ void queueBox(const QString& message) {
 }
 
 void logMessage(const QString& message) {
-  std::function<void(const QString&)> sink;
-  {
-    std::lock_guard lock(handlerMutex());
-    sink = logSink();
-  }
-  if (sink) {
-    sink(message);
-  } else {
-    std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
-  }
+  if (!writeDiagnosticLog(message)) std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
 }
 
 void defaultHandler(std::exception_ptr error) {
@@ -119,14 +106,13 @@ QString exceptionMessage(std::exception_ptr error) {
   return QStringLiteral("Unknown exception");
 }
 
+void reportApplicationError(const QString& message) {
+  handleApplicationException(std::make_exception_ptr(CamError(message)));
+}
+
 void setApplicationExceptionHandler(ExceptionHandler handler) {
   std::lock_guard lock(handlerMutex());
   installedHandler() = std::move(handler);
-}
-
-void setExceptionLogSink(std::function<void(const QString&)> sink) {
-  std::lock_guard lock(handlerMutex());
-  logSink() = std::move(sink);
 }
 
 void handleApplicationException(std::exception_ptr error) {

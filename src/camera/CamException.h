@@ -43,8 +43,8 @@ QString exceptionMessage(std::exception_ptr error);
 // The application's one exception handler for code that runs from Qt's event
 // loop (timer ticks, queued deliveries, owner events): nothing may leave a
 // slot, so every such place catches and hands the exception here. Any thread
-// may call it. The default handler logs the message (to the exception log
-// sink, else to standard error) and shows it in a non-modal box on the UI
+// may call it. The default handler logs the message (to the diagnostic log,
+// platform/DiagnosticLog.h, else to standard error) and shows it in a non-modal box on the UI
 // thread, one box at a time: a message arriving while a box is open waits
 // until that box has closed, and a message equal to one already open or
 // waiting is not shown twice. The application may install its own handler
@@ -53,9 +53,9 @@ using ExceptionHandler = std::function<void(std::exception_ptr)>;
 void setApplicationExceptionHandler(ExceptionHandler handler);
 void handleApplicationException(std::exception_ptr error);
 
-// Where the default handler logs each message (the plug-in installs its
-// diagnostic log); an empty function logs to standard error.
-void setExceptionLogSink(std::function<void(const QString&)> sink);
+// Hands a failure that is no exception (a message only) to the application's
+// handler, as a CamError carrying the message.
+void reportApplicationError(const QString& message);
 
 // Runs f and hands any exception to the application's handler.
 template <typename F>

@@ -1,6 +1,7 @@
 #include "dialogs/CanonEosSdkDialog.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMetaObject>
@@ -11,10 +12,11 @@
 #include "camera/CamException.h"
 #include "dialogs/ResizeFrame.h"
 #include "dialogs/RotateImage.h"
+#include "dialogs/SkinControls.h"
 #include "dialogs/ToolIcons.h"
 #include "dialogs/WindowPlacement.h"
 #include "dialogs/uCanonEosSdkSettings.h"
-#include "platform/Clock.h"
+#include "platform/DiagnosticLog.h"
 #include "platform/MessageBoxService.h"
 
 namespace vx {
@@ -45,16 +47,13 @@ void InitTimer(QTimer& timer, const char* name, int interval) {
 
 }  // namespace
 
-QString LogTime() { return clock().now().toString(QStringLiteral("mm:ss:zzz")); }
-
 TdlgCanonEosSDK::TdlgCanonEosSDK(CaptureSharedState& state, CaptureServices services)
     : QDialog(nullptr, kNormalWindowFlags), state_(state), services_(std::move(services)) {
   setObjectName(QStringLiteral("dlgCanonEosSDK"));
   setFont(FormFont());
   setModal(true);
   BuildForm();
-  CamRemote = std::make_unique<TCamRemote>(this);
-  CamRemote->SetEOSViewfinderRefreshInterval(100);
+  camera_ = std::make_unique<CaptureController>(state_, services_);
   BindCamera();
   InitTimer(timSettings, "timSettings", 100);
   InitTimer(timAutoFocusDone, "timAutoFocusDone", 8000);
@@ -64,10 +63,37 @@ TdlgCanonEosSDK::TdlgCanonEosSDK(CaptureSharedState& state, CaptureServices serv
           [this] { runGuarded([this] { timSettingsTimer(); }); });
   connect(&timAutoFocusDone, &QTimer::timeout, this,
           [this] { runGuarded([this] { timAutoFocusDoneTimer(); }); });
-  connect(&timFocusRepeat, &QTimer::timeout, this, [this] { timFocusRepeatTimer(); });
+  connect(&timFocusRepeat, &QTimer::timeout, this,
+          [this] { runGuarded([this] { timFocusRepeatTimer(); }); });
   connect(&timAuto, &QTimer::timeout, this, [this] { runGuarded([this] { timAutoTimer(); }); });
   resize(kClientWidth, kClientHeight);
   CentreOnScreen(this);
+}
+
+void TdlgCanonEosSDK::StartMessageThread() { camera_->StartMessageThread(); }
+
+void TdlgCanonEosSDK::ApplyHostOptions(const CaptureOptions& options) {
+  FAuto = options.autoRelease;
+  if (options.hideSettings) btSettings->hide();
+  if (options.hideFocus) {
+    btFocusFar->hide();
+    btFocusNear->hide();
+    btAF->hide();
+  }
+  if (options.hideTakePicture) btRel->hide();
+}
+
+void TdlgCanonEosSDK::SetSdkVersion(const QString& version) {
+  FSDKVersion = version;
+  // A skin shown by the stored settings got its texts before the version was
+  // known: give "Info" and "SDKVersion" the version now.
+  if (skin_->Shown()) skin_->SetTexts();
+}
+
+bool TdlgCanonEosSDK::RunCapture() {
+  if ((FAuto || state_.settingsOnly) && !skin_->Shown()) HideButtonRow();
+  if (!state_.viewfinderSupported && FAuto) timAuto.start();
+  return exec() == 1;
 }
 
 void TdlgCanonEosSDK::BuildForm() {
@@ -111,7 +137,35 @@ void TdlgCanonEosSDK::BuildForm() {
   paSkin->setObjectName(QStringLiteral("paSkin"));
   paSkin->hide();
   paBord->onResize = [this] { paBordResize(); };
-  BuildSkinControls();
+  BuildSkin();
+}
+
+void TdlgCanonEosSDK::BuildSkin() {
+  const auto label = [this](const char* name, void (TdlgCanonEosSDK::*handler)()) {
+    auto* l = new SkinClickLabel(paSkin);
+    l->setObjectName(QLatin1String(name));
+    connect(l, &SkinClickLabel::clicked, this,
+            [this, handler] { runGuarded([&] { (this->*handler)(); }); });
+    return l;
+  };
+  lumlabTakePicture = label("lumlabTakePicture", &TdlgCanonEosSDK::btRelClick);
+  lumlabSettings = label("lumlabSettings", &TdlgCanonEosSDK::btSettingsXClick);
+  lumlabCancel = label("lumlabCancel", &TdlgCanonEosSDK::btCancelClick);
+  SkinForm form;
+  form.window = this;
+  form.normalFlags = kNormalWindowFlags;
+  form.normalPanel = paNoSkin;
+  form.surface = paSkin;
+  form.imageArea = paIm;
+  form.image = Image1;
+  form.turnedImage = ImageR;
+  form.delayLabel = laDelay;
+  form.takePicture = lumlabTakePicture;
+  form.settings = lumlabSettings;
+  form.cancel = lumlabCancel;
+  skin_ = std::make_unique<CaptureSkin>(
+      form, [this](const QString& en, const QString& sv) { return PickText(en, sv); },
+      [this] { return FSDKVersion; });
 }
 
 void TdlgCanonEosSDK::BuildButtonRow() {
@@ -140,8 +194,10 @@ void TdlgCanonEosSDK::BuildButtonRow() {
   btCancel->setObjectName(QStringLiteral("btCancel"));
   btCancel->setAutoDefault(false);
   for (QToolButton* b : {btFocusFar, btFocusNear}) {
-    connect(b, &QToolButton::pressed, this, [this, b] { btFocusFarXMouseDown(b); });
-    connect(b, &QToolButton::released, this, [this] { btFocusFarXMouseUp(); });
+    connect(b, &QToolButton::pressed, this,
+            [this, b] { runGuarded([this, b] { btFocusFarXMouseDown(b); }); });
+    connect(b, &QToolButton::released, this,
+            [this] { runGuarded([this] { btFocusFarXMouseUp(); }); });
   }
   connect(btFocusFar, &QToolButton::clicked, this,
           [this] { runGuarded([this] { btFocusFarClick(); }); });
@@ -150,29 +206,26 @@ void TdlgCanonEosSDK::BuildButtonRow() {
   connect(btSettings, &QToolButton::clicked, this,
           [this] { runGuarded([this] { btSettingsXClick(); }); });
   connect(btRel, &QPushButton::clicked, this, [this] { runGuarded([this] { btRelClick(); }); });
-  connect(btCancel, &QPushButton::clicked, this, [this] { btCancelClick(); });
+  connect(btCancel, &QPushButton::clicked, this,
+          [this] { runGuarded([this] { btCancelClick(); }); });
 }
 
 void TdlgCanonEosSDK::BindCamera() {
-  // The component calls these from its timers: nothing may leave them.
-  CamRemote->SetOnEvent(
-      [this](const EventCallbackType& e) { runGuarded([&] { CamRemoteEvent(e); }); });
-  CamRemote->SetOnRemoteEvent([this](RemoteEventCallbackType e, AdditionNotifyRemoteEventType& d) {
-    runGuarded([&] { CamRemoteRemoteEvent(e, d); });
-  });
-  CamRemote->SetOnRemoteTakePictureEvent(
-      [this](int) { Log(QStringLiteral("Handles the picture")); });
-  CamRemote->SetOnRemoteGetPictureEvent(
-      [this](int) { Log(QStringLiteral("Receiving the picture to disc")); });
-  CamRemote->SetOnRemoteProbeParamEvent([this](int percent) {
-    Log(QStringLiteral("Probes remote parameters. ") + QString::number(percent) +
-        QStringLiteral(" percent done."));
-  });
-  CamRemote->SetOnViewfinderEvent([this](QBuffer& jpeg, ViewfinderPositionType& meta) {
-    runGuarded([&] { CamRemoteViewfinderEvent(jpeg, meta); });
-  });
-  CamRemote->SetOnViewfinderStoppedEvent(
-      [this] { runGuarded([this] { CamRemoteViewfinderStopped(); }); });
+  CaptureHooks hooks;
+  hooks.shootingParametersReady = [this] {
+    GetCameraValues();
+    UpdateComboValues(nullptr);
+  };
+  hooks.cameraClosing = [this] { EndAfterError(); };
+  hooks.pictureOffered = [this] {
+    QCoreApplication::processEvents();
+    DownloadPicture();
+  };
+  hooks.liveViewFrame = [this](QBuffer& jpeg, ViewfinderPositionType& meta) {
+    CamRemoteViewfinderEvent(jpeg, meta);
+  };
+  hooks.liveViewStopped = [this] { CamRemoteViewfinderStopped(); };
+  camera_->SetHooks(std::move(hooks));
 }
 
 void TdlgCanonEosSDK::LayoutForm() {
@@ -180,7 +233,7 @@ void TdlgCanonEosSDK::LayoutForm() {
   paNoSkin->setGeometry(all);
   // paSkin keeps the size of its skin (ShowLayout sets it).
   int bottom = all.height();
-  if (paButtons->isVisibleTo(this) || !FButtonRowHidden) {
+  if (paButtons->isVisibleTo(this) || !buttonRowHidden_) {
     paButtons->setGeometry(0, bottom - kButtonRowHeight, all.width(), kButtonRowHeight);
     bottom -= kButtonRowHeight;
     beButtons->setGeometry(0, bottom - kButtonBevelHeight, all.width(), kButtonBevelHeight);
@@ -199,9 +252,9 @@ void TdlgCanonEosSDK::resizeEvent(QResizeEvent* event) {
 }
 
 void TdlgCanonEosSDK::HideButtonRow() {
-  if (FButtonRowHidden) return;
+  if (buttonRowHidden_) return;
   // The design heights: a hidden form has not laid out its children yet.
-  FButtonRowHidden = true;
+  buttonRowHidden_ = true;
   paButtons->hide();
   beButtons->hide();
   resize(width(), height() - kButtonRowHeight - kButtonBevelHeight);
@@ -209,7 +262,7 @@ void TdlgCanonEosSDK::HideButtonRow() {
 }
 
 int TdlgCanonEosSDK::HiddenButtonRowHeight() const {
-  return FButtonRowHidden ? kButtonRowHeight + kButtonBevelHeight : 0;
+  return buttonRowHidden_ ? kButtonRowHeight + kButtonBevelHeight : 0;
 }
 
 void TdlgCanonEosSDK::SetOuterSize(int outerWidth, int outerHeight) {
@@ -226,20 +279,20 @@ void TdlgCanonEosSDK::SetOuterSize(int outerWidth, int outerHeight) {
   CentreOnScreen(this);
   // A window that was never shown has no frame yet: take it off once known.
   if (!isVisible()) {
-    FOuterWidthPending |= outerWidth > 0;
-    FOuterHeightPending |= outerHeight > 0;
+    outerWidthPending_ |= outerWidth > 0;
+    outerHeightPending_ |= outerHeight > 0;
   }
 }
 
 void TdlgCanonEosSDK::TakeFrameFromSize() {
-  if (!FOuterWidthPending && !FOuterHeightPending) return;
+  if (!outerWidthPending_ && !outerHeightPending_) return;
   const QRect outer = frameGeometry();
   const int frameW = outer.width() - width();
   const int frameH = outer.height() - height();
   if (frameW <= 0 && frameH <= 0) return;  // not known yet
-  resize(FOuterWidthPending ? qMax(1, width() - frameW) : width(),
-         FOuterHeightPending ? qMax(1, height() - frameH) : height());
-  FOuterWidthPending = FOuterHeightPending = false;
+  resize(outerWidthPending_ ? qMax(1, width() - frameW) : width(),
+         outerHeightPending_ ? qMax(1, height() - frameH) : height());
+  outerWidthPending_ = outerHeightPending_ = false;
   CentreOnScreen(this);
 }
 
@@ -247,9 +300,7 @@ QString TdlgCanonEosSDK::PickText(const QString& english, const QString& swedish
   return services_.pickText ? services_.pickText(english, swedish) : swedish;
 }
 
-void TdlgCanonEosSDK::Log(const QString& line) const {
-  if (services_.writeLog) services_.writeLog(line);
-}
+void TdlgCanonEosSDK::Log(const QString& line) const { writeDiagnosticLog(line); }
 
 void TdlgCanonEosSDK::LogLabel(const QString& label) const { Log(label + LogTime()); }
 
@@ -262,9 +313,9 @@ void TdlgCanonEosSDK::showEvent(QShowEvent* event) {
   LogLabel(QStringLiteral("FormShow: "));
   if (state_.settingsOnly) timSettings.start();
   UpdateButtons();
-  if (FAutoReleasePending) QueueAutomaticRelease();
+  if (autoReleasePending_) QueueAutomaticRelease();
   // Ended before it was shown (live view lost with its first frame): end now.
-  if (FEndedByError) QMetaObject::invokeMethod(this, [this] { done(2); }, Qt::QueuedConnection);
+  if (endedByError_) QMetaObject::invokeMethod(this, [this] { done(2); }, Qt::QueuedConnection);
 }
 
 void TdlgCanonEosSDK::moveEvent(QMoveEvent* event) {
@@ -279,7 +330,7 @@ void TdlgCanonEosSDK::closeEvent(QCloseEvent* event) {
 void TdlgCanonEosSDK::done(int result) {
   // FormClose: every way of closing (a modal result, Escape, the close box)
   // ends a running autofocus first.
-  if (isVisible()) runGuarded([this] { StopAutoFocus(false); });
+  if (isVisible()) runGuarded([this] { camera_->StopAutoFocus(false); });
   QDialog::done(result);
 }
 
@@ -289,7 +340,7 @@ void TdlgCanonEosSDK::btCancelClick() { done(2); }
 
 void TdlgCanonEosSDK::CancelWithError(const QString& text) {
   state_.lastError = text;
-  FEndedByError = true;
+  endedByError_ = true;
   // A settings dialog open over this one closes as its Cancel would.
   if (TdlgCanonEosSdkSettings* settings = Settings(); settings && settings->isVisible())
     settings->done(2);
@@ -320,7 +371,7 @@ void TdlgCanonEosSDK::keyPressEvent(QKeyEvent* event) {
 }
 
 void TdlgCanonEosSDK::btSettingsXClick() {
-  StopAutoFocus(false);
+  camera_->StopAutoFocus(false);
   ShowSettings();
 }
 
@@ -336,17 +387,7 @@ TdlgCanonEosSDK::~TdlgCanonEosSDK() {
   timFocusRepeat.stop();
   timAuto.stop();
   FreeSettingsDialog();
-  if (FCameraConnected) DisconnectFromCamera();
-  try {
-    CamRemote->CloseCameraEnumeration();
-  } catch (...) {
-  }
-  if (FMessageThread) {
-    FMessageThread->Terminate();
-    FMessageThread->WaitFor();
-    FMessageThread.reset();
-  }
-  CamRemote.reset();
+  camera_.reset();  // closes the camera and ends the message thread
 }
 
 }  // namespace vx

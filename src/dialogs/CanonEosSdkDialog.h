@@ -4,14 +4,12 @@
 #include <QImage>
 #include <QList>
 #include <QMap>
-#include <QPointer>
-#include <QRegion>
 #include <QTimer>
 #include <memory>
 
-#include "camera/CamRemote.h"
-#include "camera/MessageThread.h"
+#include "dialogs/CaptureController.h"
 #include "dialogs/CaptureEnvironment.h"
+#include "dialogs/CaptureSkin.h"
 #include "imaging/LiveViewDecoder.h"
 #include "layout/LayoutPanel.h"
 
@@ -26,13 +24,21 @@ namespace vx {
 
 class TRotateImage;
 class SkinClickLabel;
-class SkinDragFilter;
 class TdlgCanonEosSdkSettings;
 class ResizeFrame;
 
-// The modal capture dialog: connects the camera, opens remote mode and live
-// view, shows the live view turned and mirrored, offers focus controls and
-// takes and downloads the picture. Modal result 1 = picture stored, 2 = closed.
+// The host's options for one capture.
+struct CaptureOptions {
+  bool autoRelease = false;  // released by the first live view frame (or a timer)
+  bool hideSettings = false;
+  bool hideFocus = false;
+  bool hideTakePicture = false;
+};
+
+// The modal capture dialog: shows the live view turned and mirrored, offers
+// focus controls, the countdown, the settings and a skin, and takes the
+// picture. The camera sequence runs in its CaptureController, the skin in its
+// CaptureSkin. Modal result 1 = picture stored, 2 = closed.
 class TdlgCanonEosSDK : public QDialog {
   Q_OBJECT
  public:
@@ -48,71 +54,61 @@ class TdlgCanonEosSDK : public QDialog {
   TdlgCanonEosSDK(CaptureSharedState& state, CaptureServices services);
   ~TdlgCanonEosSDK() override;  // FormDestroy: never raises
 
+  // --- What the plug-in asks of the dialog for one capture ---
+  void StartMessageThread();  // the thread that shows camera warnings
+  void ApplyHostOptions(const CaptureOptions& options);
+  // Connects, opens remote mode, sends cameraSettings() (called once remote
+  // mode is open; a string that cannot be sent is passed over) and starts live
+  // view, with a status window meanwhile. Failure: false, the reason in the
+  // last-error text.
+  bool OpenForCapture(const std::function<QString()>& cameraSettings);
+  // The SDK's version for the skin's texts (refreshed when a skin is shown).
+  void SetSdkVersion(const QString& version);
+  // Shows the dialog modally until it closes; true when a picture was stored.
+  bool RunCapture();
+
   // --- Components (owned by the form, in build order) ---
   QFrame* paNoSkin = nullptr;
-  QFrame* Panel3 = nullptr;
   ResizeFrame* paBord = nullptr;
   QFrame* paImx = nullptr;
   QFrame* paIm = nullptr;
   TRotateImage* ImageR = nullptr;
   TRotateImage* Image1 = nullptr;
   QLabel* laDelay = nullptr;
-  QFrame* beButtons = nullptr;
   QFrame* paButtons = nullptr;
   QPushButton* btRel = nullptr;
   QPushButton* btCancel = nullptr;
-  QWidget* ToolBar1 = nullptr;
   QToolButton* btFocusFar = nullptr;
   QToolButton* btFocusNear = nullptr;
   QToolButton* btAF = nullptr;
-  QWidget* ToolBar2 = nullptr;
   QToolButton* btSettings = nullptr;
   LayoutPanel* paSkin = nullptr;  // the skin's surface (Skin*.cpp)
   SkinClickLabel* lumlabTakePicture = nullptr;
   SkinClickLabel* lumlabSettings = nullptr;
   SkinClickLabel* lumlabCancel = nullptr;
-  std::unique_ptr<TCamRemote> CamRemote;
-  QTimer timSettings, timAutoFocusDone, timFocusRepeat, timAuto;
+  QTimer timAutoFocusDone, timFocusRepeat;
   int timFocusRepeatTag = 0;  // the current step code
 
   // --- State ---
-  bool FCameraConnected = false;
-  bool FCameraEnumerated = false;
-  bool FCameraActive = false;
-  bool FCameraReleaseActive = false;
-  ConnectInfoType FCameraInfo;
-  RemoteFuncType FCameraCapability;
-  ReleaseModeType FCameraReleaseMode = ReleaseModeOnlyToPC;
   // For each exchanged setting (by its key), the supported codes in combo order.
   QMap<QString, QList<int>> FCameraRemoteSettings;
-  bool FCameraVF = false;
-  bool FCameraProbeDone = false;
-  std::unique_ptr<TMessageThread> FMessageThread;
   bool FCanAF = false;
   bool FVFFirstImageDone = false;
   bool FAuto = false;
-  int FThumbnailsToReceive = 0;
-  int FPicturesToReceive = 0;
   QString FSDKVersion;
-  QString FCurrentSkin;
   int FPreviewW = 0, FPreviewH = 0;
   bool FPreviewSizeSet = false;
-  bool FCameraAutoFocusing = false;
-  int FFocusRepeat = 0;
-  QString FImageMode, FDriveMode;
+  QString FImageMode;
   int FAngle = 0;
   bool FMirror = false;
 
-  // --- Connection (CanonEosSdkConnect.cpp) ---
+  // The camera sequence and its flags, widget-free.
+  CaptureController& Controller() { return *camera_; }
+  // The skin shown in place of the normal window (CaptureSkin.cpp).
+  CaptureSkin& Skin() { return *skin_; }
+  const CaptureSkin& Skin() const { return *skin_; }
+  // --- Opening for a capture, the buttons' state (CanonEosSdkConnect.cpp) ---
   void UpdateButtons();
-  bool ConnectToCamera();
-  void DisconnectFromCamera();
-  bool OpenCamera(bool Probe);  // lets an exception from RemoteStart pass
-  bool CloseCamera();
-  bool SwitchViewfinder(bool On);
-  void CamRemoteEvent(const EventCallbackType& Event);
-  void CamRemoteRemoteEvent(RemoteEventCallbackType Event,
-                            AdditionNotifyRemoteEventType& EventData);
 
   // --- Live view (CanonEosSdkLiveView.cpp) ---
   void CamRemoteViewfinderEvent(QBuffer& Jpegdata, ViewfinderPositionType& Metadata);
@@ -128,20 +124,15 @@ class TdlgCanonEosSDK : public QDialog {
   void btFocusFarClick();
   void btAutoFocusClick();
   void timAutoFocusDoneTimer();
-  bool StopAutoFocus(bool Force);
 
   // --- Picture taking (CanonEosSdkRelease.cpp) ---
   void btRelClick();
-  bool TakePicture();
-  void DownloadPicture();
-  // The offered picture will not be downloaded: it is taken off the camera's
-  // list, or the next release would store it in place of its own.
-  void DiscardPicture();
+  void DownloadPicture();  // closes with 1 once stored, else ends after the error
   void UpdateValueDelay(int del);
   void timAutoTimer();
   // The automatic release of the first frame: at once when shown, else on showing.
   void QueueAutomaticRelease();
-  bool ReleaseInProgress() const { return FReleaseInProgress; }
+  bool ReleaseInProgress() const { return releaseInProgress_; }
   // How long a fired shutter blocks further releases while no picture arrives.
   static constexpr qint64 kPictureWaitMs = 30000;
 
@@ -163,31 +154,12 @@ class TdlgCanonEosSDK : public QDialog {
   // With a display the dialog stays open.
   void EndAfterError();
   // The dialog was closed by CancelWithError or EndAfterError.
-  bool EndedByError() const { return FEndedByError; }
+  bool EndedByError() const { return endedByError_; }
 
   // --- Handlers ---
   void btCancelClick();
   void btSettingsXClick();
   void timSettingsTimer();
-
-  // --- Skin (SkinDialog.cpp) ---
-  QPointer<QWidget> conMask, conVF;
-  QPointer<QWidget> conTakePicture, conTakePictureDown, conTakePictureOver;
-  QPointer<QWidget> conSettings, conSettingsDown, conSettingsOver;
-  QPointer<QWidget> conCancel, conCancelDown, conCancelOver;
-  int FSkinAng = 0;  // clockwise angle the skin's controls are turned to
-  int FSkinW = 0, FSkinH = 0;
-  bool FDown = false;
-  int Fx = 0, Fy = 0;
-  void LoadSkin(const QString& skin);
-  void ShapeSkinWindow(int angle);
-  void RotateSkinControl(int delta, QWidget* control);
-  void SetSkinTexts();
-  void FormMouseDown(int x, int y);
-  void FormMouseMove(int x, int y);
-  void FormMouseUp();
-  bool SkinShown() const;  // paSkin is shown (not hidden), the form shown or not
-  QRegion SkinRegion() const { return FSkinRegion; }  // the window region cut from the mask
 
   // Wires the settings dialog's handlers to this dialog (after CreateSettingsDialog).
   void ConnectSettingsDialog();
@@ -218,32 +190,41 @@ class TdlgCanonEosSDK : public QDialog {
 
  private:
   void BuildForm();
+  bool OpenRemoteForCapture();  // remote mode, with its status text
   void BuildButtonRow();
   void BindCamera();
   void LayoutForm();
   void TakeFrameFromSize();
   TdlgCanonEosSdkSettings* Settings() const;
-  void BuildSkinControls();
-  void ShowNormalWindow();
-  void ForgetSkinElements();
-  void SetSkinWindowFrame(bool framed);
+  bool RunSettingsDialog();
+  // Opens the camera for its lists of choices; false when it could not.
+  bool ProbeForSettings(TdlgCanonEosSdkSettings& settings);
+  void FillSettingsChoices(TdlgCanonEosSdkSettings& settings);
+  bool ExecSettingsDialog(TdlgCanonEosSdkSettings& settings);  // true: closed with OK
+  void BuildSkin();  // the click labels over a skin's buttons, and the skin
+
+  // Form components only the form itself uses.
+  QFrame* Panel3 = nullptr;
+  QFrame* beButtons = nullptr;
+  QWidget* ToolBar1 = nullptr;
+  QWidget* ToolBar2 = nullptr;
+  QTimer timSettings, timAuto;
 
   CaptureSharedState& state_;
   CaptureServices services_;
-  bool FReleaseInProgress = false;
-  qint64 FPictureWaitStartMs = -1;  // when the shutter fired, on the clock; -1: not waiting
-  bool FAutoReleasePending = false;
-  bool FEndedByError = false;
-  bool FBadFrameShown = false;
-  LiveViewDecoder FLiveView;
-  bool FButtonRowHidden = false;
+  std::unique_ptr<CaptureController> camera_;
+  int focusRepeat_ = 0;  // ticks at the current step size
+  QString driveMode_;
+  bool releaseInProgress_ = false;
+  qint64 pictureWaitStartMs_ = -1;  // when the shutter fired, on the clock; -1: not waiting
+  bool autoReleasePending_ = false;
+  bool endedByError_ = false;
+  bool badFrameShown_ = false;
+  LiveViewDecoder liveView_;
+  bool buttonRowHidden_ = false;
   // SetOuterSize before the frame was known, by dimension.
-  bool FOuterWidthPending = false, FOuterHeightPending = false;
-  QRegion FSkinRegion;
-  SkinDragFilter* FSkinDrag = nullptr;
+  bool outerWidthPending_ = false, outerHeightPending_ = false;
+  std::unique_ptr<CaptureSkin> skin_;
 };
-
-// "nn:ss:zzz" of the current time (minutes, seconds, milliseconds).
-QString LogTime();
 
 }  // namespace vx

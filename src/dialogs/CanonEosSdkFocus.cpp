@@ -1,11 +1,9 @@
 // The capture dialog's focus controls: manual steps that grow while a button
 // is held, and a timed autofocus run.
-#include <QCoreApplication>
 #include <QToolButton>
 
+#include "camera/CamException.h"
 #include "dialogs/CanonEosSdkDialog.h"
-#include "dialogs/DialogSupport.h"
-#include "util/lumutils.h"
 
 namespace vx {
 namespace {
@@ -31,83 +29,61 @@ int GrownStep(int step) {
 }  // namespace
 
 void TdlgCanonEosSDK::btFocusFarXMouseDown(QToolButton* Sender) {
-  FFocusRepeat = 0;
+  focusRepeat_ = 0;
   timFocusRepeat.stop();
   timFocusRepeatTag = Sender->property("Tag").toInt();
   // The first step goes out on the press; if it raises, nothing repeats.
   try {
     timFocusRepeatTimer();
-  } catch (const std::exception& e) {
-    ShowExceptionMessage(QString::fromUtf8(e.what()));
+  } catch (...) {
+    handleApplicationException(std::current_exception());
     return;
   }
   timFocusRepeat.start();
 }
 
 void TdlgCanonEosSDK::timFocusRepeatTimer() {
-  if (FFocusRepeat == 10) {
-    FFocusRepeat = 0;
+  if (focusRepeat_ == 10) {
+    focusRepeat_ = 0;
     timFocusRepeatTag = GrownStep(timFocusRepeatTag);
   }
-  ++FFocusRepeat;
+  ++focusRepeat_;
   RemoteViewFinderDriveLensType value;
   if (!DriveValue(timFocusRepeatTag, value)) {
     timFocusRepeat.stop();
     return;
   }
   if (!timFocusRepeat.isActive()) {
-    CamRemote->RemoteSetViewfinderDriveLens(value);  // the press: raises to the caller
+    camera_->Component().RemoteSetViewfinderDriveLens(value);  // the press: raises to the caller
     return;
   }
   // A repeating tick that fails stops the repetition and reports once.
   try {
-    CamRemote->RemoteSetViewfinderDriveLens(value);
-  } catch (const std::exception& e) {
+    camera_->Component().RemoteSetViewfinderDriveLens(value);
+  } catch (...) {
     timFocusRepeat.stop();
     timFocusRepeatTag = 0;
-    ShowExceptionMessage(QString::fromUtf8(e.what()));
+    handleApplicationException(std::current_exception());
   }
 }
 
 void TdlgCanonEosSDK::btFocusFarXMouseUp() {
-  FFocusRepeat = 0;
+  focusRepeat_ = 0;
   timFocusRepeatTag = 0;
   timFocusRepeat.stop();
 }
 
 void TdlgCanonEosSDK::btFocusFarClick() {
-  CamRemote->RemoteSetViewfinderDriveLens(RemoteViewFinderDriveLensNear1);
+  camera_->Component().RemoteSetViewfinderDriveLens(RemoteViewFinderDriveLensNear1);
 }
 
 void TdlgCanonEosSDK::btAutoFocusClick() {
-  FCameraAutoFocusing = true;
-  QCoreApplication::processEvents();
-  try {
-    CamRemote->RemoteActivateViewfinderAuto(true);
-  } catch (...) {
-    FCameraAutoFocusing = false;
-    return;
-  }
-  if (!timAutoFocusDone.isActive()) timAutoFocusDone.start();
+  if (camera_->StartAutoFocus() && !timAutoFocusDone.isActive()) timAutoFocusDone.start();
 }
 
 void TdlgCanonEosSDK::timAutoFocusDoneTimer() {
   timAutoFocusDone.stop();
-  StopAutoFocus(false);
-}
-
-bool TdlgCanonEosSDK::StopAutoFocus(bool Force) {
-  if (EqualsNoCase(FCameraInfo.CameraModelName, QStringLiteral("Canon EOS 1000D"))) return false;
-  if (!Force && !FCameraAutoFocusing) return false;
-  bool accepted = true;
-  try {
-    CamRemote->RemoteActivateViewfinderAuto(false);
-  } catch (...) {
-    accepted = false;
-  }
-  FCameraAutoFocusing = false;
-  QCoreApplication::processEvents();
-  return accepted;
+  camera_->StopAutoFocus(false);
 }
 
 }  // namespace vx

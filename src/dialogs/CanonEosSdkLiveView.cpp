@@ -4,8 +4,8 @@
 #include <QLabel>
 #include <QMetaObject>
 
+#include "camera/CamException.h"
 #include "dialogs/CanonEosSdkDialog.h"
-#include "dialogs/DialogSupport.h"
 #include "dialogs/PictureArea.h"
 #include "dialogs/ResizeFrame.h"
 #include "dialogs/RotateImage.h"
@@ -19,12 +19,12 @@ void TdlgCanonEosSDK::CamRemoteViewfinderEvent(QBuffer& Jpegdata, ViewfinderPosi
   const TRotateImage* target = settings && settings->AngleTag() != 0 ? ImageR : Image1;
   QString error;
   const QImage frame =
-      FLiveView.Decode(Jpegdata.data(), FPreviewSizeSet ? target->PictureCover() : QSize(), &error);
+      liveView_.Decode(Jpegdata.data(), FPreviewSizeSet ? target->PictureCover() : QSize(), &error);
   if (frame.isNull()) {
     // An undecodable frame changes nothing; it is reported once per dialog.
-    if (!FBadFrameShown) {
-      FBadFrameShown = true;
-      ShowExceptionMessage(QStringLiteral("Live view frame could not be decoded: ") + error);
+    if (!badFrameShown_) {
+      badFrameShown_ = true;
+      reportApplicationError(QStringLiteral("Live view frame could not be decoded: ") + error);
     }
     return;
   }
@@ -43,8 +43,8 @@ void TdlgCanonEosSDK::CamRemoteViewfinderStopped() {
 void TdlgCanonEosSDK::ShowFrame(const QImage& frame) {
   if (!FPreviewSizeSet) {
     FPreviewSizeSet = true;
-    FPreviewW = FLiveView.FrameSize().width();
-    FPreviewH = FLiveView.FrameSize().height();
+    FPreviewW = liveView_.FrameSize().width();
+    FPreviewH = liveView_.FrameSize().height();
     paBordResize();
   }
   TdlgCanonEosSdkSettings* settings = dlgCanonEosSdkSettings();
@@ -96,7 +96,7 @@ void TdlgCanonEosSDK::DoSetRotate(int ang) {
     Image1->hide();
     ImageR->show();
   }
-  if (SkinShown()) ShapeSkinWindow(ang);
+  if (skin_->Shown()) skin_->Shape(ang);
 }
 
 }  // namespace vx

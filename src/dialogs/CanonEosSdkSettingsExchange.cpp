@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QScopeGuard>
 #include <QToolButton>
 
 #include "dialogs/CanonEosSdkDialog.h"
@@ -60,17 +61,17 @@ void TdlgCanonEosSDK::ConnectSettingsDialog() {
       [this](int angle) { DoSetRotate(angle); },
       [this](int seconds) { state_.delaySeconds = seconds; },
       [this](int mode) { state_.afterMode = mode; },
-      [this](const QString& skin) { LoadSkin(skin); },
+      [this](const QString& skin) { skin_->Load(skin); },
   });
   settings->SetAfModeLookup([](const QString& text) { return LookupAFModeCode(text); });
 }
 
 QString TdlgCanonEosSDK::GetComboValue(QComboBox* combo) const {
-  return FCameraProbeDone ? combo->currentText() : combo->toolTip();
+  return camera_->Flags().probeDone ? combo->currentText() : combo->toolTip();
 }
 
 QString TdlgCanonEosSDK::BuildSettingsString() {
-  const RemoteReleaseParametersType params = CamRemote->RemoteGetRemoteParams();
+  const RemoteReleaseParametersType params = camera_->Component().RemoteGetRemoteParams();
   TdlgCanonEosSdkSettings* settings = dlgCanonEosSdkSettings();
   QString list;
   for (const SettingRow& row : SettingRows()) {
@@ -85,8 +86,8 @@ QString TdlgCanonEosSDK::BuildSettingsString() {
   list = SetIntValueDef(QStringLiteral("Angle"), settings ? settings->AngleTag() : 0, 0, list);
   list = SetIntValueDef(QStringLiteral("Mirror"), settings && settings->ckMirror->isChecked(), 0,
                         list);
-  list = SetValue(QStringLiteral("Skin"), FCurrentSkin, list);
-  if (FCurrentSkin.isEmpty()) {
+  list = SetValue(QStringLiteral("Skin"), skin_->Current(), list);
+  if (skin_->Current().isEmpty()) {
     const QRect outer = frameGeometry();
     const int extra = (FAuto || state_.settingsOnly) ? HiddenButtonRowHeight() : 0;
     list = SetIntValue(QStringLiteral("Width"), outer.width(), list);
@@ -106,7 +107,7 @@ void TdlgCanonEosSDK::ApplySettingsString(const QString& Settings) {
     for (const SettingRow& row : SettingRows())
       row.set(params, row.lookup(GetValue(row.key, Settings)));
     Log(QStringLiteral("Set Camera Settings: start2 - ") + LogTime());
-    CamRemote->RemoteSetRemoteParams(params);
+    camera_->Component().RemoteSetRemoteParams(params);
     state_.settingsSent = true;
     HoldSentInHints(params);
   }
@@ -114,7 +115,7 @@ void TdlgCanonEosSDK::ApplySettingsString(const QString& Settings) {
   if (state_.viewfinderSupported) {
     state_.afterMode = 0;
     try {
-      LoadSkin(GetValue(QStringLiteral("Skin"), Settings));
+      skin_->Load(GetValue(QStringLiteral("Skin"), Settings));
     } catch (...) {
     }
     if (HasKey(QStringLiteral("Angle"), Settings))
@@ -123,7 +124,7 @@ void TdlgCanonEosSDK::ApplySettingsString(const QString& Settings) {
       settings->ckMirror->setChecked(GetBoolValue(QStringLiteral("Mirror"), Settings));
   }
   state_.delaySeconds = GetIntValue(QStringLiteral("Delay"), Settings, 0);
-  if (FCurrentSkin.isEmpty()) {
+  if (skin_->Current().isEmpty()) {
     // Stored sizes are outer sizes, frame included.
     // A size that is absent, not a number, or 0 or less keeps the current one.
     SetOuterSize(GetIntValue(QStringLiteral("Width"), Settings, 0),
@@ -138,7 +139,7 @@ void TdlgCanonEosSDK::GetCameraValues() {
   for (const SettingRow& row : SettingRows()) {
     QList<int>& codes = FCameraRemoteSettings[row.key];
     codes.clear();
-    const std::vector<bool> supported = row.supported(FCameraCapability.RemoteParamSupported);
+    const std::vector<bool> supported = row.supported(camera_->Capability().RemoteParamSupported);
     for (int code = 1; code <= row.lastCode && code < int(supported.size()); ++code)
       if (supported[size_t(code)]) codes << code;
     QComboBox* combo = row.combo(*settings);
@@ -154,17 +155,17 @@ void TdlgCanonEosSDK::GetCameraValues() {
 }
 
 void TdlgCanonEosSDK::UpdateComboValues(QComboBox* co) {
-  const RemoteReleaseParametersType params = CamRemote->RemoteGetRemoteParams();
+  const RemoteReleaseParametersType params = camera_->Component().RemoteGetRemoteParams();
   TdlgCanonEosSdkSettings* settings = dlgCanonEosSdkSettings();
   if (!co) {
     FImageMode = ShootingModeText(params);
-    FDriveMode = DriveModeText(params);
+    driveMode_ = DriveModeText(params);
     if (settings) settings->laImageMode->setText(FImageMode);
   }
   if (settings) {
     for (const SettingRow& row : SettingRows()) {
       QComboBox* combo = row.combo(*settings);
-      if (FCameraProbeDone) {
+      if (camera_->Flags().probeDone) {
         if (!co || co == combo) SelectComboItem(*combo, row.text(row.get(params)), -1);
       } else if (HeldInHint(row)) {
         combo->setToolTip(row.text(row.get(params)));
@@ -189,62 +190,73 @@ void TdlgCanonEosSDK::SetCameraValues(QComboBox* co) {
     // A combo without a selection leaves its setting unchanged.
     row.set(params, index >= 0 && index < codes.size() ? codes[index] : 0);
   }
-  CamRemote->RemoteSetRemoteParams(params);
+  camera_->Component().RemoteSetRemoteParams(params);
 }
 
 bool TdlgCanonEosSDK::ShowSettings() {
-  const auto show = [this]() -> bool {
-    TdlgCanonEosSdkSettings* settings = dlgCanonEosSdkSettings();
-    if (!settings) return false;
-    if (isVisible()) {
-      if (!btSettings->isEnabled() && !state_.settingsOnly) return false;
-      QCoreApplication::processEvents();
-    }
-    if (!FCameraProbeDone) {
-      QApplication::setOverrideCursor(Qt::WaitCursor);
-      bool opened = false;
-      try {
-        opened = OpenCamera(true);
-      } catch (...) {
-        QApplication::restoreOverrideCursor();
-        throw;
-      }
-      QApplication::restoreOverrideCursor();
-      if (!opened) {
-        // The reason is in the last-error text (command 2 returns it).
-        if (state_.settingsOnly) done(2);
-        return false;
-      }
-      UpdateComboValues(nullptr);
-      ListFileNames(ModuleFolder() + QStringLiteral("Canon_EOS_SDK_Skin"), QStringLiteral("*.vxb"));
-      settings->cbSkin->addItems(FileNames());
-      settings->cbAfterMode->setCurrentIndex(state_.afterMode);
-      SelectComboItem(*settings->cbSkin, FCurrentSkin, 0);
-      settings->cbDelay->setCurrentIndex(state_.delaySeconds);
-    }
-    if (settings->isVisible()) return true;
-    if (isVisible()) PlaceSettingsDialog(*settings, *this);
-    const QString snapshot = BuildSettingsString();
-    const bool accepted = settings->exec() == 1;
-    if (accepted) {
-      state_.settingsChanged = true;
-    } else if (settings->Changed()) {
-      state_.settingsSent = false;
-      ApplySettingsString(WithDefaultsWritten(snapshot));
-      UpdateComboValues(nullptr);
-    }
-    if (state_.settingsOnly) done(accepted ? 1 : 2);
-    UpdateButtons();
-    return accepted;
-  };
   // A failure (the probe, the snapshot, the rollback) reaches the caller's
-  // default display; in settings-only mode the capture dialog closes with 2.
+  // exception handler; in settings-only mode the capture dialog closes with 2.
   try {
-    return show();
+    return RunSettingsDialog();
   } catch (...) {
     if (state_.settingsOnly) done(2);
     throw;
   }
+}
+
+bool TdlgCanonEosSDK::RunSettingsDialog() {
+  TdlgCanonEosSdkSettings* settings = dlgCanonEosSdkSettings();
+  if (!settings) return false;
+  if (isVisible()) {
+    if (!btSettings->isEnabled() && !state_.settingsOnly) return false;
+    QCoreApplication::processEvents();
+  }
+  if (!camera_->Flags().probeDone && !ProbeForSettings(*settings)) {
+    // The reason is in the last-error text (command 2 returns it).
+    if (state_.settingsOnly) done(2);
+    return false;
+  }
+  if (settings->isVisible()) return true;
+  if (isVisible()) PlaceSettingsDialog(*settings, *this);
+  const bool accepted = ExecSettingsDialog(*settings);
+  if (state_.settingsOnly) done(accepted ? 1 : 2);
+  UpdateButtons();
+  return accepted;
+}
+
+bool TdlgCanonEosSDK::ProbeForSettings(TdlgCanonEosSdkSettings& settings) {
+  bool opened = false;
+  {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const auto restoreCursor = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
+    opened = camera_->OpenRemote(true);
+  }
+  if (!opened) return false;
+  UpdateComboValues(nullptr);
+  FillSettingsChoices(settings);
+  return true;
+}
+
+void TdlgCanonEosSDK::FillSettingsChoices(TdlgCanonEosSdkSettings& settings) {
+  ListFileNames(ModuleFolder() + QStringLiteral("Canon_EOS_SDK_Skin"), QStringLiteral("*.vxb"));
+  settings.cbSkin->addItems(FileNames());
+  settings.cbAfterMode->setCurrentIndex(state_.afterMode);
+  SelectComboItem(*settings.cbSkin, skin_->Current(), 0);
+  settings.cbDelay->setCurrentIndex(state_.delaySeconds);
+}
+
+bool TdlgCanonEosSDK::ExecSettingsDialog(TdlgCanonEosSdkSettings& settings) {
+  const QString snapshot = BuildSettingsString();
+  const bool accepted = settings.exec() == 1;
+  if (accepted) {
+    state_.settingsChanged = true;
+  } else if (settings.Changed()) {
+    // Cancel after changes: the camera goes back to the values it had.
+    state_.settingsSent = false;
+    ApplySettingsString(WithDefaultsWritten(snapshot));
+    UpdateComboValues(nullptr);
+  }
+  return accepted;
 }
 
 }  // namespace vx

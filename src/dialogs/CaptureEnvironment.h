@@ -6,8 +6,9 @@
 namespace vx {
 
 // The plug-in-wide values that the capture dialog reads and writes. They
-// outlive the dialog (which exists for one capture command); the plug-in owns
-// them and hands them to the dialog.
+// outlive the dialog (which exists for one capture command); the plug-in's
+// state is made of them (plugin/PluginState.h) and is handed to the dialog by
+// reference. The dialog only reads the host's permissions and the mode.
 struct CaptureSharedState {
   QString lastError;                 // user-facing text of the last failure
   bool viewfinderSupported = false;  // of the camera opened last
@@ -25,8 +26,6 @@ struct CaptureSharedState {
 struct CaptureServices {
   // The bilingual rule: the host's translation of the English text, else the Swedish.
   std::function<QString(const QString& english, const QString& swedish)> pickText;
-  // One line of the diagnostic log (the time stamp is added by the log).
-  std::function<void(const QString& line)> writeLog;
 };
 
 }  // namespace vx

@@ -8,15 +8,16 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "camera/CamException.h"
 #include "dialogs/DialogSupport.h"
 
 namespace vx {
 namespace {
 
 // Shows value through display, then repaints window (if any). Whatever that
-// raises goes to the default display: the countdown itself goes on.
+// raises goes to the application's exception handler: the countdown itself goes on.
 void ShowValue(const TdlgDelay::ValueDisplay& display, int value, QWidget* window) {
-  RunGuarded([&] {
+  runGuarded([&] {
     if (display) display(value);
     if (window) window->repaint();
   });

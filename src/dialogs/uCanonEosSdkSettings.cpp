@@ -10,7 +10,7 @@
 #include <QPushButton>
 #include <QToolButton>
 
-#include "dialogs/DialogSupport.h"
+#include "camera/CamException.h"
 #include "dialogs/ToolIcons.h"
 #include "util/lumutils.h"
 
@@ -173,9 +173,9 @@ void TdlgCanonEosSdkSettings::SetAngle(int clockwise) {
 }
 
 void TdlgCanonEosSdkSettings::ComboBoxSizeChange(QComboBox* sender) {
-  // A value the camera does not take is shown through the default display and
-  // marks nothing as changed; the dialog stays open.
-  RunGuarded([&] {
+  // A value the camera does not take goes to the application's exception
+  // handler and marks nothing as changed; the dialog stays open.
+  runGuarded([&] {
     if (actions_.setCameraValues) actions_.setCameraValues(sender);
     changed_ = true;
   });

@@ -3,7 +3,8 @@
 #include <QCoreApplication>
 #include <atomic>
 #include <cstdio>
-#include <mutex>
+
+#include "platform/DiagnosticLog.h"
 
 namespace vx {
 namespace {
@@ -15,9 +16,6 @@ UnattendedMessageBoxService& unattendedService() {
 
 std::atomic<MessageBoxService*> installed{nullptr};
 std::atomic<MessageBoxService*> defaultService{nullptr};
-
-std::mutex sinkMutex;
-std::function<void(const QString&)> logSink;
 
 QString describe(const MessageBoxRequest& request, int answer) {
   return QStringLiteral("Message box \"%1\": %2 -> %3")
@@ -66,20 +64,10 @@ int defaultButton(unsigned flags) {
   }
 }
 
-void setMessageBoxLogSink(std::function<void(const QString&)> sink) {
-  std::lock_guard lock(sinkMutex);
-  logSink = std::move(sink);
-}
-
 int UnattendedMessageBoxService::show(const MessageBoxRequest& request) {
   const int answer = defaultButton(request.flags);
   const QString line = describe(request, answer);
-  std::function<void(const QString&)> sink;
-  {
-    std::lock_guard lock(sinkMutex);
-    sink = logSink;
-  }
-  if (sink) sink(line);
+  writeDiagnosticLog(line);
   std::fprintf(stderr, "%s\n", line.toLocal8Bit().constData());
   return answer;
 }

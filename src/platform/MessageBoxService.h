@@ -33,7 +33,8 @@ struct MessageBoxRequest {
 
 // Shows message boxes. There is one service per process; it runs on the UI
 // thread. The default service shows real boxes, or, unattended (no display, or
-// VXPLUGIN_UNATTENDED=1), writes each box to the log and to standard error and
+// VXPLUGIN_UNATTENDED=1), writes each box to the diagnostic log
+// (platform/DiagnosticLog.h) and to standard error and
 // answers it with its default button. Tests install a service of their own to
 // record the boxes and answer them.
 class MessageBoxService {
@@ -77,11 +78,7 @@ class ScopedUnattendedMode {
 // its button set (OK; Yes; the second button with MbDefButton2).
 int defaultButton(unsigned flags);
 
-// Where unattended boxes are logged besides standard error (the plug-in
-// installs its diagnostic log here). Empty function: standard error only.
-void setMessageBoxLogSink(std::function<void(const QString&)> sink);
-
-// Writes each box to the log sink and standard error and answers it with its
+// Writes each box to the diagnostic log and standard error and answers it with its
 // default button; showNonModal calls done at once.
 class UnattendedMessageBoxService final : public MessageBoxService {
  public:

@@ -4,18 +4,13 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QFrame>
-#include <QPushButton>
 #include <QScopeGuard>
 #include <QTimer>
-#include <QToolButton>
 
 #include "VxVersion.h"
-#include "camera/CamException.h"
 #include "dialogs/CanonEosSdkDialog.h"
 #include "dialogs/DialogSupport.h"
 #include "dialogs/uCanonEosSdkSettings.h"
-#include "dialogs/uDStat.h"
 #include "platform/AppObject.h"
 #include "plugin/CameraSettingsStore.h"
 #include "plugin/CaptureChecks.h"
@@ -31,38 +26,9 @@ namespace {
 using vx::TdlgCanonEosSDK;
 
 TdlgCanonEosSDK* gDialog = nullptr;  // dlgCanonEosSDK
-vx::CaptureSharedState gShared;      // the dialog's view of the plug-in-wide state
-
-// The dialog works on gShared; these keep it and the plug-in-wide state equal
-// at each hand-over.
-void ShareState() {
-  const PluginState& p = pluginState();
-  gShared.lastError = p.lastError;
-  gShared.viewfinderSupported = p.viewfinderSupported;
-  gShared.canSettings = p.canSettings;
-  gShared.canFocus = p.canFocus;
-  gShared.settingsOnly = p.settingsOnlyMode;
-  gShared.delaySeconds = p.delaySeconds;
-  gShared.afterMode = p.afterMode;
-  gShared.settingsSent = p.settingsSent;
-  gShared.settingsChanged = p.settingsChanged;
-  gShared.picturePath = p.picturePath;
-}
-
-void TakeBackState() {
-  PluginState& p = pluginState();
-  p.lastError = gShared.lastError;
-  p.viewfinderSupported = gShared.viewfinderSupported;
-  p.delaySeconds = gShared.delaySeconds;
-  p.afterMode = gShared.afterMode;
-  p.settingsSent = gShared.settingsSent;
-  p.settingsChanged = gShared.settingsChanged;
-  p.picturePath = gShared.picturePath;
-}
 
 vx::CaptureServices Services() {
-  return {[](const QString& en, const QString& sv) { return PickText(en, sv); },
-          [](const QString& line) { WriteLog(line); }};
+  return {[](const QString& en, const QString& sv) { return PickText(en, sv); }};
 }
 
 // The plug-in's windows take the module's camera icon from the application.
@@ -90,76 +56,43 @@ bool CreateCaptureDialog() {
     if (!vx::AppObject::ensure())
       return CreationFailed(PickText(QStringLiteral("No application object for the capture dialog"),
                                      QStringLiteral("Inget programobjekt finns för fotodialogen")));
-    gDialog = new TdlgCanonEosSDK(gShared, Services());
+    UseWriteLogAsDiagnosticLog();
+    gDialog = new TdlgCanonEosSDK(pluginState(), Services());
     SetApplicationIcon();
-    gDialog->FPreviewSizeSet = false;
     if (!vx::CreateSettingsDialog())
       return CreationFailed(PickText(QStringLiteral("The settings dialog could not be created"),
                                      QStringLiteral("Inställningsdialogen kunde inte skapas")));
     gDialog->ConnectSettingsDialog();
-    gDialog->FMessageThread = std::make_unique<vx::TMessageThread>();
+    gDialog->StartMessageThread();
     return true;
   } catch (...) {
     return CreationFailed(vx::CurrentExceptionText());
   }
 }
 
-// Step 3: the host's options and the file name.
-void ReadCaptureText(QString& text, bool& autoRelease, CaptureTimeout& timeout) {
-  if (!text.contains(u'=')) return;
-  const QString list = text;
-  timeout = ReadCaptureTimeout(list);
-  if (HasKey(QStringLiteral("Auto"), list))
-    autoRelease = GetBoolValue(QStringLiteral("Auto"), list);
-  if (GetBoolValue(QStringLiteral("HideSettings"), list)) gDialog->btSettings->hide();
-  if (GetBoolValue(QStringLiteral("HideFocus"), list)) {
-    gDialog->btFocusFar->hide();
-    gDialog->btFocusNear->hide();
-    gDialog->btAF->hide();
+// The host's options and the file name: text becomes the file name when it
+// is a list of options.
+void ReadCaptureText(QString& text, bool autoRelease, CaptureTimeout& timeout) {
+  vx::CaptureOptions options;
+  options.autoRelease = autoRelease;
+  if (text.contains(u'=')) {
+    const QString list = text;
+    timeout = ReadCaptureTimeout(list);
+    if (HasKey(QStringLiteral("Auto"), list))
+      options.autoRelease = GetBoolValue(QStringLiteral("Auto"), list);
+    options.hideSettings = GetBoolValue(QStringLiteral("HideSettings"), list);
+    options.hideFocus = GetBoolValue(QStringLiteral("HideFocus"), list);
+    options.hideTakePicture = GetBoolValue(QStringLiteral("HideTakePicture"), list);
+    text = GetValue(QStringLiteral("File"), list);
   }
-  if (GetBoolValue(QStringLiteral("HideTakePicture"), list)) gDialog->btRel->hide();
-  text = GetValue(QStringLiteral("File"), list);
+  gDialog->ApplyHostOptions(options);
 }
 
-// Steps 5 to 11: connection, remote mode, stored settings, live view.
-bool OpenCameraRoad() {
-  bool ok = true;
-  if (!gDialog->FCameraConnected) {
-    vx::ShowStatus(PickText(QStringLiteral("Connecting to EOS-camera..."),
-                            QStringLiteral("Ansluter till Canon EOS SDK...")),
-                   false);
-    ok = gDialog->ConnectToCamera();
-  }
-  if (ok && !gDialog->FCameraActive) {
-    vx::SetStatusFormat(PickText(QStringLiteral("Starting remote connection to %s..."),
-                                 QStringLiteral("Startar fjärrstyrning av %s...")),
-                        {gDialog->FCameraInfo.CameraModelName}, true);
-    try {
-      ok = gDialog->OpenCamera(false);
-    } catch (...) {
-      // Remote mode raised: a failed step like the others (-1 with its message).
-      ok = false;
-      gShared.lastError = vx::CurrentExceptionText();
-    }
-  }
-  if (ok && !pluginState().hostSettings) {
-    TakeBackState();
-    LoadCameraSettings();
-  }
-  if (ok && !pluginState().cameraSettings.isEmpty()) {
-    try {
-      gDialog->ApplySettingsString(pluginState().cameraSettings);
-    } catch (...) {
-    }
-  }
-  if (ok && gShared.viewfinderSupported && !gDialog->FCameraVF) {
-    vx::SetStatusFormat(PickText(QStringLiteral("Opening %s..."), QStringLiteral("Öppnar %s...")),
-                        {gDialog->FCameraInfo.CameraModelName}, true);
-    ok = gDialog->SwitchViewfinder(true);
-  }
-  if (ok) gDialog->FCanAF = gDialog->StopAutoFocus(true);
-  vx::CloseStatus();
-  return ok;
+// The camera settings to send once remote mode is open: the host's, else the
+// stored ones.
+QString CameraSettingsForCapture() {
+  if (!pluginState().hostSettings) LoadCameraSettings();
+  return pluginState().cameraSettings;
 }
 
 void SetCaption(bool ok) {
@@ -167,11 +100,8 @@ void SetCaption(bool ok) {
   if (ok) {
     try {
       if (const auto version = GetFileVersionText(QStringLiteral("EDSDK.DLL"))) {
-        gDialog->FSDKVersion = *version;
+        gDialog->SetSdkVersion(*version);
         caption += QStringLiteral(" - SDK ver. ") + *version;
-        // A skin shown by the stored settings got its texts before the
-        // version was known: give "Info" and "SDKVersion" the version now.
-        if (gDialog->SkinShown()) gDialog->SetSkinTexts();
       }
     } catch (...) {
     }
@@ -179,7 +109,7 @@ void SetCaption(bool ok) {
   gDialog->setWindowTitle(caption);
 }
 
-// Step 14: the settings string and the result text. A failure to build the
+// The settings string and the result text. A failure to build the
 // string keeps the old one and reports no change, but the picture is still
 // handed back.
 void HandBack(bool taken, QString& text) {
@@ -193,20 +123,19 @@ void HandBack(bool taken, QString& text) {
     WriteLog(QStringLiteral("BuildSettingsString failed: ") + vx::CurrentExceptionText());
   }
   if (built) {
-    if (!gShared.settingsChanged) gShared.settingsChanged = (s != p.cameraSettings);
-    if (gShared.settingsChanged) p.cameraSettings = s;
+    if (!p.settingsChanged) p.settingsChanged = (s != p.cameraSettings);
+    if (p.settingsChanged) p.cameraSettings = s;
   }
-  const bool changed = built && gShared.settingsChanged;
+  const bool changed = built && p.settingsChanged;
   if (taken) {
     text.clear();
-    text = SetValue(QStringLiteral("Fil"), gShared.picturePath, text);
+    text = SetValue(QStringLiteral("Fil"), p.picturePath, text);
     vx::TdlgCanonEosSdkSettings* settings = vx::dlgCanonEosSdkSettings();
     const int angle = settings ? settings->AngleTag() : 0;
     if (angle != 0) text = SetIntValue(QStringLiteral("Angle"), angle, text);
     if (changed) text = SetIntValue(QStringLiteral("SettingsChanged"), 1, text);
   }
-  gShared.afterMode = 0;
-  TakeBackState();
+  p.afterMode = 0;
   if (changed && !p.hostSettings) SaveCameraSettings();
 }
 
@@ -228,20 +157,20 @@ void BoundCapture(QTimer& bound, const CaptureTimeout& timeout, const QElapsedTi
 // be stored fails before a picture is taken. Failure: false, the reason in the
 // last-error text.
 bool ChoosePicturePath(const QString& file) {
-  gShared.picturePath = file;
+  PluginState& state = pluginState();
+  state.picturePath = file;
   if (file.isEmpty()) {
     try {
-      gShared.picturePath = TempFolder() + QStringLiteral("temp.jpg");
+      state.picturePath = TempFolder() + QStringLiteral("temp.jpg");
     } catch (...) {
       // No private temporary folder: nowhere safe for the picture.
-      gShared.lastError =
-          PickText(QStringLiteral("No private temporary folder is available"),
-                   QStringLiteral("Ingen privat tillfällig mapp finns tillgänglig"));
+      state.lastError = PickText(QStringLiteral("No private temporary folder is available"),
+                                 QStringLiteral("Ingen privat tillfällig mapp finns tillgänglig"));
       return false;
     }
   }
-  if (const auto error = PicturePathError(gShared.picturePath)) {
-    gShared.lastError = *error;
+  if (const auto error = PicturePathError(state.picturePath)) {
+    state.lastError = *error;
     return false;
   }
   return true;
@@ -254,45 +183,38 @@ bool CaptureCommand(QString& text, bool autoRelease) {
   bool taken = false;
   QElapsedTimer started;
   started.start();
+  PluginState& state = pluginState();
   PrepareSdkFolder();
-  ShareState();
   if (!CreateCaptureDialog()) {
-    text = pluginState().lastError;
+    text = state.lastError;
     return false;
   }
   // Whatever leaves this command, no dialog is left for the next one to reuse.
   const auto freeOnAnyWayOut = qScopeGuard([] { FreeCaptureDialog(); });
-  gDialog->FVFFirstImageDone = false;
   CaptureTimeout timeout;
   ReadCaptureText(text, autoRelease, timeout);
   if (!timeout.error.isEmpty()) {
     ok = false;
-    gShared.lastError = timeout.error;
+    state.lastError = timeout.error;
   }
-  if (gShared.settingsOnly)
-    gShared.picturePath = text;  // no picture: nowhere to store one
+  if (state.settingsOnly)
+    state.picturePath = text;  // no picture: nowhere to store one
   else if (ok)
     ok = ChoosePicturePath(text);
-  gDialog->FAuto = autoRelease;
-  if (ok) ok = OpenCameraRoad();
+  if (ok) ok = gDialog->OpenForCapture(CameraSettingsForCapture);
   SetCaption(ok);
   if (ok) {
-    if ((gDialog->FAuto || gShared.settingsOnly) && !gDialog->SkinShown()) gDialog->HideButtonRow();
-    if (!gShared.viewfinderSupported && gDialog->FAuto) gDialog->timAuto.start();
     QTimer bound;
     BoundCapture(bound, timeout, started);
-    taken = gDialog->exec() == 1;
+    taken = gDialog->RunCapture();
     bound.stop();
     HandBack(taken, text);
     // Closed on an error (unattended) or by the bound: the host gets the reason.
-    if (!taken && gDialog->EndedByError()) text = gShared.lastError;
+    if (!taken && gDialog->EndedByError()) text = state.lastError;
   } else {
-    TakeBackState();
-    text = pluginState().lastError;
+    text = state.lastError;
   }
-  const QString lastError = gShared.lastError;
   FreeCaptureDialog();
-  pluginState().lastError = ok ? lastError : pluginState().lastError;
   return taken;
 }
 
@@ -301,7 +223,11 @@ bool FreeCaptureDialog() {
   try {
     TdlgCanonEosSDK* dialog = gDialog;
     gDialog = nullptr;
+    // The dialog closes the camera as it goes; what that writes is not the
+    // capture's outcome, so the shared values stay as the capture left them.
+    const vx::CaptureSharedState outcome = pluginState();
     delete dialog;
+    static_cast<vx::CaptureSharedState&>(pluginState()) = outcome;
     return true;
   } catch (...) {
     return false;

@@ -73,35 +73,34 @@ void versionInformation(QString& text) {
 }  // namespace
 
 int DispatchCommand(int command, QString& text) {
-  switch (command) {
-    case 1:
+  switch (static_cast<HostCommand>(command)) {
+    case HostCommand::Capture:
       return captureCommand(text, false);
-    case 11:
+    case HostCommand::AutomaticCapture:
       return captureCommand(text, true);
-    case 2:
+    case HostCommand::Settings:
       return settingsCommand(text);
-    case 3:
+    case HostCommand::GetSettings:
       text = pluginState().cameraSettings;
       return 0;
-    case 4:
+    case HostCommand::SetSettings:
       pluginState().cameraSettings = text;
       pluginState().hostSettings = true;
       return 0;
-    case 5:
+    case HostCommand::SetTranslations:
       SetTranslations(text);
       return 0;
-    case 6:
+    case HostCommand::SetPermissions:
       setPermissions(text);
       return 0;
-    case 9:
+    case HostCommand::Release:
       return release(text);
-    case 98:
+    case HostCommand::VersionInformation:
       versionInformation(text);
       return 0;
-    case 99:
+    case HostCommand::Echo:
       text += QStringLiteral(" hopp");
       return 0;
-    default:
-      return 0;
   }
+  return 0;  // an unknown number
 }

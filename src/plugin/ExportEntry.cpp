@@ -15,10 +15,7 @@ namespace {
 
 void initialiseOnce() {
   static std::once_flag once;
-  std::call_once(once, [] {
-    vx::setMessageBoxLogSink([](const QString& line) { WriteLog(line); });
-    vx::setExceptionLogSink([](const QString& line) { WriteLog(line); });
-  });
+  std::call_once(once, [] { UseWriteLogAsDiagnosticLog(); });
 }
 
 QString failureText(const char* message) {

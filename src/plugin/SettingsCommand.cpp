@@ -7,9 +7,9 @@
 
 bool SettingsCommand(QString& text) {
   PluginState& state = pluginState();
-  state.settingsOnlyMode = true;
+  state.settingsOnly = true;
   // Also when the capture command raises: the next command is a capture again.
-  const auto endSettingsOnly = qScopeGuard([&state] { state.settingsOnlyMode = false; });
+  const auto endSettingsOnly = qScopeGuard([&state] { state.settingsOnly = false; });
   QString local;
   const bool ok = CaptureCommand(local, false);
   if (ok) text = pluginState().cameraSettings;

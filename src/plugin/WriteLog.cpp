@@ -10,6 +10,7 @@
 
 #include "platform/Clock.h"
 #include "platform/CodePage.h"
+#include "platform/DiagnosticLog.h"
 #include "util/lumutils.h"
 
 namespace {
@@ -61,4 +62,8 @@ void WriteLog(const QString& message, bool restart) {
   } catch (...) {
     // The line is lost; logging never disturbs the caller.
   }
+}
+
+void UseWriteLogAsDiagnosticLog() {
+  vx::setDiagnosticLogSink([](const QString& line) { WriteLog(line); });
 }

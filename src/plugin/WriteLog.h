@@ -8,3 +8,7 @@
 // deletes the file first and begins a new one. Any failure drops the line silently. The file is
 // opened for each line and locked exclusively; a line that finds it locked is lost.
 void WriteLog(const QString& message, bool restart = false);
+
+// Makes WriteLog the process's diagnostic log (platform/DiagnosticLog.h), where
+// the layers below the plug-in write their lines.
+void UseWriteLogAsDiagnosticLog();

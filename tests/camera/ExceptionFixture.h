@@ -6,12 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QThread>
 #include <functional>
 #include <mutex>
 #include <vector>
 
+#include "fixtures/PumpUntil.h"
 #include "platform/Clock.h"
 #include "platform/MessageBoxService.h"
 
@@ -83,17 +83,7 @@ class RecordingBoxes final : public vx::MessageBoxService {
   std::vector<Box> mBoxes;
 };
 
-// Runs the event loop until condition holds or a generous bound has passed;
-// returns whether it holds.
-inline bool pumpUntil(const std::function<bool()>& condition, int boundMs = 10000) {
-  const QDeadlineTimer bound(boundMs);
-  while (!condition()) {
-    if (bound.hasExpired()) return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    QThread::msleep(1);
-  }
-  return true;
-}
+using vxtest::pumpUntil;
 
 // Runs the event loop for a few rounds, to give something that must not
 // happen the chance to happen.

@@ -6,6 +6,7 @@
 
 #include "ExceptionFixture.h"
 #include "camera/CamException.h"
+#include "platform/DiagnosticLog.h"
 
 namespace camtest {
 namespace {
@@ -23,7 +24,7 @@ class ExceptionHandler : public ::testing::Test {
 
   void SetUp() override {
     vx::setApplicationExceptionHandler(nullptr);  // the default display
-    vx::setExceptionLogSink([this](const QString& line) {
+    vx::setDiagnosticLogSink([this](const QString& line) {
       std::lock_guard lock(logLock);
       logged.push_back(line.toStdString());
     });
@@ -34,7 +35,7 @@ class ExceptionHandler : public ::testing::Test {
       for (int b = 0; b < boxes.count(); ++b) boxes.close(b);
       pumpAWhile(2);
     }
-    vx::setExceptionLogSink({});
+    vx::setDiagnosticLogSink({});
   }
   std::vector<std::string> log() {
     std::lock_guard lock(logLock);

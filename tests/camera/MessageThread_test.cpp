@@ -1,6 +1,8 @@
 // The message thread: boxes in the order added, the next one a second (on the
 // injected clock) after the previous one closed, the UI thread free all the
 // while, and a termination that never waits for the user or the UI thread.
+#include "camera/MessageThread.h"
+
 #include <gmock/gmock.h>
 
 #include <atomic>
@@ -11,8 +13,8 @@
 
 #include "ExceptionFixture.h"
 #include "SessionFixture.h"
-#include "camera/MessageThread.h"
 #include "fixtures/FakeClock.h"
+#include "fixtures/PumpUntil.h"
 
 namespace camtest {
 namespace {
@@ -158,7 +160,7 @@ TEST_F(MessageThreadTest, FreeingTheThreadWhileItWaitsForTheUiThreadDoesNotDeadl
   boxes.close(0);
   // The UI thread runs no events from here: the worker fails and asks the UI
   // thread to show the failure, and the owner frees the thread meanwhile.
-  while (!breaking.broke) QThread::msleep(1);
+  ASSERT_TRUE(vxtest::sleepUntil([&] { return breaking.broke.load(); }));
   thread.reset();
   pumpAWhile();
   EXPECT_LE(recorder.messages().size(), 1u);

@@ -6,12 +6,14 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QToolButton>
 
 #include "CountdownDriver.h"
 #include "DialogFixture.h"
 #include "DialogTestFrames.h"
+#include "camera/CamException.h"
 #include "dialogs/ResizeFrame.h"
 #include "dialogs/RotateImage.h"
 #include "fixtures/FakeClock.h"
@@ -51,19 +53,20 @@ QList<uint> LensSteps(SimControl& sim) {
 }
 
 TEST_F(NoCameraTest, ConnectFailsWithTheNoCameraText) {
-  EXPECT_FALSE(dialog->ConnectToCamera());
+  EXPECT_FALSE(dialog->Controller().Connect());
   EXPECT_EQ(state.lastError, QStringLiteral("Hittar ingen EOS-kamera ansluten till datorn"));
-  EXPECT_FALSE(dialog->FCameraConnected);
+  EXPECT_FALSE(dialog->Controller().Flags().connected);
   EXPECT_TRUE(log.first().startsWith(QStringLiteral("ConnectToCamera: ")));
 }
 
 TEST_F(CaptureDialogTest, ConnectOpenAndLiveViewSetStateButtonsAndLog) {
   state.canSettings = false;
   OpenLiveView();
-  EXPECT_TRUE(dialog->FCameraConnected && dialog->FCameraActive && dialog->FCameraReleaseActive);
-  EXPECT_TRUE(dialog->FCameraVF);
+  EXPECT_TRUE(dialog->Controller().Flags().connected && dialog->Controller().Flags().active &&
+              dialog->Controller().Flags().releaseActive);
+  EXPECT_TRUE(dialog->Controller().Flags().liveView);
   EXPECT_TRUE(state.viewfinderSupported);
-  EXPECT_FALSE(dialog->FCameraInfo.CameraModelName.isEmpty());
+  EXPECT_FALSE(dialog->Controller().Info().CameraModelName.isEmpty());
   dialog->UpdateButtons();
   EXPECT_TRUE(dialog->btRel->isEnabled());
   EXPECT_FALSE(dialog->btSettings->isEnabled());  // the host's permission
@@ -105,7 +108,7 @@ TEST_F(CaptureDialogTest, RepeatingFocusFailureStopsTheTimerAndReportsOnce) {
   OpenLiveView();
   dialog->btFocusFarXMouseDown(dialog->btFocusFar);
   ASSERT_TRUE(dialog->timFocusRepeat.isActive());
-  ASSERT_TRUE(dialog->SwitchViewfinder(false));  // live view lost while held
+  ASSERT_TRUE(dialog->Controller().SwitchLiveView(false));  // live view lost while held
   const int before = boxes.shown.size();
   dialog->timFocusRepeatTimer();
   EXPECT_FALSE(dialog->timFocusRepeat.isActive());
@@ -113,15 +116,35 @@ TEST_F(CaptureDialogTest, RepeatingFocusFailureStopsTheTimerAndReportsOnce) {
   EXPECT_EQ(boxes.shown.size(), before + 1);
 }
 
+// Pressing, holding and releasing a focus button against a camera that fails
+// every lens step: each failure reaches the application's one exception
+// handler, nothing repeats and nothing leaves the slots.
+TEST_F(CaptureDialogTest, FocusButtonsAgainstAFailingCameraEndInTheExceptionHandler) {
+  OpenLiveView();
+  QStringList handled;
+  vx::setApplicationExceptionHandler(
+      [&](std::exception_ptr error) { handled << vx::exceptionMessage(error); });
+  const auto restoreHandler = qScopeGuard([] { vx::setApplicationExceptionHandler(nullptr); });
+  sim.SetFault("EdsSendCommand", 0x103, 0x81, 1, 0);
+  emit dialog->btFocusNear->pressed();
+  EXPECT_FALSE(dialog->timFocusRepeat.isActive());
+  emit dialog->btFocusNear->released();
+  ASSERT_EQ(handled.size(), 1);
+  EXPECT_FALSE(handled[0].isEmpty());
+  dialog->btFocusFar->click();  // the press and the click's own step both fail
+  EXPECT_EQ(handled.size(), 3);
+  EXPECT_FALSE(dialog->timFocusRepeat.isActive());
+}
+
 TEST_F(CaptureDialogTest, The1000DIsNeverOfferedAutofocus) {
   OpenLiveView();
   sim.ClearJournal();
-  EXPECT_TRUE(dialog->StopAutoFocus(true));
+  EXPECT_TRUE(dialog->Controller().StopAutoFocus(true));
   EXPECT_FALSE(
       sim.Calls(QStringLiteral("EdsSendCommand")).filter(QStringLiteral("0x00000102")).isEmpty());
-  dialog->FCameraInfo.CameraModelName = QStringLiteral("cAnOn EoS 1000d");
+  dialog->Controller().Info().CameraModelName = QStringLiteral("cAnOn EoS 1000d");
   sim.ClearJournal();
-  EXPECT_FALSE(dialog->StopAutoFocus(true));
+  EXPECT_FALSE(dialog->Controller().StopAutoFocus(true));
   dialog->btRelClick();
   EXPECT_TRUE(
       sim.Calls(QStringLiteral("EdsSendCommand")).filter(QStringLiteral("0x00000102")).isEmpty());
@@ -264,7 +287,7 @@ TEST_F(CaptureDialogTest, ReleaseDownloadsIntoTheFileAndCloses) {
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
   EXPECT_TRUE(file.read(2) == QByteArray("\xFF\xD8", 2));
   EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"a.jpg"});
-  EXPECT_FALSE(dialog->FCameraVF);  // live view stopped before the release
+  EXPECT_FALSE(dialog->Controller().Flags().liveView);  // live view stopped before the release
   EXPECT_TRUE(log.contains(QStringLiteral("RemoteEventCallbackReleaseImageReady")));
   EXPECT_TRUE(log.contains(QStringLiteral("FPicturesToReceive :1")));
 }
@@ -277,7 +300,7 @@ TEST_F(CaptureDialogTest, RefusedReleaseLeavesDialogOpenWithText) {
   dialog->btRelClick();
   EXPECT_TRUE(state.lastError.startsWith(QStringLiteral("Fjärrstyrning upphörde: ")))
       << state.lastError.toStdString();
-  EXPECT_FALSE(dialog->FCameraActive);  // remote mode closed
+  EXPECT_FALSE(dialog->Controller().Flags().active);  // remote mode closed
   EXPECT_NE(dialog->result(), 1);
   EXPECT_FALSE(dialog->ReleaseInProgress());
 }
@@ -304,9 +327,9 @@ TEST_F(CaptureDialogTest, FailedDownloadKeepsTheOldFileAndTheDialogOpen) {
 }
 
 TEST_F(CaptureDialogTest, CameraWarningIsShownThroughTheMessageThread) {
-  dialog->CamRemoteEvent({vx::EventSeverityInfo, vx::EventDialChanged});
+  dialog->Controller().HandleCameraEvent({vx::EventSeverityInfo, vx::EventDialChanged});
   EXPECT_TRUE(log.isEmpty());
-  dialog->CamRemoteEvent({vx::EventSeverityWarning, vx::EventBatteryLevelWeak});
+  dialog->Controller().HandleCameraEvent({vx::EventSeverityWarning, vx::EventBatteryLevelWeak});
   ASSERT_TRUE(WaitFor([&] { return !boxes.shown.isEmpty(); }, 4000));
   EXPECT_EQ(boxes.shown.first().caption, QStringLiteral("Camera event-Låg batterinivå"));
   EXPECT_EQ(boxes.shown.first().text, QStringLiteral("Kameravarning"));
@@ -315,7 +338,7 @@ TEST_F(CaptureDialogTest, CameraWarningIsShownThroughTheMessageThread) {
 
 TEST_F(CaptureDialogTest, AutofocusRunEndsByItsTimerOnReleaseAndOnClosing) {
   OpenLiveView();
-  dialog->FCanAF = dialog->StopAutoFocus(true);
+  dialog->FCanAF = dialog->Controller().StopAutoFocus(true);
   dialog->show();
   dialog->UpdateButtons();
   ASSERT_TRUE(dialog->btAF->isEnabled());
@@ -330,21 +353,21 @@ TEST_F(CaptureDialogTest, AutofocusRunEndsByItsTimerOnReleaseAndOnClosing) {
   // The run ends by itself: the 8-second timer stops it.
   sim.ClearJournal();
   dialog->btAF->click();
-  EXPECT_TRUE(dialog->FCameraAutoFocusing);
+  EXPECT_TRUE(dialog->Controller().AutoFocusing());
   EXPECT_TRUE(dialog->timAutoFocusDone.isActive());
   EXPECT_EQ(dialog->timAutoFocusDone.interval(), 8000);
   dialog->timAutoFocusDoneTimer();
-  EXPECT_FALSE(dialog->FCameraAutoFocusing || dialog->timAutoFocusDone.isActive());
+  EXPECT_FALSE(dialog->Controller().AutoFocusing() || dialog->timAutoFocusDone.isActive());
   EXPECT_EQ(afCommands(), (QStringList{"0x00000102, 1)", "0x00000102, 0)"}));
   // Closing during a run ends it first.
   sim.ClearJournal();
   dialog->btAF->click();
   dialog->btCancel->click();
   EXPECT_EQ(dialog->result(), 2);
-  EXPECT_FALSE(dialog->FCameraAutoFocusing);
+  EXPECT_FALSE(dialog->Controller().AutoFocusing());
   EXPECT_EQ(afCommands(), (QStringList{"0x00000102, 1)", "0x00000102, 0)"}));
   // A release during a run ends it before the shutter.
-  ASSERT_TRUE(dialog->SwitchViewfinder(true));
+  ASSERT_TRUE(dialog->Controller().SwitchLiveView(true));
   dialog->show();
   sim.ClearJournal();
   dialog->btAF->click();
@@ -362,14 +385,14 @@ class ManualFocusCameraTest : public DialogFixture {
 
 TEST_F(ManualFocusCameraTest, ManualFocusModeDisablesAutofocus) {
   OpenLiveView();
-  dialog->FCanAF = dialog->StopAutoFocus(true);
+  dialog->FCanAF = dialog->Controller().StopAutoFocus(true);
   ASSERT_TRUE(dialog->FCanAF);
   // Before the probe the AF mode box is empty and disabled: it blocks nothing.
   dialog->UpdateButtons();
   ASSERT_FALSE(settings().ComboBoxAFMode->isEnabled());
   EXPECT_TRUE(dialog->btAF->isEnabled());
   // After the probe the box shows the camera's manual focus.
-  ASSERT_TRUE(dialog->OpenCamera(true));
+  ASSERT_TRUE(dialog->Controller().OpenRemote(true));
   dialog->UpdateComboValues(nullptr);
   ASSERT_EQ(settings().ComboBoxAFMode->currentText(), QStringLiteral("Manual focus"));
   EXPECT_TRUE(dialog->btFocusFar->isEnabled());
@@ -484,8 +507,8 @@ TEST_F(CaptureDialogTest, PictureReportedAfterRemoteModeClosedIsConsumed) {
   OpenLiveView();
   dialog->show();
   sim.ClearJournal();
-  dialog->CamRemote->RemoteTakePicture();
-  ASSERT_TRUE(dialog->CloseCamera());
+  dialog->Controller().Component().RemoteTakePicture();
+  ASSERT_TRUE(dialog->Controller().CloseRemote());
   const QString nearly = QStringLiteral("Exception, nearly. mReleaseProcessActive");
   ASSERT_TRUE(WaitFor([&] { return boxes.Count(nearly) == 1; }, 15000));
   dialog->btRelClick();  // opens remote mode again
@@ -496,8 +519,8 @@ TEST_F(CaptureDialogTest, PictureReportedAfterRemoteModeClosedIsConsumed) {
 
 TEST_F(CaptureDialogTest, ReleaseThatCannotOpenRemoteModeShowsFelAndItsText) {
   OpenLiveView();
-  ASSERT_TRUE(dialog->CloseCamera());
-  ASSERT_FALSE(dialog->FCameraActive);
+  ASSERT_TRUE(dialog->Controller().CloseRemote());
+  ASSERT_FALSE(dialog->Controller().Flags().active);
   FakeClock fake;  // the component's retries pass at once
   vx::ScopedClock clock(fake);
   sim.SetFault("EdsSetPropertyData", 0x0B, 0x81, 1, 0);  // opening remote mode raises
@@ -507,19 +530,19 @@ TEST_F(CaptureDialogTest, ReleaseThatCannotOpenRemoteModeShowsFelAndItsText) {
             QStringLiteral("Misslyckades att öppna kameran när ta bild skulle utföras"));
   EXPECT_FALSE(dialog->ReleaseInProgress());
   // Live view cannot be switched on either: false, "fel", and the reason kept.
-  EXPECT_FALSE(dialog->SwitchViewfinder(true));
+  EXPECT_FALSE(dialog->Controller().SwitchLiveView(true));
   EXPECT_EQ(boxes.Count(QStringLiteral("fel")), 2);
   EXPECT_TRUE(state.lastError.contains(QStringLiteral("0x00000081")))
       << state.lastError.toStdString();
 }
 
 TEST_F(CaptureDialogTest, FailedLiveViewStartLeavesItsReason) {
-  ASSERT_TRUE(dialog->OpenCamera(false));
+  ASSERT_TRUE(dialog->Controller().OpenRemote(false));
   FakeClock fake;
   vx::ScopedClock clock(fake);
   sim.SetFault("EdsSetPropertyData", 0x501, 0x81, 1, 0);
-  EXPECT_FALSE(dialog->SwitchViewfinder(true));
-  EXPECT_FALSE(dialog->FCameraVF);
+  EXPECT_FALSE(dialog->Controller().SwitchLiveView(true));
+  EXPECT_FALSE(dialog->Controller().Flags().liveView);
   EXPECT_FALSE(state.lastError.isEmpty());
 }
 
@@ -531,15 +554,15 @@ TEST_F(CaptureDialogTest, NotificationsThatDoNotCloseTheDialog) {
   dialog->show();
   vx::AdditionNotifyRemoteEventType thumbnail;
   thumbnail.TypeOfPicture = vx::TypeOfPictureThumbnail;
-  dialog->CamRemoteRemoteEvent(vx::RemoteEventCallbackReleaseImageReady, thumbnail);
-  EXPECT_EQ(dialog->FThumbnailsToReceive, 1);
-  EXPECT_EQ(dialog->FPicturesToReceive, 0);
+  dialog->Controller().HandleRemoteEvent(vx::RemoteEventCallbackReleaseImageReady, thumbnail);
+  EXPECT_EQ(dialog->Controller().ThumbnailsToReceive(), 1);
+  EXPECT_EQ(dialog->Controller().PicturesToReceive(), 0);
   EXPECT_TRUE(log.contains(QStringLiteral("FThumbnailsToReceive :1")));
   // A picture reported after remote mode was closed: the developer box, no file.
-  ASSERT_TRUE(dialog->CloseCamera());
+  ASSERT_TRUE(dialog->Controller().CloseRemote());
   vx::AdditionNotifyRemoteEventType picture;
   picture.TypeOfPicture = vx::TypeOfPicturePicture;
-  dialog->CamRemoteRemoteEvent(vx::RemoteEventCallbackReleaseImageReady, picture);
+  dialog->Controller().HandleRemoteEvent(vx::RemoteEventCallbackReleaseImageReady, picture);
   EXPECT_EQ(boxes.Count(QStringLiteral("Exception, nearly. mReleaseProcessActive")), 1);
   EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{});
   EXPECT_TRUE(dialog->isVisible());

@@ -36,7 +36,7 @@ using CaptureScreenshotTest = DialogFixture;
 
 TEST_F(CaptureScreenshotTest, CaptureDialogShowingLiveView) {
   OpenLiveView();
-  dialog->FCanAF = dialog->StopAutoFocus(true);  // as the capture command does
+  dialog->FCanAF = dialog->Controller().StopAutoFocus(true);  // as the capture command does
   dialog->setWindowTitle(QStringLiteral("Dodaz ovovuz IRU 2.04"));
   dialog->show();
   dialog->UpdateButtons();

@@ -3,15 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <QBuffer>
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <memory>
 
 #include "SimControl.h"
-#include "fixtures/TestPaths.h"
 #include "dialogs/CanonEosSdkDialog.h"
 #include "dialogs/DialogSupport.h"
 #include "dialogs/uCanonEosSdkSettings.h"
+#include "fixtures/PumpUntil.h"
+#include "fixtures/RecordingMessageBoxes.h"
+#include "fixtures/TestPaths.h"
+#include "platform/DiagnosticLog.h"
 #include "platform/Environment.h"
 #include "platform/Folders.h"
 #include "platform/MessageBoxService.h"
@@ -19,35 +20,11 @@
 
 namespace vxtest {
 
-// Records every message box and answers it with its default button.
-class RecordingBoxes : public vx::MessageBoxService {
- public:
-  QList<vx::MessageBoxRequest> shown;
-  int show(const vx::MessageBoxRequest& r) override {
-    shown << r;
-    return vx::IdOk;
-  }
-  void showNonModal(const vx::MessageBoxRequest& r, std::function<void(int)> done) override {
-    shown << r;
-    if (done) done(vx::IdOk);
-  }
-  int Count(const QString& text) const {
-    int n = 0;
-    for (const auto& r : shown) n += r.text == text;
-    return n;
-  }
-};
+using RecordingBoxes = RecordingMessageBoxes;
 
-// Drives the event loop until the condition holds or the bound passes.
-template <typename F>
-bool WaitFor(F condition, int boundMs = 5000) {
-  QElapsedTimer t;
-  t.start();
-  while (!condition()) {
-    if (t.elapsed() > boundMs) return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-  }
-  return true;
+// The shared wait with the dialog tests' shorter default bound.
+inline bool WaitFor(const std::function<bool()>& condition, int boundMs = 5000) {
+  return pumpUntil(condition, boundMs);
 }
 
 // The camera layer finds the vendor library through PATH, as after the
@@ -66,6 +43,7 @@ class DialogFixture : public ::testing::Test {
   void SetUp() override {
     UseVendorFolder();
     vx::setMessageBoxService(&boxes);
+    vx::setDiagnosticLogSink([this](const QString& line) { log << line; });
     ASSERT_TRUE(sim.ok()) << "stand-in library not built";
     sim.Reset();
     if (!scenario.isEmpty()) {
@@ -74,22 +52,23 @@ class DialogFixture : public ::testing::Test {
     ASSERT_TRUE(vx::CreateSettingsDialog());
     dialog = std::make_unique<vx::TdlgCanonEosSDK>(state, services());
     dialog->ConnectSettingsDialog();
-    dialog->FMessageThread = std::make_unique<vx::TMessageThread>();
+    dialog->StartMessageThread();
   }
   void TearDown() override {
     dialog.reset();
     vx::FreeSettingsDialog();
     sim.ClearFaults();
     vx::setMessageBoxService(nullptr);
+    vx::setDiagnosticLogSink({});
   }
   vx::CaptureServices services() {
-    return {[](const QString&, const QString& sv) { return sv; },
-            [this](const QString& line) { log << line; }};
+    return {[](const QString&, const QString& sv) { return sv; }};
   }
   void OpenLiveView() {
-    ASSERT_TRUE(dialog->ConnectToCamera()) << dialog->State().lastError.toStdString();
-    ASSERT_TRUE(dialog->OpenCamera(false)) << dialog->State().lastError.toStdString();
-    ASSERT_TRUE(dialog->SwitchViewfinder(true)) << dialog->State().lastError.toStdString();
+    ASSERT_TRUE(dialog->Controller().Connect()) << dialog->State().lastError.toStdString();
+    ASSERT_TRUE(dialog->Controller().OpenRemote(false)) << dialog->State().lastError.toStdString();
+    ASSERT_TRUE(dialog->Controller().SwitchLiveView(true))
+        << dialog->State().lastError.toStdString();
   }
   vx::TdlgCanonEosSdkSettings& settings() { return *vx::dlgCanonEosSdkSettings(); }
 

@@ -64,7 +64,7 @@ TEST_F(SettingsDialog, ChoosingNoSkinRemovesTheSkinAndCountsAsAChange) {
   vx::TdlgCanonEosSdkSettings& s = settings();
   EXPECT_FALSE(s.Changed());
   ASSERT_TRUE(ChooseItem(s.cbSkin, QStringLiteral("(Ingenting)")));
-  EXPECT_TRUE(dialog->FCurrentSkin.isEmpty());
+  EXPECT_TRUE(dialog->Skin().Current().isEmpty());
   EXPECT_TRUE(dialog->paSkin->isHidden());
   EXPECT_TRUE(s.Changed());
 }

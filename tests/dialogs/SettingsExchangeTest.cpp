@@ -98,7 +98,7 @@ TEST_F(SettingsExchange, UnknownTextsLeaveTheCameraUnchanged) {
 // string puts there what it sent, so the string built from them gives it back.
 TEST_F(SettingsExchange, HintsHoldTheAfModeAndIsoThatWereSent) {
   OpenRemote(false);
-  ASSERT_FALSE(dialog->FCameraProbeDone);
+  ASSERT_FALSE(dialog->Controller().Flags().probeDone);
   vx::TdlgCanonEosSdkSettings& s = settings();
   dialog->ApplySettingsString(QStringLiteral("ISO=400\tAFMode=ai focus af"));
   EXPECT_EQ(CameraProperty(kPropIso), 0x58u);
@@ -228,7 +228,7 @@ TEST_F(SettingsExchange, SkinNamesThatAreNoPlainNamesShowTheNormalWindow) {
         QStringLiteral("nosuchskin")}) {
     SCOPED_TRACE(name.toStdString());
     dialog->ApplySettingsString(QStringLiteral("Skin=") + name + QStringLiteral("\tWidth=640"));
-    EXPECT_TRUE(dialog->FCurrentSkin.isEmpty());
+    EXPECT_TRUE(dialog->Skin().Current().isEmpty());
     EXPECT_TRUE(dialog->paSkin->isHidden());
     EXPECT_FALSE(HasKey(QStringLiteral("Skin"), dialog->BuildSettingsString()));
     EXPECT_EQ(dialog->frameGeometry().width(), 640);  // the normal window's size applies
@@ -277,7 +277,7 @@ TEST_F(SettingsExchange, CameraWithOneAfModeGetsAnEmptyDisabledCombo) {
 TEST_F(SettingsExchange, CombosListTheSupportedValuesInCodeOrder) {
   OpenRemote(true);
   dialog->UpdateComboValues(nullptr);
-  EXPECT_TRUE(dialog->FCameraProbeDone);
+  EXPECT_TRUE(dialog->Controller().Flags().probeDone);
   const vx::TdlgCanonEosSdkSettings& s = settings();
   QStringList quality, af;
   for (int i = 0; i < s.ComboBoxQuality->count(); ++i) quality << s.ComboBoxQuality->itemText(i);
@@ -312,14 +312,14 @@ TEST_F(SettingsExchange, AValueThatCannotBeSentIsShownOnceAndIsNoChange) {
   OpenRemote(true);
   dialog->UpdateComboValues(nullptr);
   // Remote mode ended under the open settings (a refused release closes it).
-  ASSERT_TRUE(dialog->CloseCamera());
+  ASSERT_TRUE(dialog->Controller().CloseRemote());
   const int before = boxes.shown.size();
   // The choice is the user's, in the combo's own signal: nothing may leave it.
   EXPECT_NO_THROW(ChooseItem(settings().ComboBoxSize, QStringLiteral("Small")));
   EXPECT_EQ(boxes.shown.size(), before + 1);
   EXPECT_EQ(boxes.Count(QStringLiteral("Camera not in remote mode")), 1);
   EXPECT_FALSE(settings().Changed());
-  ASSERT_TRUE(dialog->OpenCamera(true));
+  ASSERT_TRUE(dialog->Controller().OpenRemote(true));
   ASSERT_TRUE(ChooseItem(settings().ComboBoxSize, QStringLiteral("Small")));
   EXPECT_EQ(CameraProperty(kPropQuality) >> 24, 2u);
   EXPECT_TRUE(settings().Changed());
@@ -376,7 +376,7 @@ TEST_F(SettingsDialogRun, FirstOpeningProbesWithTheWaitCursorAndFillsTheSkins) {
       "liveView": true}]})"),
             0u);
   OpenRemote(false);
-  ASSERT_FALSE(dialog->FCameraProbeDone);
+  ASSERT_FALSE(dialog->Controller().Flags().probeDone);
   state.delaySeconds = 4;
   state.afterMode = 1;
   // The older protocol's quality probe pauses on the clock: look at the
@@ -392,7 +392,7 @@ TEST_F(SettingsDialogRun, FirstOpeningProbesWithTheWaitCursorAndFillsTheSkins) {
   vx::setClock(nullptr);
   EXPECT_TRUE(watch.waitCursorSeen);
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
-  EXPECT_TRUE(dialog->FCameraProbeDone);
+  EXPECT_TRUE(dialog->Controller().Flags().probeDone);
   ASSERT_EQ(skins.size(), 3);
   EXPECT_EQ(skins[0], QStringLiteral("(Ingenting)"));
   EXPECT_EQ(QSet<QString>(skins.begin() + 1, skins.end()), (QSet<QString>{"a", "b"}));
@@ -491,7 +491,7 @@ TEST_F(SettingsDialogRun, FailedProbeInSettingsOnlyModeIsShownAndCloses) {
   EXPECT_EQ(boxes.shown.size(), 1);
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
   EXPECT_FALSE(settings().isVisible());
-  EXPECT_FALSE(dialog->FCameraProbeDone);
+  EXPECT_FALSE(dialog->Controller().Flags().probeDone);
 }
 
 TEST_F(SettingsDialogRun, FailedProbeFromTheButtonIsShownAndTheDialogStays) {
@@ -509,7 +509,7 @@ TEST_F(SettingsDialogRun, FailedProbeFromTheButtonIsShownAndTheDialogStays) {
   ModalDriver driver;
   driver.Then([this] { return Shown(); }, [this] { settings().btOK->click(); });
   dialog->btSettings->click();
-  EXPECT_TRUE(dialog->FCameraProbeDone);
+  EXPECT_TRUE(dialog->Controller().Flags().probeDone);
   EXPECT_TRUE(state.settingsChanged);
 }
 
@@ -520,7 +520,7 @@ TEST_F(SettingsDialogRun, DisabledSettingsButtonKeepsTheDialogClosed) {
   dialog->UpdateButtons();
   ASSERT_FALSE(dialog->btSettings->isEnabled());
   EXPECT_FALSE(dialog->ShowSettings());
-  EXPECT_FALSE(dialog->FCameraProbeDone);
+  EXPECT_FALSE(dialog->Controller().Flags().probeDone);
 }
 
 TEST_F(SettingsDialogRun, SettingsDialogIsPlacedBesideTheCaptureDialog) {

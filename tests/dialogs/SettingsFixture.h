@@ -15,8 +15,8 @@ class SettingsFixture : public DialogFixture {
     DialogFixture::SetUp();
   }
   void OpenRemote(bool probe) {
-    ASSERT_TRUE(dialog->ConnectToCamera()) << dialog->State().lastError.toStdString();
-    ASSERT_TRUE(dialog->OpenCamera(probe)) << dialog->State().lastError.toStdString();
+    ASSERT_TRUE(dialog->Controller().Connect()) << dialog->State().lastError.toStdString();
+    ASSERT_TRUE(dialog->Controller().OpenRemote(probe)) << dialog->State().lastError.toStdString();
   }
 };
 

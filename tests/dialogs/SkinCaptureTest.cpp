@@ -61,7 +61,7 @@ TEST(SkinCapture, AutomaticCaptureShowsTheSkinAtItsSize) {
     auto* dialog = qobject_cast<vx::TdlgCanonEosSDK*>(QApplication::activeModalWidget());
     if (!dialog || !shownSize.isEmpty()) return;
     shownSize = dialog->size();
-    skinShown = dialog->SkinShown();
+    skinShown = dialog->Skin().Shown();
     for (QWidget* c : dialog->paSkin->ownedControls())
       if (vx::controlRecord(c).contains(QStringLiteral("Info[DB]")))
         if (auto* label = qobject_cast<vx::TgaRotateLabel*>(c)) info = label->Caption();
@@ -112,8 +112,8 @@ TEST_F(SkinSettingsTest, TheSkinComboListsTheSkinsAndAChoiceShowsAtOnce) {
     const int pebble = combo->findText(QStringLiteral("Pebble"));
     combo->setCurrentIndex(pebble);
     emit combo->activated(pebble);
-    chosen = dialog->FCurrentSkin;
-    turned = dialog->SkinShown() ? dialog->FSkinAng : -1;
+    chosen = dialog->Skin().Current();
+    turned = dialog->Skin().Shown() ? dialog->Skin().Angle() : -1;
     settings().done(1);
   });
   EXPECT_TRUE(dialog->ShowSettings());
@@ -132,7 +132,7 @@ TEST_F(SkinSettingsTest, TheSkinComboListsTheSkinsAndAChoiceShowsAtOnce) {
     QComboBox* combo = settings().cbSkin;
     combo->setCurrentIndex(0);
     emit combo->activated(0);
-    removed = dialog->FCurrentSkin;
+    removed = dialog->Skin().Current();
     settings().done(1);
   });
   EXPECT_TRUE(dialog->ShowSettings());

@@ -25,22 +25,23 @@ using SkinDragTest = SkinFixture;
 
 TEST_F(SkinDragTest, DecorationsDragTheWindowTheMaskAndPicturesDoNot) {
   Write(QStringLiteral("plain"), TestSkin());
-  dialog->LoadSkin(QStringLiteral("plain"));
+  dialog->Skin().Load(QStringLiteral("plain"));
   dialog->move(100, 100);
   const QList<QWidget*> stripe = Built(QStringLiteral("datstripe.bmp"));
   ASSERT_EQ(stripe.size(), 1);
 
   Drag(stripe[0], 30, -20);
   EXPECT_EQ(dialog->pos(), QPoint(130, 80));
-  EXPECT_FALSE(dialog->FDown);
+  EXPECT_FALSE(dialog->Skin().Dragging());
   Drag(stripe[0], -10, 5, Qt::RightButton);  // whatever the button
   EXPECT_EQ(dialog->pos(), QPoint(120, 85));
 
-  for (QWidget* still : {dialog->conMask.data(), dialog->conVF.data(), dialog->conSettings.data(),
-                         static_cast<QWidget*>(dialog->Image1)}) {
+  for (QWidget* still :
+       {dialog->Skin().Elements().conMask.data(), dialog->Skin().Elements().conVF.data(),
+        dialog->Skin().Elements().conSettings.data(), static_cast<QWidget*>(dialog->Image1)}) {
     Drag(still, 40, 40);
     EXPECT_EQ(dialog->pos(), QPoint(120, 85)) << vx::controlRecord(still).toStdString();
-    EXPECT_FALSE(dialog->FDown);
+    EXPECT_FALSE(dialog->Skin().Dragging());
   }
   // A move without a press does nothing.
   Mouse(stripe[0], QEvent::MouseMove, QPoint(50, 50), Qt::NoButton);
@@ -60,7 +61,7 @@ using SkinCountdownTest = SkinFixture;
 
 TEST_F(SkinCountdownTest, CountGoesToTheSkinsSpecialTextNotToTheDialogLabel) {
   Write(QStringLiteral("plain"), TestSkin());
-  dialog->LoadSkin(QStringLiteral("plain"));
+  dialog->Skin().Load(QStringLiteral("plain"));
   vx::TgaRotateLabel* count = Label(QStringLiteral("!!special:"));
   vx::TgaRotateLabel* bound = Label(QStringLiteral("datDelay[DB]"));
   ASSERT_TRUE(count && bound);
@@ -74,7 +75,7 @@ TEST_F(SkinCountdownTest, CountGoesToTheSkinsSpecialTextNotToTheDialogLabel) {
   EXPECT_EQ(count->Caption(), QStringLiteral(" "));
   EXPECT_EQ(dialog->laDelay->text(), QStringLiteral("untouched"));
   // Without skin the dialog's own label shows it.
-  dialog->LoadSkin(QString());
+  dialog->Skin().Load(QString());
   dialog->UpdateValueDelay(2);
   EXPECT_EQ(dialog->laDelay->text(), QStringLiteral("2"));
 }
@@ -85,7 +86,7 @@ TEST_F(SkinCountdownTest, ReleaseWithDelayCountsInTheSkinThenTakesThePicture) {
   state.delaySeconds = 2;
   QTemporaryDir out;
   state.picturePath = out.filePath(QStringLiteral("skin.jpg"));
-  dialog->LoadSkin(QStringLiteral("Slate"));
+  dialog->Skin().Load(QStringLiteral("Slate"));
   vx::TgaRotateLabel* count = Label(QStringLiteral("!!special:"));
   ASSERT_TRUE(count);
   QStringList seenAtBeeps;

@@ -12,16 +12,16 @@ TEST_F(SkinLoadTest, SampleSkinsPlaceTheLiveViewClickAreasAndTexts) {
   dialog->FSDKVersion = QStringLiteral("2.14.0.3");
   for (const char* name : {"Slate", "Pebble"}) {
     SCOPED_TRACE(name);
-    dialog->LoadSkin(QLatin1String(name));
-    ASSERT_EQ(dialog->FCurrentSkin, QLatin1String(name));
+    dialog->Skin().Load(QLatin1String(name));
+    ASSERT_EQ(dialog->Skin().Current(), QLatin1String(name));
     EXPECT_TRUE(boxes.shown.isEmpty());
     EXPECT_FALSE(dialog->paSkin->isHidden());
     EXPECT_TRUE(dialog->paNoSkin->isHidden());
-    ASSERT_TRUE(dialog->conMask && dialog->conVF);
+    ASSERT_TRUE(dialog->Skin().Elements().conMask && dialog->Skin().Elements().conVF);
     for (QWidget* image :
          {static_cast<QWidget*>(dialog->Image1), static_cast<QWidget*>(dialog->ImageR)}) {
       EXPECT_EQ(image->parentWidget(), dialog->paSkin);
-      EXPECT_EQ(image->geometry(), dialog->conVF->geometry());
+      EXPECT_EQ(image->geometry(), dialog->Skin().Elements().conVF->geometry());
     }
     // Each click label lies over its normal picture; the other forms stay hidden.
     const struct {
@@ -30,11 +30,13 @@ TEST_F(SkinLoadTest, SampleSkinsPlaceTheLiveViewClickAreasAndTexts) {
       QWidget* down;
       QWidget* over;
     } areas[] = {
-        {dialog->lumlabTakePicture, dialog->conTakePicture, dialog->conTakePictureDown,
-         dialog->conTakePictureOver},
-        {dialog->lumlabSettings, dialog->conSettings, dialog->conSettingsDown,
-         dialog->conSettingsOver},
-        {dialog->lumlabCancel, dialog->conCancel, dialog->conCancelDown, dialog->conCancelOver},
+        {dialog->lumlabTakePicture, dialog->Skin().Elements().conTakePicture,
+         dialog->Skin().Elements().conTakePictureDown,
+         dialog->Skin().Elements().conTakePictureOver},
+        {dialog->lumlabSettings, dialog->Skin().Elements().conSettings,
+         dialog->Skin().Elements().conSettingsDown, dialog->Skin().Elements().conSettingsOver},
+        {dialog->lumlabCancel, dialog->Skin().Elements().conCancel,
+         dialog->Skin().Elements().conCancelDown, dialog->Skin().Elements().conCancelOver},
     };
     for (const auto& a : areas) {
       ASSERT_TRUE(a.normal && a.down && a.over);
@@ -62,10 +64,10 @@ TEST_F(SkinLoadTest, SampleSkinsPlaceTheLiveViewClickAreasAndTexts) {
 }
 
 TEST_F(SkinLoadTest, LiveViewLiesAbovePlaceholderAndBelowWhatWasBuiltAfterIt) {
-  dialog->LoadSkin(QStringLiteral("Slate"));
+  dialog->Skin().Load(QStringLiteral("Slate"));
   const QObjectList order = dialog->paSkin->children();
   const QList<QWidget*> owned = dialog->paSkin->ownedControls();
-  const qsizetype vf = owned.indexOf(dialog->conVF.data());
+  const qsizetype vf = owned.indexOf(dialog->Skin().Elements().conVF.data());
   ASSERT_GE(vf, 0);
   for (qsizetype i = 0; i < owned.size(); ++i) {
     const bool below = order.indexOf(owned[i]) < order.indexOf(dialog->Image1);
@@ -77,12 +79,12 @@ TEST_F(SkinLoadTest, OnlyTheHoverPictureGivesTheClickAreaAndStaysHidden) {
   TestSkin s;
   s.buttons = {"takepicture_over", "settings", "cancel"};
   Write(QStringLiteral("hover"), s);
-  dialog->LoadSkin(QStringLiteral("hover"));
-  ASSERT_EQ(dialog->FCurrentSkin, QStringLiteral("hover"));
-  EXPECT_FALSE(dialog->conTakePicture);
-  ASSERT_TRUE(dialog->conTakePictureOver);
+  dialog->Skin().Load(QStringLiteral("hover"));
+  ASSERT_EQ(dialog->Skin().Current(), QStringLiteral("hover"));
+  EXPECT_FALSE(dialog->Skin().Elements().conTakePicture);
+  ASSERT_TRUE(dialog->Skin().Elements().conTakePictureOver);
   EXPECT_EQ(dialog->lumlabTakePicture->geometry(), TestButtonBox(0));
-  EXPECT_TRUE(dialog->conTakePictureOver->isHidden());
+  EXPECT_TRUE(dialog->Skin().Elements().conTakePictureOver->isHidden());
   EXPECT_TRUE(boxes.shown.isEmpty());
 }
 
@@ -109,10 +111,10 @@ TEST_F(SkinLoadTest, MissingElementsShowTheirMessageAndFallBack) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     boxes.shown.clear();
-    dialog->LoadSkin(QStringLiteral("Slate"));  // from a shown skin
+    dialog->Skin().Load(QStringLiteral("Slate"));  // from a shown skin
     ASSERT_FALSE(dialog->paSkin->isHidden());
     Write(QLatin1String(c.name), c.skin);
-    dialog->LoadSkin(QLatin1String(c.name));
+    dialog->Skin().Load(QLatin1String(c.name));
     EXPECT_TRUE(NormalWindow());
     EXPECT_FALSE(dialog->windowFlags() & Qt::FramelessWindowHint);
     if (c.message.isEmpty()) {
@@ -128,15 +130,14 @@ TEST_F(SkinLoadTest, MissingElementsShowTheirMessageAndFallBack) {
 TEST_F(SkinLoadTest, EnglishTextsFollowTheBilingualRule) {
   dialog.reset();
   dialog = std::make_unique<vx::TdlgCanonEosSDK>(
-      state, vx::CaptureServices{[](const QString& en, const QString&) { return en; },
-                                 [](const QString&) {}});
+      state, vx::CaptureServices{[](const QString& en, const QString&) { return en; }});
   TestSkin s;
   s.buttons = {"takepicture", "settings"};
   Write(QStringLiteral("nocancel"), s);
-  dialog->LoadSkin(QStringLiteral("Slate"));
+  dialog->Skin().Load(QStringLiteral("Slate"));
   EXPECT_EQ(Label(QStringLiteral("datTakePicture[DB]"))->Caption(), QStringLiteral("Take picture"));
   EXPECT_EQ(Label(QStringLiteral("datSettings[DB]"))->Caption(), QStringLiteral("Settings"));
-  dialog->LoadSkin(QStringLiteral("nocancel"));
+  dialog->Skin().Load(QStringLiteral("nocancel"));
   ASSERT_EQ(boxes.shown.size(), 1);
   EXPECT_EQ(boxes.shown[0].text, QStringLiteral("Control missing. (Cancel)"));
 }
@@ -148,7 +149,7 @@ TEST_F(SkinLoadTest, AFileThatCannotBeReadFailsStageFive) {
       "12\tx7\xFE"
       "typcsz");  // a size that is not a number
   bad.close();
-  dialog->LoadSkin(QStringLiteral("broken"));
+  dialog->Skin().Load(QStringLiteral("broken"));
   EXPECT_TRUE(NormalWindow());
   ASSERT_EQ(boxes.shown.size(), 1);
   EXPECT_EQ(boxes.shown[0].text, QStringLiteral("Fel: Ladda skal 5"));
@@ -156,10 +157,10 @@ TEST_F(SkinLoadTest, AFileThatCannotBeReadFailsStageFive) {
 
 TEST_F(SkinLoadTest, SecondFolderIsUsedWhenTheFirstHasNoSuchSkin) {
   Write(QStringLiteral("spare"), TestSkin(), root() + QStringLiteral("skin/"));
-  dialog->LoadSkin(QStringLiteral("spare"));
-  EXPECT_EQ(dialog->FCurrentSkin, QStringLiteral("spare"));
+  dialog->Skin().Load(QStringLiteral("spare"));
+  EXPECT_EQ(dialog->Skin().Current(), QStringLiteral("spare"));
   EXPECT_FALSE(dialog->paSkin->isHidden());
-  dialog->LoadSkin(QStringLiteral("nowhere"));
+  dialog->Skin().Load(QStringLiteral("nowhere"));
   EXPECT_TRUE(NormalWindow());
   EXPECT_TRUE(boxes.shown.isEmpty());
 }
@@ -186,8 +187,8 @@ TEST_F(SkinLoadTest, NamesThatAreNotPlainFileNamesFallBackSilently) {
     SCOPED_TRACE(name.toStdString());
     EXPECT_FALSE(vx::IsPlainSkinName(name));
     EXPECT_TRUE(vx::FindSkinFile(name).isEmpty());
-    dialog->LoadSkin(QStringLiteral("Slate"));
-    dialog->LoadSkin(name);
+    dialog->Skin().Load(QStringLiteral("Slate"));
+    dialog->Skin().Load(name);
     EXPECT_TRUE(NormalWindow());
   }
   EXPECT_TRUE(boxes.shown.isEmpty());
@@ -218,23 +219,23 @@ TEST_F(SkinLoadTest, SkinNamesFindTheirFilesWithoutRegardToCase) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(vx::FindSkinFile(QString::fromLatin1(c.name)), c.file);
   }
-  dialog->LoadSkin(QStringLiteral("slate"));
-  EXPECT_EQ(dialog->FCurrentSkin, QStringLiteral("slate"));  // as the string stored it
+  dialog->Skin().Load(QStringLiteral("slate"));
+  EXPECT_EQ(dialog->Skin().Current(), QStringLiteral("slate"));  // as the string stored it
   EXPECT_FALSE(dialog->paSkin->isHidden());
-  EXPECT_TRUE(dialog->conMask && dialog->conVF);
+  EXPECT_TRUE(dialog->Skin().Elements().conMask && dialog->Skin().Elements().conVF);
   EXPECT_TRUE(boxes.shown.isEmpty());
 }
 
 TEST_F(SkinLoadTest, RebuildingKeepsTheFormsControlsOnThePanel) {
   const QPointer<QWidget> image1 = dialog->Image1;
   const QPointer<QWidget> label = dialog->lumlabCancel;
-  dialog->LoadSkin(QStringLiteral("Slate"));
-  const QPointer<QWidget> oldMask = dialog->conMask.data();
-  dialog->LoadSkin(QStringLiteral("Pebble"));
+  dialog->Skin().Load(QStringLiteral("Slate"));
+  const QPointer<QWidget> oldMask = dialog->Skin().Elements().conMask.data();
+  dialog->Skin().Load(QStringLiteral("Pebble"));
   EXPECT_TRUE(oldMask.isNull());  // the previous skin's controls are freed
   EXPECT_TRUE(image1 && label);
   EXPECT_EQ(label->parentWidget(), dialog->paSkin);
-  dialog->LoadSkin(QString());
+  dialog->Skin().Load(QString());
   ASSERT_TRUE(image1);
   EXPECT_TRUE(NormalWindow());
   EXPECT_FALSE(dialog->Image1->isHidden());  // angle 0
@@ -244,8 +245,8 @@ TEST_F(SkinLoadTest, RebuildingKeepsTheFormsControlsOnThePanel) {
 
 TEST_F(SkinLoadTest, NormalWindowRestoresTheRotationOfTheLiveView) {
   dialog->DoSetRotate(90);
-  dialog->LoadSkin(QStringLiteral("Slate"));
-  dialog->LoadSkin(QString());
+  dialog->Skin().Load(QStringLiteral("Slate"));
+  dialog->Skin().Load(QString());
   EXPECT_TRUE(dialog->Image1->isHidden());
   EXPECT_FALSE(dialog->ImageR->isHidden());
   EXPECT_EQ(dialog->ImageR->Angle(), 270);
@@ -255,20 +256,20 @@ TEST_F(SkinLoadTest, NormalWindowRestoresTheRotationOfTheLiveView) {
 TEST_F(SkinLoadTest, ChangingSkinsWhileModalKeepsTheDialogOpen) {
   bool stillShown = false;
   QTimer::singleShot(0, dialog.get(), [&] {
-    dialog->LoadSkin(QStringLiteral("Pebble"));
-    dialog->LoadSkin(QString());
-    dialog->LoadSkin(QStringLiteral("Slate"));
+    dialog->Skin().Load(QStringLiteral("Pebble"));
+    dialog->Skin().Load(QString());
+    dialog->Skin().Load(QStringLiteral("Slate"));
     QCoreApplication::processEvents();
     stillShown = dialog->isVisible();
     dialog->done(7);
   });
   EXPECT_EQ(dialog->exec(), 7);
   EXPECT_TRUE(stillShown);
-  EXPECT_EQ(dialog->FCurrentSkin, QStringLiteral("Slate"));
+  EXPECT_EQ(dialog->Skin().Current(), QStringLiteral("Slate"));
 }
 
 TEST_F(SkinLoadTest, ClickLabelsRunTheButtonHandlers) {
-  dialog->LoadSkin(QStringLiteral("Slate"));
+  dialog->Skin().Load(QStringLiteral("Slate"));
   int result = -1;
   QTimer::singleShot(0, dialog.get(), [&] {
     const QPoint at = dialog->lumlabCancel->rect().center();

@@ -66,24 +66,24 @@ TEST(SkinTurn, BoundsTableAndNonNegativeDelta) {
 using SkinShapeTest = SkinFixture;
 
 TEST_F(SkinShapeTest, ShapedSampleSkinCutsTheCornersAway) {
-  dialog->LoadSkin(QStringLiteral("Pebble"));
-  const QRegion shape = dialog->SkinRegion();
+  dialog->Skin().Load(QStringLiteral("Pebble"));
+  const QRegion shape = dialog->Skin().Region();
   EXPECT_TRUE(SameArea(dialog->mask(), shape));
   EXPECT_FALSE(shape.contains(QPoint(1, 1)));  // outside the rounded body
   EXPECT_FALSE(shape.contains(QPoint(dialog->width() - 2, dialog->height() - 2)));
-  EXPECT_TRUE(shape.contains(dialog->conVF->geometry().center()));
+  EXPECT_TRUE(shape.contains(dialog->Skin().Elements().conVF->geometry().center()));
   EXPECT_TRUE(shape.contains(dialog->lumlabTakePicture->geometry().center()));
-  dialog->LoadSkin(QStringLiteral("Slate"));
-  EXPECT_TRUE(SameArea(dialog->SkinRegion(), QRegion(dialog->rect())));  // rectangular
+  dialog->Skin().Load(QStringLiteral("Slate"));
+  EXPECT_TRUE(SameArea(dialog->Skin().Region(), QRegion(dialog->rect())));  // rectangular
 }
 
 TEST_F(SkinShapeTest, AnAllWhiteMaskCutsTheWholeWindowAway) {
   TestSkin s;
   s.maskColour = QColor(148, 250, 200);  // every channel above 147
   Write(QStringLiteral("white"), s);
-  dialog->LoadSkin(QStringLiteral("white"));
-  ASSERT_EQ(dialog->FCurrentSkin, QStringLiteral("white"));
-  EXPECT_TRUE(dialog->SkinRegion().isEmpty());
+  dialog->Skin().Load(QStringLiteral("white"));
+  ASSERT_EQ(dialog->Skin().Current(), QStringLiteral("white"));
+  EXPECT_TRUE(dialog->Skin().Region().isEmpty());
   EXPECT_FALSE(dialog->mask().isEmpty());                             // a mask is set ...
   EXPECT_TRUE(dialog->mask().intersected(dialog->rect()).isEmpty());  // ... and shows nothing
 }
@@ -95,15 +95,15 @@ TEST_F(SkinShapeTest, TurningToNinetyAndBackRestoresEveryBoundAndTheShape) {
     round.roundMask = true;
     Write(QStringLiteral("round"), round);
     dialog->DoSetRotate(0);
-    dialog->LoadSkin(QLatin1String(name));
+    dialog->Skin().Load(QLatin1String(name));
     const QList<QRect> before = AllBounds();
     const QSize size = dialog->size();
-    const QRegion shape = dialog->SkinRegion();
+    const QRegion shape = dialog->Skin().Region();
     const QImage maskPicture =
-        qobject_cast<vx::LayoutImage*>(dialog->conMask.data())->picture().bitmap;
+        qobject_cast<vx::LayoutImage*>(dialog->Skin().Elements().conMask.data())->picture().bitmap;
 
     dialog->DoSetRotate(90);
-    EXPECT_EQ(dialog->FSkinAng, 90);
+    EXPECT_EQ(dialog->Skin().Angle(), 90);
     EXPECT_EQ(dialog->size(), size.transposed());
     // Each control took the bounds of the table for a quarter turn.
     const QList<QRect> turned = AllBounds();
@@ -112,28 +112,29 @@ TEST_F(SkinShapeTest, TurningToNinetyAndBackRestoresEveryBoundAndTheShape) {
       EXPECT_EQ(turned[i], vx::RotatedSkinBounds(90, before[i], size.width(), size.height())) << i;
     // The shape turned with the mask: pixel (x, y) went to (H - 1 - y, x).
     for (const QRect& r : shape) {
-      EXPECT_TRUE(dialog->SkinRegion().contains(QPoint(size.height() - 1 - r.top(), r.left())));
+      EXPECT_TRUE(dialog->Skin().Region().contains(QPoint(size.height() - 1 - r.top(), r.left())));
     }
-    EXPECT_EQ(dialog->SkinRegion().rectCount() > 0, shape.rectCount() > 0);
+    EXPECT_EQ(dialog->Skin().Region().rectCount() > 0, shape.rectCount() > 0);
 
     dialog->DoSetRotate(0);
-    EXPECT_EQ(dialog->FSkinAng, 0);
+    EXPECT_EQ(dialog->Skin().Angle(), 0);
     EXPECT_EQ(dialog->size(), size);
     EXPECT_EQ(AllBounds(), before);
-    EXPECT_TRUE(SameArea(dialog->SkinRegion(), shape));
+    EXPECT_TRUE(SameArea(dialog->Skin().Region(), shape));
     EXPECT_TRUE(SameArea(dialog->mask(), shape));
-    EXPECT_EQ(qobject_cast<vx::LayoutImage*>(dialog->conMask.data())->picture().bitmap,
-              maskPicture);
+    EXPECT_EQ(
+        qobject_cast<vx::LayoutImage*>(dialog->Skin().Elements().conMask.data())->picture().bitmap,
+        maskPicture);
   }
 }
 
 TEST_F(SkinShapeTest, TurningTurnsLabelsShapesAndPictures) {
-  dialog->LoadSkin(QStringLiteral("Pebble"));
+  dialog->Skin().Load(QStringLiteral("Pebble"));
   vx::TgaRotateLabel* title = Label(QStringLiteral("datTitle[DB]"));
   vx::TgaRotateLabel* side = Label(QStringLiteral("datVersion[DB]"));
   ASSERT_TRUE(title && side);
   EXPECT_EQ(side->Angle(), vx::ang90);
-  auto* button = qobject_cast<vx::LayoutImage*>(dialog->conSettings.data());
+  auto* button = qobject_cast<vx::LayoutImage*>(dialog->Skin().Elements().conSettings.data());
   const QSize picture = button->picture().bitmap.size();
   dialog->DoSetRotate(90);
   EXPECT_EQ(title->Angle(), vx::ang270);  // a quarter turn clockwise
@@ -146,7 +147,7 @@ TEST_F(SkinShapeTest, TurningTurnsLabelsShapesAndPictures) {
 }
 
 TEST_F(SkinShapeTest, LinesSwapDirectionOnAQuarterTurn) {
-  dialog->LoadSkin(QStringLiteral("Slate"));
+  dialog->Skin().Load(QStringLiteral("Slate"));
   vx::TExShape line(dialog->paSkin);
   line.setGeometry(10, 10, 40, 4);
   const struct {
@@ -158,9 +159,9 @@ TEST_F(SkinShapeTest, LinesSwapDirectionOnAQuarterTurn) {
                {vx::ShapeType::stEllipse, vx::ShapeType::stEllipse}};
   for (const auto& c : cases) {
     line.SetShape(c.kind);
-    dialog->RotateSkinControl(90, &line);
+    dialog->Skin().RotateControl(90, &line);
     EXPECT_EQ(line.Shape(), c.quarter);
-    dialog->RotateSkinControl(180, &line);
+    dialog->Skin().RotateControl(180, &line);
     EXPECT_EQ(line.Shape(), c.quarter);
   }
 }
@@ -170,16 +171,16 @@ TEST_F(SkinShapeTest, LinesSwapDirectionOnAQuarterTurn) {
 TEST_F(SkinShapeTest, ANewSkinChosenWhileTurnedIsTurnedAfterItIsBuilt) {
   state.settingsSent = true;  // no camera settings to send
   state.viewfinderSupported = true;
-  dialog->LoadSkin(QStringLiteral("Pebble"));
+  dialog->Skin().Load(QStringLiteral("Pebble"));
   const QList<QRect> fresh = AllBounds();
   const QSize size = dialog->size();
 
   dialog->ApplySettingsString(QStringLiteral("Skin=Slate\tAngle=90"));
-  ASSERT_EQ(dialog->FCurrentSkin, QStringLiteral("Slate"));
-  ASSERT_EQ(dialog->FSkinAng, 90);
+  ASSERT_EQ(dialog->Skin().Current(), QStringLiteral("Slate"));
+  ASSERT_EQ(dialog->Skin().Angle(), 90);
   dialog->ApplySettingsString(QStringLiteral("Skin=Pebble\tAngle=90"));
-  EXPECT_EQ(dialog->FCurrentSkin, QStringLiteral("Pebble"));
-  EXPECT_EQ(dialog->FSkinAng, 90);
+  EXPECT_EQ(dialog->Skin().Current(), QStringLiteral("Pebble"));
+  EXPECT_EQ(dialog->Skin().Angle(), 90);
   EXPECT_EQ(dialog->size(), size.transposed());
   const QList<QRect> turned = AllBounds();
   ASSERT_EQ(turned.size(), fresh.size());

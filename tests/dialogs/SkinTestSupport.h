@@ -136,7 +136,7 @@ class SkinFixture : public DialogFixture {
 
   bool NormalWindow() const {
     return dialog->paSkin->isHidden() && !dialog->paNoSkin->isHidden() &&
-           dialog->FCurrentSkin.isEmpty() && dialog->Image1->parentWidget() == dialog->paIm &&
+           dialog->Skin().Current().isEmpty() && dialog->Image1->parentWidget() == dialog->paIm &&
            dialog->ImageR->parentWidget() == dialog->paIm && dialog->mask().isEmpty();
   }
 

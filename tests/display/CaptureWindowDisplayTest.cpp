@@ -39,8 +39,8 @@ TEST_F(CaptureWindowDisplayTest, TheNormalWindowOffersMinimiseAndMaximise) {
       {"first showing", [] {}},
       {"after a skin was dropped",
        [this] {
-         dialog->LoadSkin(QStringLiteral("Slate"));
-         dialog->LoadSkin(QString());
+         dialog->Skin().Load(QStringLiteral("Slate"));
+         dialog->Skin().Load(QString());
        }},
   };
   ShowAndExpose();
@@ -67,10 +67,10 @@ TEST_F(CaptureWindowDisplayTest, CentredAgainAfterItsSizeChanged) {
   const Case cases[] = {
       {"button row hidden (settings only, automatic)", [this] { dialog->HideButtonRow(); }, false},
       {"stored outer size", [this] { dialog->SetOuterSize(800, 560); }, false},
-      {"skin shown", [this] { dialog->LoadSkin(QStringLiteral("Pebble")); }, true},
+      {"skin shown", [this] { dialog->Skin().Load(QStringLiteral("Pebble")); }, true},
       {"skin turned 90 degrees",
        [this] {
-         dialog->LoadSkin(QStringLiteral("Pebble"));
+         dialog->Skin().Load(QStringLiteral("Pebble"));
          dialog->DoSetRotate(90);
        },
        true},

@@ -323,7 +323,7 @@ TEST_F(LayoutBuild, EmbeddedAndFilePictures) {
   EXPECT_EQ(image(8)->picture().bitmap.size(), QSize(12, 8));
   EXPECT_TRUE(image(9)->picture().isEmpty());
   EXPECT_TRUE(image(10)->picture().isEmpty());
-  EXPECT_EQ(boxes.texts, QStringList({"Failed to open broken.bmp", "Failed to open empty.jpg"}));
+  EXPECT_EQ(boxes.texts(), QStringList({"Failed to open broken.bmp", "Failed to open empty.jpg"}));
 }
 
 TEST_F(LayoutBuild, SameFileIsReadOnceUntilItsTimeChanges) {
@@ -408,7 +408,7 @@ TEST_F(LayoutBuild, ReadFailuresEndTheBuildAndMissingFilesDoNothing) {
   build({"typftx\tfst0\tdatearlier"});
   vx::ShowLayout(dir.filePath("none.vxb"), &front, nullptr, 100);
   EXPECT_EQ(front.ownedControls().size(), 1);
-  EXPECT_TRUE(boxes.texts.isEmpty());
+  EXPECT_TRUE(boxes.texts().isEmpty());
 
   const QByteArray records = layoutText({"typcsz\twid10\thei10", "typfim\tdatx.jpg"});
   const QByteArray broken[] = {

@@ -145,7 +145,7 @@ TEST(LayoutContainer, StoreReadsFilesAndReportsMissingOnes) {
   const QString missing = dir.filePath("none.vxb");
   store.ReadLayoutFile(missing, list);
   EXPECT_EQ(list, QStringList({"kept"}));
-  EXPECT_EQ(boxes.texts, QStringList({"Failed to open " + missing}));
+  EXPECT_EQ(boxes.texts(), QStringList({"Failed to open " + missing}));
 
   const QString empty = vxtest::writeFile(dir.filePath("empty.vxl"), {});
   store.ReadLayoutFile(empty, list);

@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <ostream>
 
+#include "fixtures/RecordingMessageBoxes.h"
 #include "platform/MessageBoxService.h"
 
 // Readable QString values in test failures.
@@ -23,18 +24,7 @@ inline void PrintTo(const QStringList& list, std::ostream* out) {
 namespace vxtest {
 
 // Records every message box and answers OK.
-class RecordingBoxes : public vx::MessageBoxService {
- public:
-  int show(const vx::MessageBoxRequest& request) override {
-    texts.append(request.text);
-    return vx::IdOk;
-  }
-  void showNonModal(const vx::MessageBoxRequest& request, std::function<void(int)> done) override {
-    texts.append(request.text);
-    done(vx::IdOk);
-  }
-  QStringList texts;
-};
+using RecordingBoxes = RecordingMessageBoxes;
 
 inline QString writeFile(const QString& path, const QByteArray& bytes) {
   QDir().mkpath(QFileInfo(path).path());

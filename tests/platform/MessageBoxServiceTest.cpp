@@ -5,9 +5,11 @@
 #include <QTimer>
 #include <QWidget>
 
+#include "fixtures/RecordingMessageBoxes.h"
 #include "fixtures/ScopedEnv.h"
 #include "gtest/gtest.h"
 #include "platform/AppObject.h"
+#include "platform/DiagnosticLog.h"
 #include "platform/MessageBoxService.h"
 #include "platform/ui/WidgetMessageBoxService.h"
 
@@ -22,19 +24,6 @@ struct AttendedEnv {
   ScopedEnv unattended{"VXPLUGIN_UNATTENDED", nullptr};
   ScopedEnv platform{"QT_QPA_PLATFORM", nullptr};
   ScopedEnv display{"DISPLAY", ":0"};
-};
-
-class RecordingService final : public MessageBoxService {
- public:
-  int show(const MessageBoxRequest& r) override {
-    requests.push_back(r);
-    return IdNo;
-  }
-  void showNonModal(const MessageBoxRequest& r, std::function<void(int)> done) override {
-    requests.push_back(r);
-    done(IdCancel);
-  }
-  std::vector<MessageBoxRequest> requests;
 };
 
 TEST(PlatformMessageBoxService, DefaultButtonOfEachButtonSet) {
@@ -76,14 +65,14 @@ TEST(PlatformMessageBoxService, UnattendedWhenAskedOrWithoutDisplay) {
 
 TEST(PlatformMessageBoxService, UnattendedBoxGoesToLogAndStderr) {
   std::vector<QString> logged;
-  setMessageBoxLogSink([&](const QString& line) { logged.push_back(line); });
+  setDiagnosticLogSink([&](const QString& line) { logged.push_back(line); });
   testing::internal::CaptureStderr();
   UnattendedMessageBoxService service;
   int nonModalAnswer = 0;
   const int answer = service.show({"Kunde inte spara", "Cap", MbYesNo | MbDefButton2});
   service.showNonModal({"second", "", MbOkCancel}, [&](int b) { nonModalAnswer = b; });
   const std::string err = testing::internal::GetCapturedStderr();
-  setMessageBoxLogSink({});
+  setDiagnosticLogSink({});
 
   EXPECT_EQ(answer, IdNo);
   EXPECT_EQ(nonModalAnswer, IdOk);
@@ -95,7 +84,7 @@ TEST(PlatformMessageBoxService, UnattendedBoxGoesToLogAndStderr) {
 }
 
 TEST(PlatformMessageBoxService, InstalledServiceTakesPrecedenceOverDefault) {
-  RecordingService recorder, fallback;
+  vxtest::RecordingMessageBoxes recorder(IdNo, IdCancel), fallback(IdNo, IdCancel);
   setDefaultMessageBoxService(&fallback);
   {
     ScopedMessageBoxService guard(recorder);
@@ -104,8 +93,8 @@ TEST(PlatformMessageBoxService, InstalledServiceTakesPrecedenceOverDefault) {
   EXPECT_EQ(&messageBoxes(), &fallback);
   setDefaultMessageBoxService(nullptr);
   EXPECT_NE(dynamic_cast<UnattendedMessageBoxService*>(&messageBoxes()), nullptr);
-  EXPECT_EQ(recorder.requests.size(), 1u);
-  EXPECT_TRUE(fallback.requests.empty());
+  EXPECT_EQ(recorder.shown.size(), 1u);
+  EXPECT_TRUE(fallback.shown.empty());
 }
 
 TEST(PlatformAppObject, ReusesTheHostsApplicationAndInstallsRealBoxes) {

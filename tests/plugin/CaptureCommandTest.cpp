@@ -278,14 +278,14 @@ TEST_F(CaptureRoad, WhatRaisesOnTheWayFreesTheDialogAndEndsSettingsOnlyMode) {
     EXPECT_THROW(Run(command, text), std::runtime_error);
     ASSERT_FALSE(filter.armed);
     EXPECT_FALSE(AnyCaptureDialog());
-    EXPECT_FALSE(pluginState().settingsOnlyMode);
+    EXPECT_FALSE(pluginState().settingsOnly);
     EXPECT_FALSE(pluginState().captureInProgress);
     // The camera was let go as after any other capture.
     EXPECT_FALSE(sim_.Calls("EdsTerminateSDK").isEmpty());
-    if (AnyCaptureDialog() || pluginState().settingsOnlyMode) {
+    if (AnyCaptureDialog() || pluginState().settingsOnly) {
       QString none;
       Run(9, none);  // keeps the tests after this one apart
-      pluginState().settingsOnlyMode = false;
+      pluginState().settingsOnly = false;
     }
   }
   qApp->removeEventFilter(&filter);

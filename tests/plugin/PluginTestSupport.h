@@ -5,6 +5,7 @@
 #include <QString>
 #include <vector>
 
+#include "fixtures/RecordingMessageBoxes.h"
 #include "gtest/gtest.h"
 #include "platform/Environment.h"
 #include "platform/MessageBoxService.h"
@@ -26,18 +27,7 @@ class PluginStateTest : public ::testing::Test {
 };
 
 // Records every box and answers it with OK.
-class RecordingBoxes final : public vx::MessageBoxService {
- public:
-  int show(const vx::MessageBoxRequest& r) override {
-    shown.push_back(r);
-    return vx::IdOk;
-  }
-  void showNonModal(const vx::MessageBoxRequest& r, std::function<void(int)> done) override {
-    shown.push_back(r);
-    done(vx::IdOk);
-  }
-  std::vector<vx::MessageBoxRequest> shown;
-};
+using RecordingBoxes = vxtest::RecordingMessageBoxes;
 
 inline void appendLe32(QByteArray& out, quint32 v) {
   for (int i = 0; i < 4; ++i) out.append(static_cast<char>((v >> (8 * i)) & 0xFF));

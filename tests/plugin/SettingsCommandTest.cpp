@@ -114,7 +114,7 @@ TEST_F(SettingsRoad, SettingsOnlyCommandReturnsAndStoresTheAcceptedString) {
   EXPECT_EQ(text, pluginState().cameraSettings);
   EXPECT_EQ(stored(), text);
   EXPECT_FALSE(pluginState().settingsChanged);  // cleared by the save
-  EXPECT_FALSE(pluginState().settingsOnlyMode);
+  EXPECT_FALSE(pluginState().settingsOnly);
   EXPECT_EQ(CameraProperty(kPropWhiteBalance), 1u);
   // The window's outer size as it was before the button row was hidden (the
   // frame is as wide at the sides as at the top and bottom).

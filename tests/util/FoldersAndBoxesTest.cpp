@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "PrintQString.h"
+#include "fixtures/RecordingMessageBoxes.h"
 #include "fixtures/ScopedEnv.h"
 #include "platform/Folders.h"
 #include "platform/MessageBoxService.h"
@@ -109,18 +110,7 @@ TEST_F(SelectComboItemTest, EditableComboShowsTheUnmatchedText) {
   EXPECT_EQ(combo_.currentText(), "MySkin");
 }
 
-class RecordingBoxes : public vx::MessageBoxService {
- public:
-  int show(const vx::MessageBoxRequest& request) override {
-    shown.push_back(request);
-    return vx::IdOk;
-  }
-  void showNonModal(const vx::MessageBoxRequest& request, std::function<void(int)> done) override {
-    shown.push_back(request);
-    done(vx::IdOk);
-  }
-  std::vector<vx::MessageBoxRequest> shown;
-};
+using RecordingBoxes = vxtest::RecordingMessageBoxes;
 
 TEST(ShowDebugBox, SystemModalInformationCaptionedString) {
   RecordingBoxes boxes;

@@ -63,7 +63,7 @@ bool Shoot(vx::TdlgCanonEosSDK& dialog, const QString& path) {
   QImage out(window.size(), QImage::Format_ARGB32);
   out.fill(Qt::transparent);
   QPainter p(&out);
-  p.setClipRegion(dialog.SkinRegion());
+  p.setClipRegion(dialog.Skin().Region());
   p.drawPixmap(0, 0, window);
   p.end();
   return out.save(path, "PNG");
@@ -90,18 +90,18 @@ int main(int argc, char** argv) {
     vx::TdlgCanonEosSDK dialog(state, {});
     dialog.ConnectSettingsDialog();
     dialog.FSDKVersion = QStringLiteral("2.14.0.3");
-    dialog.LoadSkin(QStringLiteral("Slate"));
+    dialog.Skin().Load(QStringLiteral("Slate"));
     dialog.UpdateValueDelay(3);
-    if (dialog.FCurrentSkin.isEmpty() ||
+    if (dialog.Skin().Current().isEmpty() ||
         !Shoot(dialog, out.filePath(QStringLiteral("skin-slate.png"))))
       ++failures;
     dialog.UpdateValueDelay(-1);
-    dialog.LoadSkin(QStringLiteral("Pebble"));
-    if (dialog.FCurrentSkin.isEmpty() ||
+    dialog.Skin().Load(QStringLiteral("Pebble"));
+    if (dialog.Skin().Current().isEmpty() ||
         !Shoot(dialog, out.filePath(QStringLiteral("skin-pebble.png"))))
       ++failures;
     dialog.DoSetRotate(90);
-    if (dialog.FCurrentSkin.isEmpty() ||
+    if (dialog.Skin().Current().isEmpty() ||
         !Shoot(dialog, out.filePath(QStringLiteral("skin-pebble-90.png"))))
       ++failures;
   }

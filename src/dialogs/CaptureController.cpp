@@ -1,0 +1,394 @@
+#include "dialogs/CaptureController.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <iterator>
+
+#include "camera/CamException.h"
+#include "dialogs/DialogSupport.h"
+#include "dialogs/PictureFile.h"
+#include "dialogs/TextFormat.h"
+#include "platform/Clock.h"
+#include "platform/DiagnosticLog.h"
+#include "util/lumutils.h"
+
+namespace vx {
+namespace {
+
+struct EventText {
+  const char* english;
+  const char* swedish;
+};
+
+// Indexed by EventEnumType; EventNotUsed and values beyond the table add nothing.
+constexpr EventText kEventTexts[] = {
+    {"", ""},
+    {"Battery level normal", "Normal batterinivå"},
+    {"Battery level weak", "Låg batterinivå"},
+    {"Battery level safety low", "Farligt låg batterinivå"},
+    {"Battery level LB", "Batterinivå LB"},
+    {"Dial changed", "Programval har ändrats"},
+    {"CF gate opened", "CF luckan har öppnats"},
+    {"Battery cover opened", "Batteriluckan har öppnats"},
+    {"Camera connection disappeared", "Kameraanslutningen har upphört"},
+    {"Unrecoverable error", "Fel"},
+    {"Unknown command received", "Okänt anrop"},
+    {"Remote parameter changed", "Fjärrparameter har ändrats"},
+    {"Capture error", "Kamerainfångstfel"},
+    {"Shutdown reason not known", "Avstängning, okänd anledning"},
+};
+
+}  // namespace
+
+QString LogTime() { return clock().now().toString(QStringLiteral("mm:ss:zzz")); }
+
+CaptureController::CaptureController(CaptureSharedState& state, CaptureServices services)
+    : state_(state), services_(std::move(services)), camRemote_(std::make_unique<TCamRemote>()) {
+  camRemote_->SetEOSViewfinderRefreshInterval(100);
+  BindCamera();
+}
+
+CaptureController::~CaptureController() {
+  if (flags_.connected) Disconnect();
+  try {
+    camRemote_->CloseCameraEnumeration();
+  } catch (...) {
+  }
+  if (messageThread_) {
+    messageThread_->Terminate();
+    messageThread_->WaitFor();
+    messageThread_.reset();
+  }
+  camRemote_.reset();
+}
+
+void CaptureController::SetHooks(CaptureHooks hooks) { hooks_ = std::move(hooks); }
+
+void CaptureController::BindCamera() {
+  // The component calls these from its timers: nothing may leave them.
+  camRemote_->SetOnEvent(
+      [this](const EventCallbackType& e) { runGuarded([&] { HandleCameraEvent(e); }); });
+  camRemote_->SetOnRemoteEvent([this](RemoteEventCallbackType e, AdditionNotifyRemoteEventType& d) {
+    runGuarded([&] { HandleRemoteEvent(e, d); });
+  });
+  camRemote_->SetOnRemoteTakePictureEvent(
+      [this](int) { Log(QStringLiteral("Handles the picture")); });
+  camRemote_->SetOnRemoteGetPictureEvent(
+      [this](int) { Log(QStringLiteral("Receiving the picture to disc")); });
+  camRemote_->SetOnRemoteProbeParamEvent([this](int percent) {
+    Log(QStringLiteral("Probes remote parameters. ") + QString::number(percent) +
+        QStringLiteral(" percent done."));
+  });
+  camRemote_->SetOnViewfinderEvent([this](QBuffer& jpeg, ViewfinderPositionType& meta) {
+    runGuarded([&] {
+      if (hooks_.liveViewFrame) hooks_.liveViewFrame(jpeg, meta);
+    });
+  });
+  camRemote_->SetOnViewfinderStoppedEvent([this] {
+    runGuarded([this] {
+      if (hooks_.liveViewStopped) hooks_.liveViewStopped();
+    });
+  });
+}
+
+void CaptureController::HandleCameraEvent(const EventCallbackType& event) {
+  if (event.Severity == EventSeverityInfo) return;
+  LogLabel(QStringLiteral("CamRemoteEvent: "));
+  QString text;
+  if (event.Severity == EventSeverityWarning)
+    text = PickText(QStringLiteral("Camera warning event"), QStringLiteral("Kameravarning"));
+  else if (event.Severity == EventSeverityClosing)
+    text = PickText(QStringLiteral("Camera shutdown event"), QStringLiteral("Kameran stänger ner"));
+  QString eventText;
+  const size_t index = event.Event;
+  if (index > 0 && index < std::size(kEventTexts))
+    eventText = PickText(QString::fromUtf8(kEventTexts[index].english),
+                         QString::fromUtf8(kEventTexts[index].swedish));
+  QueueMessage({QStringLiteral("Camera event-") + eventText, text, 48, false});
+  Log(QStringLiteral("CamRemoteEvent: ") + text + QLatin1Char(' ') + LogTime());
+  if (event.Severity == EventSeverityClosing) {
+    // The camera is shutting down or gone: nothing more can be taken.
+    state_.lastError = eventText.isEmpty() ? text : text + QStringLiteral(": ") + eventText;
+    if (hooks_.cameraClosing) hooks_.cameraClosing();
+  }
+}
+
+void CaptureController::HandleRemoteEvent(RemoteEventCallbackType event,
+                                          AdditionNotifyRemoteEventType& data) {
+  LogLabel(QStringLiteral("CamRemoteRemoteEvent: "));
+  switch (event) {
+    case RemoteEventCallbackReleaseComplete:
+      Log(QStringLiteral("RemoteEventCallbackReleaseComplete"));
+      Log(QStringLiteral("ReleaseDataKindTakeOnlyPicture"));
+      break;
+    case RemoteEventCallbackChangedByUI:
+      Log(QStringLiteral("RemoteEventCallbackChangedByUI"));
+      break;
+    case RemoteEventCallbackCamReleaseOn:
+      Log(QStringLiteral("RemoteEventCallbackCamReleaseOn"));
+      break;
+    case RemoteEventCallbackReleaseImageReady:
+      Log(QStringLiteral("RemoteEventCallbackReleaseImageReady"));
+      if (data.TypeOfPicture == TypeOfPictureThumbnail) ++thumbnailsToReceive_;
+      if (data.TypeOfPicture == TypeOfPicturePicture) {
+        ++picturesToReceive_;
+        if (hooks_.pictureOffered) hooks_.pictureOffered();
+      }
+      Log(QStringLiteral("FThumbnailsToReceive :") + QString::number(thumbnailsToReceive_));
+      Log(QStringLiteral("FPicturesToReceive :") + QString::number(picturesToReceive_));
+      break;
+    default:
+      break;
+  }
+}
+
+void CaptureController::StartMessageThread() {
+  messageThread_ = std::make_unique<TMessageThread>();
+}
+
+void CaptureController::QueueMessage(const MessageQueueElementType& message) {
+  if (messageThread_) messageThread_->AddMessage(message);
+}
+
+QString CaptureController::PickText(const QString& english, const QString& swedish) const {
+  return services_.pickText ? services_.pickText(english, swedish) : swedish;
+}
+
+void CaptureController::Log(const QString& line) const { writeDiagnosticLog(line); }
+
+void CaptureController::LogLabel(const QString& label) const { Log(label + LogTime()); }
+
+bool CaptureController::StartAutoFocus() {
+  autoFocusing_ = true;
+  QCoreApplication::processEvents();
+  try {
+    camRemote_->RemoteActivateViewfinderAuto(true);
+    return true;
+  } catch (...) {
+    autoFocusing_ = false;
+    return false;
+  }
+}
+
+bool CaptureController::StopAutoFocus(bool force) {
+  if (EqualsNoCase(info_.CameraModelName, QStringLiteral("Canon EOS 1000D"))) return false;
+  if (!force && !autoFocusing_) return false;
+  bool accepted = true;
+  try {
+    camRemote_->RemoteActivateViewfinderAuto(false);
+  } catch (...) {
+    accepted = false;
+  }
+  autoFocusing_ = false;
+  QCoreApplication::processEvents();
+  return accepted;
+}
+
+bool CaptureController::Connect() {
+  state_.lastError.clear();
+  LogLabel(QStringLiteral("ConnectToCamera: "));
+  if (flags_.connected) return true;
+  try {
+    const CameraConnectedType& cameras = camRemote_->OpenCameraEnumeration();
+    flags_.enumerated = true;
+    if (cameras.EOSCameras.isEmpty()) {
+      state_.lastError = PickText(QStringLiteral("No EOS-camera is connected to the computer"),
+                                  QStringLiteral("Hittar ingen EOS-kamera ansluten till datorn"));
+      return false;
+    }
+    info_ = camRemote_->Connect(CamModEOS, 0);
+    Log(QStringLiteral("Camera is connected"));
+    flags_.connected = true;
+    return true;
+  } catch (...) {
+    state_.lastError =
+        FillFormat(PickText(QStringLiteral("Connection to camera failed: %s"),
+                            QStringLiteral("Anslutning till kameran misslyckades: %s")),
+                   CurrentExceptionText());
+    Log(QStringLiteral("Connection to camera failed"));
+    flags_.connected = false;
+    return false;
+  }
+}
+
+bool CaptureController::OpenRemote(bool probe) {
+  state_.lastError.clear();
+  if (!flags_.connected && !Connect()) return false;
+  LogLabel(QStringLiteral("OpenCamera: "));
+  if (!camRemote_->RemoteSupported()) {
+    state_.lastError = PickText(QStringLiteral("The connected camera does not support remote mode"),
+                                QStringLiteral("Den anslutna kameran stödjer inte fjärrstyrning"));
+    return false;
+  }
+  Log(QStringLiteral("Starts remote process and probes remote parameters"));
+  capability_ =
+      camRemote_->RemoteStart(releaseMode_, ReleaseDataKindTakeOnlyPicture, probe, QString());
+  flags_.active = true;
+  flags_.releaseActive = true;
+  if (capability_.DoSupportShootingPara) {
+    state_.viewfinderSupported = capability_.DoSupportViewfinder;
+    LogLabel(QStringLiteral("GetCameraSettings: "));
+    if (hooks_.shootingParametersReady) hooks_.shootingParametersReady();
+    if (probe) flags_.probeDone = true;
+    LogLabel(QStringLiteral("GetCameraSettings done: "));
+  }
+  Log(QStringLiteral("Remote process is opened"));
+  return flags_.active;
+}
+
+bool CaptureController::SwitchLiveView(bool on) {
+  state_.lastError.clear();
+  if (!flags_.active) {
+    bool opened = false;
+    try {
+      opened = OpenRemote(false);
+    } catch (...) {
+      // Remote mode could not be opened: a failure like any other here.
+      state_.lastError = CurrentExceptionText();
+    }
+    if (!opened) {
+      ShowDebugBox(QStringLiteral("fel"));
+      return false;
+    }
+  }
+  try {
+    if (on) {
+      camRemote_->RemoteStartViewfinder(true);
+      flags_.liveView = true;
+    } else {
+      camRemote_->RemoteStopViewfinder();
+      flags_.liveView = false;
+    }
+  } catch (...) {
+    state_.lastError = CurrentExceptionText();
+    return false;
+  }
+  return true;
+}
+
+bool CaptureController::CloseRemote() {
+  state_.lastError.clear();
+  if (flags_.liveView && !SwitchLiveView(false)) return false;
+  LogLabel(QStringLiteral("CloseCamera: "));
+  if (flags_.releaseActive) {
+    camRemote_->RemoteEnd();
+    flags_.active = false;
+    flags_.releaseActive = false;
+  }
+  Log(QStringLiteral("Remote process stopped"));
+  return true;
+}
+
+void CaptureController::Disconnect() {
+  state_.lastError.clear();
+  try {
+    if (flags_.active && !CloseRemote()) return;
+  } catch (...) {
+    state_.lastError = CurrentExceptionText();
+    return;
+  }
+  LogLabel(QStringLiteral("DisconnectFromCamera: "));
+  if (!flags_.connected) {
+    Log(QStringLiteral("Camera already disconnected"));
+    return;
+  }
+  flags_.connected = false;
+  try {
+    camRemote_->Disconnect();
+    camRemote_->CloseCameraEnumeration();
+    flags_.enumerated = false;
+    Log(QStringLiteral("Camera is disconnected"));
+  } catch (...) {
+    const QString message = CurrentExceptionText();
+    state_.lastError = FillFormat(PickText(QStringLiteral("Camera communication error: %s"),
+                                           QStringLiteral("Kommunikationsfel: %s")),
+                                  message);
+    Log(QStringLiteral("Camera communication error ") + message);
+  }
+}
+
+bool CaptureController::OpenRemoteForRelease() {
+  bool opened = false;
+  try {
+    opened = OpenRemote(false);
+  } catch (...) {
+    // Remote mode could not be opened: the same failure as a false result.
+    Log(QStringLiteral("TakePicture: ") + CurrentExceptionText());
+  }
+  if (opened) return true;
+  ShowDebugBox(QStringLiteral("fel"));
+  state_.lastError =
+      PickText(QStringLiteral("Error opening camera while taking picture"),
+               QStringLiteral("Misslyckades att öppna kameran när ta bild skulle utföras"));
+  return false;
+}
+
+bool CaptureController::TakePicture() {
+  state_.lastError.clear();
+  if (!flags_.active && !OpenRemoteForRelease()) return false;
+  LogLabel(QStringLiteral("TakePicture: "));
+  try {
+    Log(QStringLiteral("Taking the picture ") +
+        QString::number(capability_.ReqViewfinderOffWhenShooting ? 1 : 0));
+    SwitchLiveView(false);
+    camRemote_->RemoteTakePicture();
+    return true;
+  } catch (...) {
+    const QString message = CurrentExceptionText();
+    try {
+      CloseRemote();
+    } catch (...) {
+      Log(QStringLiteral("CloseCamera: ") + CurrentExceptionText());
+    }
+    state_.lastError = FillFormat(PickText(QStringLiteral("Remote process stopped: %s"),
+                                           QStringLiteral("Fjärrstyrning upphörde: %s")),
+                                  message);
+    return false;
+  }
+}
+
+void CaptureController::DiscardPicture() {
+  try {
+    camRemote_->RemoteDiscardPicture();
+  } catch (...) {
+    Log(QStringLiteral("DiscardPicture: ") + CurrentExceptionText());
+  }
+}
+
+bool CaptureController::DownloadPicture() {
+  if (!flags_.active) {
+    ShowDebugBox(QStringLiteral("Exception, nearly. mReleaseProcessActive"));
+    DiscardPicture();
+    if (state_.lastError.isEmpty())
+      state_.lastError = PickText(
+          QStringLiteral("The camera is not in remote mode; the picture was not downloaded"),
+          QStringLiteral("Kameran är inte fjärrstyrd; bilden hämtades inte"));
+    return false;
+  }
+  // The download goes into a new file beside the host's, which then takes the
+  // host's name in one step. Until then an existing file stays as it was.
+  const QString target = state_.picturePath;
+  QString temporary;
+  bool handedToCamera = false;  // from then on the component consumes the picture
+  try {
+    CheckPictureName(target);
+    temporary = CreateTemporarySibling(target);
+    handedToCamera = true;
+    const QString afterArrival = camRemote_->RemoteGetPicture(temporary, PictureTypeFull);
+    if (!afterArrival.isEmpty())
+      Log(QStringLiteral("DownloadPicture: the picture arrived whole, then ") + afterArrival);
+    ReplaceFile(temporary, target);
+    return true;
+  } catch (...) {
+    if (!temporary.isEmpty()) QFile::remove(temporary);
+    if (!handedToCamera) DiscardPicture();
+    state_.lastError =
+        FillFormat(PickText(QStringLiteral("The picture could not be downloaded: %s"),
+                            QStringLiteral("Bilden kunde inte hämtas: %s")),
+                   CurrentExceptionText());
+    Log(QStringLiteral("DownloadPicture: ") + state_.lastError);
+    return false;
+  }
+}
+
+}  // namespace vx
