@@ -10,6 +10,8 @@
 #include "layout/LinearBarcodes.h"
 #include "util/lumutils.h"
 
+using namespace vx;
+
 namespace {
 
 void BM_SelfPaddingTemplate(benchmark::State& state) {

@@ -15,6 +15,8 @@
 #include "FuzzText.h"
 #include "util/lumutils.h"
 
+using namespace vx;
+
 namespace {
 
 using fuzz::Require;

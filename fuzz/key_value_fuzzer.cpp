@@ -12,6 +12,8 @@
 #include "FuzzText.h"
 #include "util/lumutils.h"
 
+using namespace vx;
+
 namespace {
 
 using fuzz::Require;

@@ -14,6 +14,8 @@
 #include "layout/LayoutData.h"
 #include "util/lumutils.h"
 
+using namespace vx;
+
 namespace {
 
 using fuzz::Require;

@@ -6,12 +6,14 @@
 #include "plugin/PluginState.h"
 #include "util/lumutils.h"
 
+namespace vx {
+
 namespace {
 
 const QString kValueName = QStringLiteral("CameraSettings");
 
 // Writes and verifies; false when the read-back differs or anything failed.
-bool writeVerified(vx::SettingsStore& store, PluginState& state) {
+bool writeVerified(SettingsStore& store, PluginState& state) {
   try {
     store.writeString(kValueName,
                       ReplaceChar(QLatin1Char('\t'), QLatin1Char(';'), state.cameraSettings));
@@ -32,7 +34,7 @@ bool writeVerified(vx::SettingsStore& store, PluginState& state) {
 bool LoadCameraSettings() {
   PluginState& state = pluginState();
   try {
-    auto store = vx::SettingsStore::open(vx::SettingsStore::Mode::Read);
+    auto store = SettingsStore::open(SettingsStore::Mode::Read);
     if (!store) {
       state.cameraSettings.clear();
       return false;
@@ -50,10 +52,12 @@ bool LoadCameraSettings() {
 
 bool SaveCameraSettings() {
   try {
-    auto store = vx::SettingsStore::open(vx::SettingsStore::Mode::ReadWriteCreate);
+    auto store = SettingsStore::open(SettingsStore::Mode::ReadWriteCreate);
     if (!store) return false;
     return writeVerified(*store, pluginState());
   } catch (...) {
     return false;
   }
 }
+
+}  // namespace vx

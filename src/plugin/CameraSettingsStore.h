@@ -1,5 +1,7 @@
 #pragma once
 
+namespace vx {
+
 // The camera settings string in the user's settings (registry key
 // "Software\Brenmark\RezodEvoRuzuvo", value "CameraSettings"), stored with ";"
 // in place of every TAB.
@@ -12,3 +14,5 @@ bool LoadCameraSettings();
 // a different read-back (values holding ";") shows a box. Returns whether it
 // was written and verified.
 bool SaveCameraSettings();
+
+}  // namespace vx

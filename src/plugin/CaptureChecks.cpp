@@ -8,10 +8,12 @@
 #include "plugin/PickText.h"
 #include "util/lumutils.h"
 
+namespace vx {
+
 namespace {
 
-QString ProblemText(vx::PicturePathProblem problem) {
-  using P = vx::PicturePathProblem;
+QString ProblemText(PicturePathProblem problem) {
+  using P = PicturePathProblem;
   switch (problem) {
     case P::HoldsNul:
       return PickText(QStringLiteral("the name holds a NUL character"),
@@ -53,9 +55,9 @@ QString Printable(const QString& path) {
 }  // namespace
 
 std::optional<QString> PicturePathError(const QString& path) {
-  const vx::PicturePathProblem problem = vx::CheckPicturePath(path);
-  if (problem == vx::PicturePathProblem::None) return std::nullopt;
-  return vx::FillFormat(PickText(QStringLiteral("The picture cannot be stored as %s: %s"),
+  const PicturePathProblem problem = CheckPicturePath(path);
+  if (problem == PicturePathProblem::None) return std::nullopt;
+  return FillFormat(PickText(QStringLiteral("The picture cannot be stored as %s: %s"),
                                  QStringLiteral("Bilden kan inte sparas som %s: %s")),
                         {Printable(path), ProblemText(problem)});
 }
@@ -68,7 +70,7 @@ CaptureTimeout ReadCaptureTimeout(const QString& list) {
   const double seconds = value.trimmed().toDouble(&ok);
   if (!ok || !std::isfinite(seconds) || seconds <= 0) {
     return {std::nullopt,
-            vx::FillFormat(
+            FillFormat(
                 PickText(QStringLiteral("Timeout must be a positive number of seconds: %s"),
                          QStringLiteral("Timeout måste vara ett positivt antal sekunder: %s")),
                 value)};
@@ -79,7 +81,9 @@ CaptureTimeout ReadCaptureTimeout(const QString& list) {
 }
 
 QString CaptureTimedOutText(int milliseconds) {
-  return vx::FillFormat(PickText(QStringLiteral("The capture timed out after %s seconds"),
+  return FillFormat(PickText(QStringLiteral("The capture timed out after %s seconds"),
                                  QStringLiteral("Tagningen avbröts efter %s sekunder")),
                         QString::number(milliseconds / 1000.0));
 }
+
+}  // namespace vx

@@ -3,6 +3,8 @@
 #include <QString>
 #include <optional>
 
+namespace vx {
+
 // What the capture command checks in the host's text before the camera is
 // touched, and the texts it answers with.
 
@@ -20,3 +22,5 @@ CaptureTimeout ReadCaptureTimeout(const QString& list);
 
 // The text of a capture closed because its bound ran out.
 QString CaptureTimedOutText(int milliseconds);
+
+}  // namespace vx

@@ -21,13 +21,14 @@
 #include "plugin/WriteLog.h"
 #include "util/lumutils.h"
 
+namespace vx {
+
 namespace {
 
-using vx::TdlgCanonEosSDK;
 
 TdlgCanonEosSDK* gDialog = nullptr;  // dlgCanonEosSDK
 
-vx::CaptureServices Services() {
+CaptureServices Services() {
   return {[](const QString& en, const QString& sv) { return PickText(en, sv); }};
 }
 
@@ -53,27 +54,27 @@ bool CreationFailed(const QString& reason) {
 bool CreateCaptureDialog() {
   if (gDialog) return true;
   try {
-    if (!vx::AppObject::ensure())
+    if (!AppObject::ensure())
       return CreationFailed(PickText(QStringLiteral("No application object for the capture dialog"),
                                      QStringLiteral("Inget programobjekt finns för fotodialogen")));
     UseWriteLogAsDiagnosticLog();
     gDialog = new TdlgCanonEosSDK(pluginState(), Services());
     SetApplicationIcon();
-    if (!vx::CreateSettingsDialog())
+    if (!CreateSettingsDialog())
       return CreationFailed(PickText(QStringLiteral("The settings dialog could not be created"),
                                      QStringLiteral("Inställningsdialogen kunde inte skapas")));
     gDialog->ConnectSettingsDialog();
     gDialog->StartMessageThread();
     return true;
   } catch (...) {
-    return CreationFailed(vx::CurrentExceptionText());
+    return CreationFailed(CurrentExceptionText());
   }
 }
 
 // The host's options and the file name: text becomes the file name when it
 // is a list of options.
 void ReadCaptureText(QString& text, bool autoRelease, CaptureTimeout& timeout) {
-  vx::CaptureOptions options;
+  CaptureOptions options;
   options.autoRelease = autoRelease;
   if (text.contains(u'=')) {
     const QString list = text;
@@ -96,7 +97,7 @@ QString CameraSettingsForCapture() {
 }
 
 void SetCaption(bool ok) {
-  QString caption = QStringLiteral("Dodaz ovovuz IRU ") + QLatin1String(vx::kPluginVersion);
+  QString caption = QStringLiteral("Dodaz ovovuz IRU ") + QLatin1String(kPluginVersion);
   if (ok) {
     try {
       if (const auto version = GetFileVersionText(QStringLiteral("EDSDK.DLL"))) {
@@ -120,7 +121,7 @@ void HandBack(bool taken, QString& text) {
     s = gDialog->BuildSettingsString();
     built = true;
   } catch (...) {
-    WriteLog(QStringLiteral("BuildSettingsString failed: ") + vx::CurrentExceptionText());
+    WriteLog(QStringLiteral("BuildSettingsString failed: ") + CurrentExceptionText());
   }
   if (built) {
     if (!p.settingsChanged) p.settingsChanged = (s != p.cameraSettings);
@@ -130,7 +131,7 @@ void HandBack(bool taken, QString& text) {
   if (taken) {
     text.clear();
     text = SetValue(QStringLiteral("Fil"), p.picturePath, text);
-    vx::TdlgCanonEosSdkSettings* settings = vx::dlgCanonEosSdkSettings();
+    TdlgCanonEosSdkSettings* settings = dlgCanonEosSdkSettings();
     const int angle = settings ? settings->AngleTag() : 0;
     if (angle != 0) text = SetIntValue(QStringLiteral("Angle"), angle, text);
     if (changed) text = SetIntValue(QStringLiteral("SettingsChanged"), 1, text);
@@ -225,13 +226,15 @@ bool FreeCaptureDialog() {
     gDialog = nullptr;
     // The dialog closes the camera as it goes; what that writes is not the
     // capture's outcome, so the shared values stay as the capture left them.
-    const vx::CaptureSharedState outcome = pluginState();
+    const CaptureSharedState outcome = pluginState();
     delete dialog;
-    static_cast<vx::CaptureSharedState&>(pluginState()) = outcome;
+    static_cast<CaptureSharedState&>(pluginState()) = outcome;
     return true;
   } catch (...) {
     return false;
   }
 }
 
-double CamRemoteVersion() { return vx::kCamRemoteVersion; }
+double CamRemoteVersion() { return kCamRemoteVersion; }
+
+}  // namespace vx

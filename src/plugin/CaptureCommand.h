@@ -2,6 +2,8 @@
 
 #include <QString>
 
+namespace vx {
+
 // The commands that run the capture dialog. DispatchCommand marks a capture in
 // progress around CaptureCommand and SettingsCommand (SettingsCommand.h), so
 // these are never re-entered from the dialog's own message loop.
@@ -15,3 +17,5 @@ bool FreeCaptureDialog();
 
 // The version of the camera component, reported by command 98.
 double CamRemoteVersion();
+
+}  // namespace vx

@@ -8,6 +8,8 @@
 #include "plugin/SettingsCommand.h"
 #include "util/lumutils.h"
 
+namespace vx {
+
 namespace {
 
 // Marks a capture in progress for the lifetime of the guard.
@@ -64,7 +66,7 @@ QString sdkVersion() {
 }
 
 void versionInformation(QString& text) {
-  text = SetValue(QStringLiteral("Version"), QLatin1String(vx::kPluginVersion), text);
+  text = SetValue(QStringLiteral("Version"), QLatin1String(kPluginVersion), text);
   text = SetValue(QStringLiteral("SDKVersion"), sdkVersion(), text);
   text = SetValue(QStringLiteral("CamRemoteVersion"), QString::number(CamRemoteVersion(), 'f', 1),
                   text);
@@ -104,3 +106,5 @@ int DispatchCommand(int command, QString& text) {
   }
   return 0;  // an unknown number
 }
+
+}  // namespace vx

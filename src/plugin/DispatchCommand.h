@@ -2,6 +2,8 @@
 
 #include <QString>
 
+namespace vx {
+
 // The command numbers the host passes to Dll_ParamsW.
 enum class HostCommand : int {
   Capture = 1,              // take a picture with the capture dialog
@@ -20,3 +22,5 @@ enum class HostCommand : int {
 // its result: 0, or -1 for a failed capture or settings command. Unknown
 // command numbers leave the text unchanged and return 0.
 int DispatchCommand(int command, QString& text);
+
+}  // namespace vx

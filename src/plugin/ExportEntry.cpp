@@ -11,6 +11,8 @@
 #include "plugin/PluginState.h"
 #include "plugin/WriteLog.h"
 
+namespace vx {
+
 namespace {
 
 void initialiseOnce() {
@@ -44,7 +46,7 @@ int32_t CallDllParamsW(int32_t command, VXBSTR* text, CommandDispatcher dispatch
   QString work;
   try {
     initialiseOnce();
-    work = vx::fromBstr(*text);
+    work = fromBstr(*text);
     result = (dispatch ? dispatch : &DispatchCommand)(command, work);
   } catch (const std::exception& e) {
     result = -1;
@@ -62,3 +64,5 @@ int32_t CallDllParamsW(int32_t command, VXBSTR* text, CommandDispatcher dispatch
   if (!writeBack(text, work)) return -1;
   return result;
 }
+
+}  // namespace vx

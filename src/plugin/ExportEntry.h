@@ -5,6 +5,8 @@
 
 #include "vxbstr.h"
 
+namespace vx {
+
 // The body of the export Dll_ParamsW. Copies the host's string (null reads as
 // empty), runs the command and always stores a newly allocated copy of the
 // working text in *text, freeing the old string. Nothing is thrown: a failure
@@ -14,3 +16,5 @@
 using CommandDispatcher = int (*)(int command, QString& text);
 int32_t CallDllParamsW(int32_t command, VXBSTR* text,
                        CommandDispatcher dispatch = nullptr) noexcept;
+
+}  // namespace vx

@@ -4,6 +4,8 @@
 #include <QPixmap>
 #include <QSvgRenderer>
 
+namespace vx {
+
 namespace {
 
 QIcon RenderModuleIcon() {
@@ -27,3 +29,5 @@ QIcon ModuleIcon() {
   static const QIcon icon = RenderModuleIcon();
   return icon;
 }
+
+}  // namespace vx

@@ -4,6 +4,8 @@
 
 #include "plugin/PluginState.h"
 
+namespace vx {
+
 namespace {
 
 // The value of the first line whose name (before its first "=") equals the
@@ -36,3 +38,5 @@ void SetTranslations(const QString& text) {
 }
 
 void FreeTranslations() { pluginState().translations.reset(); }
+
+}  // namespace vx

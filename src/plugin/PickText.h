@@ -2,6 +2,8 @@
 
 #include <QString>
 
+namespace vx {
+
 // The text to show for a bilingual pair: the host's translation of the English
 // text (command 5) when it has a non-empty one, else the Swedish text.
 QString PickText(const QString& english, const QString& swedish);
@@ -12,3 +14,5 @@ void SetTranslations(const QString& text);
 
 // Command 9: frees the translation list (texts return to Swedish).
 void FreeTranslations();
+
+}  // namespace vx

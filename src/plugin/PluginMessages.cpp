@@ -5,18 +5,22 @@
 #include "platform/AppObject.h"
 #include "platform/MessageBoxService.h"
 
+namespace vx {
+
 int ShowMessageBox(const QString& text, const QString& caption, unsigned icon, unsigned flags) {
-  vx::AppObject::ensure();
+  AppObject::ensure();
   unsigned style = icon | flags;
-  if (vx::AppObject::activeWindow()) {
+  if (AppObject::activeWindow()) {
     QCoreApplication::processEvents();
   } else {
-    style |= vx::MbSystemModal;
+    style |= MbSystemModal;
   }
-  const QString title = caption.isEmpty() ? vx::AppObject::title() : caption;
-  return vx::messageBoxes().show({text, title, style});
+  const QString title = caption.isEmpty() ? AppObject::title() : caption;
+  return messageBoxes().show({text, title, style});
 }
 
 int ShowInfoMessage(const QString& text) {
-  return ShowMessageBox(text, vx::AppObject::title(), vx::MbIconInformation, 0);
+  return ShowMessageBox(text, AppObject::title(), MbIconInformation, 0);
 }
+
+}  // namespace vx

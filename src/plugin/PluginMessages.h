@@ -2,6 +2,8 @@
 
 #include <QString>
 
+namespace vx {
+
 // Shows a message box through the message-box service. An empty caption
 // becomes the application title. With a plug-in window active, pending events
 // run first (other handlers may run inside this call) and the box is owned by
@@ -10,3 +12,5 @@ int ShowMessageBox(const QString& text, const QString& caption, unsigned icon, u
 
 // An information box captioned with the application title.
 int ShowInfoMessage(const QString& text);
+
+}  // namespace vx

@@ -1,6 +1,10 @@
 #include "plugin/PluginState.h"
 
+namespace vx {
+
 PluginState& pluginState() {
   static PluginState state;
   return state;
 }
+
+}  // namespace vx

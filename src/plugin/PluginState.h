@@ -6,10 +6,12 @@
 
 #include "dialogs/CaptureEnvironment.h"
 
+namespace vx {
+
 // The plug-in-wide state: lives from module load to unload and is shared by
 // the command routines and the capture dialog (which works on the
 // CaptureSharedState part directly). UI thread only, no locks.
-struct PluginState : vx::CaptureSharedState {
+struct PluginState : CaptureSharedState {
   QString cameraSettings;                   // the camera settings string (TAB-separated)
   bool hostSettings = false;                // command 4 gave the settings: no registry use
   std::optional<QStringList> translations;  // lines "English=shown text" (command 5)
@@ -21,3 +23,5 @@ struct PluginState : vx::CaptureSharedState {
 };
 
 PluginState& pluginState();
+
+}  // namespace vx

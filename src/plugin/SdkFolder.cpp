@@ -9,6 +9,8 @@
 #include "plugin/WriteLog.h"
 #include "util/lumutils.h"
 
+namespace vx {
+
 void PrepareSdkFolder() {
   PluginState& state = pluginState();
   if (state.sdkFolderReady) return;
@@ -19,14 +21,16 @@ void PrepareSdkFolder() {
 
 bool PrependToPath(const QString& folder) {
   if (folder.isEmpty() || !QFileInfo(folder).isDir()) return false;
-  const QString old = vx::pathVariable();
-  return vx::setPathVariable(old.isEmpty() ? folder : folder + vx::pathListSeparator() + old);
+  const QString old = pathVariable();
+  return setPathVariable(old.isEmpty() ? folder : folder + pathListSeparator() + old);
 }
 
 std::optional<QString> GetFileVersionText(const QString& file) {
-  const QString path = vx::searchLibraryOnPath(file);
+  const QString path = searchLibraryOnPath(file);
   if (path.isEmpty()) return std::nullopt;
-  const auto version = vx::readFileVersion(path);
+  const auto version = readFileVersion(path);
   if (!version) return std::nullopt;
   return version->text();
 }
+
+}  // namespace vx

@@ -3,6 +3,8 @@
 #include <QString>
 #include <optional>
 
+namespace vx {
+
 // Once per process: puts the vendor folder (Canon_EOS_SDK_redist in the module
 // folder) in front of PATH and restarts the log with the line "Init".
 void PrepareSdkFolder();
@@ -16,3 +18,5 @@ bool PrependToPath(const QString& folder);
 // searched through PATH like a library. nullopt when the file cannot be found
 // or holds no version record.
 std::optional<QString> GetFileVersionText(const QString& file);
+
+}  // namespace vx

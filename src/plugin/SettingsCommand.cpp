@@ -5,6 +5,8 @@
 #include "plugin/CaptureCommand.h"
 #include "plugin/PluginState.h"
 
+namespace vx {
+
 bool SettingsCommand(QString& text) {
   PluginState& state = pluginState();
   state.settingsOnly = true;
@@ -15,3 +17,5 @@ bool SettingsCommand(QString& text) {
   if (ok) text = pluginState().cameraSettings;
   return ok;
 }
+
+}  // namespace vx

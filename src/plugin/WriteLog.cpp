@@ -13,6 +13,8 @@
 #include "platform/DiagnosticLog.h"
 #include "util/lumutils.h"
 
+namespace vx {
+
 namespace {
 
 std::mutex logMutex;
@@ -57,13 +59,15 @@ void WriteLog(const QString& message, bool restart) {
     std::lock_guard lock(logMutex);
     if (restart) QFile::remove(path);
     const QString line =
-        DateTimeStamp(vx::clock().now()) + QLatin1Char(' ') + message + QStringLiteral("\r\n");
-    appendLine(path, vx::toAnsi(line));
+        DateTimeStamp(clock().now()) + QLatin1Char(' ') + message + QStringLiteral("\r\n");
+    appendLine(path, toAnsi(line));
   } catch (...) {
     // The line is lost; logging never disturbs the caller.
   }
 }
 
 void UseWriteLogAsDiagnosticLog() {
-  vx::setDiagnosticLogSink([](const QString& line) { WriteLog(line); });
+  setDiagnosticLogSink([](const QString& line) { WriteLog(line); });
 }
+
+}  // namespace vx

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+namespace vx {
+
 // Appends "yyyy-mm-dd hh:nn:ss <message>" CR LF (UTF-8) to the log: the file
 // the environment variable VXPLUGIN_LOG names (created when missing), or else
 // eoslog.txt in the module folder, only while that file exists. restart
@@ -12,3 +14,5 @@ void WriteLog(const QString& message, bool restart = false);
 // Makes WriteLog the process's diagnostic log (platform/DiagnosticLog.h), where
 // the layers below the plug-in write their lines.
 void UseWriteLogAsDiagnosticLog();
+
+}  // namespace vx

@@ -2,7 +2,7 @@
 
 #include <limits>
 
-namespace util_detail {
+namespace vx::util_detail {
 
 std::optional<int> TryTextToInt(QStringView text) {
   qsizetype i = 0;
@@ -45,4 +45,4 @@ QString CopyText(const QString& text, qint64 start, qint64 count) {
   return text.mid(start - 1, count < available ? count : available);
 }
 
-}  // namespace util_detail
+}  // namespace vx::util_detail

@@ -7,7 +7,7 @@
 #include <QStringView>
 #include <optional>
 
-namespace util_detail {
+namespace vx::util_detail {
 
 // The text as a 32-bit integer: optional sign, then at least one decimal digit;
 // nothing else. nullopt when it is no such text or out of range.
@@ -23,4 +23,4 @@ QString FoldAscii(const QString& text);
 // as 0, a range beyond the end is cut.
 QString CopyText(const QString& text, qint64 start, qint64 count);
 
-}  // namespace util_detail
+}  // namespace vx::util_detail

@@ -7,6 +7,8 @@
 #include "util/ConvertText.h"
 #include "util/lumutils.h"
 
+namespace vx {
+
 using util_detail::CopyText;
 using util_detail::TextToIntDef;
 
@@ -291,3 +293,5 @@ DateTime ParseDateText(const QString& text) {
   if (length != 10 && length != 16 && length != 19) return 0;
   return FromNumberFields(trimmed);
 }
+
+}  // namespace vx

@@ -7,6 +7,8 @@
 #include "util/ConvertText.h"
 #include "util/lumutils.h"
 
+namespace vx {
+
 using util_detail::CopyText;
 using util_detail::FoldAscii;
 using util_detail::TryTextToInt;
@@ -283,3 +285,5 @@ QString CheckDigitMod10(const QString& digits, int mode) {
 }
 
 QString CheckDigitLuhn(const QString& digits) { return CheckDigitMod10(digits, 1); }
+
+}  // namespace vx

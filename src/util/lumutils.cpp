@@ -8,6 +8,8 @@
 #include "platform/MessageBoxService.h"
 #include "util/ConvertText.h"
 
+namespace vx {
+
 using util_detail::FoldAscii;
 
 namespace {
@@ -207,16 +209,16 @@ bool IsDigits(const QString& text) { return std::all_of(text.begin(), text.end()
 
 // ---- File names and folders ----
 
-QString ModuleFolder() { return vx::moduleFolder(); }
+QString ModuleFolder() { return moduleFolder(); }
 
-QString HostFolder() { return vx::hostFolder(); }
+QString HostFolder() { return hostFolder(); }
 
-QString WindowsFolder() { return vx::windowsFolder(); }
+QString WindowsFolder() { return windowsFolder(); }
 
-QString SystemFolder() { return vx::systemFolder(); }
+QString SystemFolder() { return systemFolder(); }
 
 QString TempFolder() {
-  const QString folder = vx::tempFolder();
+  const QString folder = tempFolder();
   if (folder.isEmpty()) throw std::runtime_error("No private temporary folder is available");
   return folder;
 }
@@ -234,6 +236,8 @@ QString ExtensionWithoutDot(const QString& fileName) {
 // ---- Other ----
 
 void ShowDebugBox(const QString& text) {
-  vx::messageBoxes().show(
-      {text, QStringLiteral("String"), vx::MbOk | vx::MbIconInformation | vx::MbSystemModal, true});
+  messageBoxes().show(
+      {text, QStringLiteral("String"), MbOk | MbIconInformation | MbSystemModal, true});
 }
+
+}  // namespace vx

@@ -14,6 +14,8 @@
 
 class QDateTime;
 
+namespace vx {
+
 // A text that looks like a number but does not convert (a lone sign, a number
 // beyond the 32-bit range).
 class EConvertError : public std::runtime_error {
@@ -192,3 +194,5 @@ bool SelectComboItem(Combo& combo, const QString& text, int defaultIndex) {
   }
   return false;
 }
+
+}  // namespace vx

@@ -17,6 +17,8 @@
 #include "platform/Clock.h"
 #include "util/lumutils.h"
 
+using namespace vx;
+
 namespace vxtest {
 namespace {
 

@@ -9,6 +9,8 @@
 #include "plugin/SdkFolder.h"
 #include "util/lumutils.h"
 
+using namespace vx;
+
 namespace vxtest {
 namespace {
 
@@ -52,7 +54,7 @@ TEST(SkinCapture, AutomaticCaptureShowsTheSkinAtItsSize) {
   vx::ScopedModuleFolder folder(moduleDir() + QStringLiteral("/"));
   QTemporaryDir out;
   QString settings = QStringLiteral("Skin=Pebble");
-  ASSERT_EQ(::DispatchCommand(4, settings), 0);
+  ASSERT_EQ(vx::DispatchCommand(4, settings), 0);
   QSize shownSize;
   bool skinShown = false;
   QString info;
@@ -69,19 +71,19 @@ TEST(SkinCapture, AutomaticCaptureShowsTheSkinAtItsSize) {
   probe.start(5);
   QString text =
       QStringLiteral("File=") + out.filePath(QStringLiteral("a.jpg")) + QStringLiteral("\tAuto=1");
-  EXPECT_EQ(::DispatchCommand(1, text), 0) << text.toStdString();
+  EXPECT_EQ(vx::DispatchCommand(1, text), 0) << text.toStdString();
   probe.stop();
   EXPECT_TRUE(skinShown);
   EXPECT_EQ(shownSize, QSize(640, 520));
   // The skin was loaded before the vendor library's version was read; its
   // info text still shows that version.
   const auto version =
-      ::GetFileVersionText(moduleDir() + QStringLiteral("/Canon_EOS_SDK_redist/EDSDK.DLL"));
+      vx::GetFileVersionText(moduleDir() + QStringLiteral("/Canon_EOS_SDK_redist/EDSDK.DLL"));
   ASSERT_TRUE(version);
   EXPECT_EQ(info, QStringLiteral("Dodaz ovovuz IRU 2.04 (") + *version + QLatin1Char(')'));
   EXPECT_GT(QFileInfo(out.filePath(QStringLiteral("a.jpg"))).size(), 0);
   QString none;
-  ::DispatchCommand(9, none);
+  vx::DispatchCommand(9, none);
 }
 
 // Runs body once, as soon as widget is shown (inside its modal loop).
@@ -124,8 +126,8 @@ TEST_F(SkinSettingsTest, TheSkinComboListsTheSkinsAndAChoiceShowsAtOnce) {
   EXPECT_EQ(chosen, QStringLiteral("Pebble"));
   EXPECT_EQ(turned, 90);  // the new skin took the current rotation
   const QString string = dialog->BuildSettingsString();
-  EXPECT_EQ(::GetValue(QStringLiteral("Skin"), string), QStringLiteral("Pebble"));
-  EXPECT_FALSE(::HasKey(QStringLiteral("Width"), string));
+  EXPECT_EQ(vx::GetValue(QStringLiteral("Skin"), string), QStringLiteral("Pebble"));
+  EXPECT_FALSE(vx::HasKey(QStringLiteral("Width"), string));
 
   // "(Ingenting)" takes the skin away; the string then keeps the window size.
   WhenShown(&settings(), [&] {
@@ -138,8 +140,8 @@ TEST_F(SkinSettingsTest, TheSkinComboListsTheSkinsAndAChoiceShowsAtOnce) {
   EXPECT_TRUE(dialog->ShowSettings());
   EXPECT_TRUE(NormalWindow());
   const QString after = dialog->BuildSettingsString();
-  EXPECT_FALSE(::HasKey(QStringLiteral("Skin"), after));
-  EXPECT_TRUE(::HasKey(QStringLiteral("Width"), after));
+  EXPECT_FALSE(vx::HasKey(QStringLiteral("Skin"), after));
+  EXPECT_TRUE(vx::HasKey(QStringLiteral("Width"), after));
 }
 
 }  // namespace

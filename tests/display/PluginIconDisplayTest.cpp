@@ -5,6 +5,8 @@
 #include "plugin/CaptureRoad.h"
 #include "plugin/ModuleIcon.h"
 
+using namespace vx;
+
 namespace vxtest {
 namespace {
 

@@ -21,6 +21,8 @@
 #include "platform/Folders.h"
 #include "util/lumutils.h"
 
+using namespace vx;
+
 namespace {
 
 using vx::LayoutImage;

@@ -16,6 +16,8 @@
 #include "platform/Folders.h"
 #include "util/lumutils.h"
 
+using namespace vx;
+
 namespace {
 
 QString DemoFile() {

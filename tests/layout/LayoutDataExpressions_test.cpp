@@ -7,6 +7,8 @@
 
 #include "layout/LayoutData.h"
 
+using namespace vx;
+
 namespace {
 
 using vx::LookupFor;

@@ -17,6 +17,8 @@
 #include "layout/PlesseyLibrary.h"
 #include "util/lumutils.h"
 
+using namespace vx;
+
 namespace {
 
 QString DemoFile() {

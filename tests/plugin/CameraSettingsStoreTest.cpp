@@ -7,6 +7,8 @@
 #include "plugin/CameraSettingsStore.h"
 #include "plugin/PickText.h"
 
+using namespace vx;
+
 namespace {
 
 using plugintest::PluginStateTest;

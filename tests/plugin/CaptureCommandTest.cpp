@@ -30,6 +30,8 @@
 #include "util/PrintQString.h"
 #include "util/lumutils.h"
 
+using namespace vx;
+
 namespace {
 
 using plugintest::RecordingBoxes;

@@ -6,6 +6,8 @@
 #include "plugin/ExportEntry.h"
 #include "plugin/PickText.h"
 
+using namespace vx;
+
 namespace {
 
 using plugintest::PluginStateTest;

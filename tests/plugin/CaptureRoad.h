@@ -50,7 +50,7 @@ class CaptureRoad : public plugintest::PluginStateTest {
     EXPECT_FALSE(AnyCaptureDialog()) << "the command left its dialog behind";
     plugintest::PluginStateTest::TearDown();
   }
-  int Run(int command, QString& text) { return DispatchCommand(command, text); }
+  int Run(int command, QString& text) { return vx::DispatchCommand(command, text); }
   QString picture(const QString& name = QStringLiteral("a.jpg")) const {
     return pictures_.filePath(name);
   }

@@ -16,9 +16,9 @@ namespace plugintest {
 // Starts every test with a fresh plug-in-wide state and restores PATH.
 class PluginStateTest : public ::testing::Test {
  protected:
-  void SetUp() override { pluginState() = PluginState{}; }
+  void SetUp() override { vx::pluginState() = vx::PluginState{}; }
   void TearDown() override {
-    pluginState() = PluginState{};
+    vx::pluginState() = vx::PluginState{};
     vx::setPathVariable(oldPath_);
   }
 

@@ -6,6 +6,8 @@
 #include "platform/Folders.h"
 #include "plugin/SdkFolder.h"
 
+using namespace vx;
+
 namespace {
 
 using plugintest::PluginStateTest;

@@ -22,6 +22,8 @@
 #include "util/PrintQString.h"
 #include "util/lumutils.h"
 
+using namespace vx;
+
 namespace {
 
 using plugintest::PluginStateTest;

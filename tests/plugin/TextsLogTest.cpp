@@ -11,6 +11,8 @@
 #include "plugin/PickText.h"
 #include "plugin/WriteLog.h"
 
+using namespace vx;
+
 namespace {
 
 using plugintest::PluginStateTest;

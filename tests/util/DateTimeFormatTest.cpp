@@ -7,6 +7,8 @@
 #include "ScopedLocale.h"
 #include "util/lumutils.h"
 
+using namespace vx;
+
 namespace {
 
 const QLocale kUs(QLocale::English, QLocale::UnitedStates);

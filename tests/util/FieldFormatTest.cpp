@@ -5,6 +5,8 @@
 #include "ScopedLocale.h"
 #include "util/lumutils.h"
 
+using namespace vx;
+
 namespace {
 
 struct FormatCase {

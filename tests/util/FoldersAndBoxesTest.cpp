@@ -16,6 +16,8 @@
 #include "platform/MessageBoxService.h"
 #include "util/lumutils.h"
 
+using namespace vx;
+
 namespace {
 
 TEST(Folders, EndWithSeparatorAndComeFromThePlatform) {

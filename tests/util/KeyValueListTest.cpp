@@ -4,6 +4,8 @@
 #include "PrintQString.h"
 #include "util/lumutils.h"
 
+using namespace vx;
+
 namespace {
 
 // Lists are written with "|" for TAB to keep the tables readable.

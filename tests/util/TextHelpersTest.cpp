@@ -4,6 +4,8 @@
 #include "PrintQString.h"
 #include "util/lumutils.h"
 
+using namespace vx;
+
 namespace {
 
 TEST(ReplaceText, LeftToRightWithoutRescanning) {

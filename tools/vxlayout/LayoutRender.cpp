@@ -10,6 +10,8 @@
 #include "layout/LayoutPanel.h"
 #include "util/lumutils.h"
 
+using namespace vx;
+
 namespace vxlayout {
 
 RenderResult RenderLayout(const QString& path, const QString& data, int zoom) {
@@ -24,9 +26,9 @@ RenderResult RenderLayout(const QString& path, const QString& data, int zoom) {
     vx::ShowLayout(info.absoluteFilePath(), &panel, nullptr, zoom);
     if (!data.isEmpty()) {
       vx::ClearLayoutData();
-      const int count = ::CountItems(data);
+      const int count = vx::CountItems(data);
       for (int i = 0; i < count; ++i) {
-        const QString entry = ::GetItem(i, data);
+        const QString entry = vx::GetItem(i, data);
         const qsizetype equals = entry.indexOf(QLatin1Char('='));
         if (equals <= 0) continue;
         vx::SetLayoutData(entry.left(equals), entry.mid(equals + 1));

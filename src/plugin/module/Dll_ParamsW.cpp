@@ -3,5 +3,5 @@
 
 extern "C" __attribute__((visibility("default"))) int32_t Dll_ParamsW(int32_t command,
                                                                       VXBSTR* text) {
-  return CallDllParamsW(command, text);
+  return vx::CallDllParamsW(command, text);
 }

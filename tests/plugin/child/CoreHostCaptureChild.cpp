@@ -8,6 +8,8 @@
 #include "plugin/DispatchCommand.h"
 #include "plugin/PluginState.h"
 
+using namespace vx;
+
 namespace {
 
 void run(int command, const QString& given) {

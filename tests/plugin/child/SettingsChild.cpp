@@ -6,6 +6,8 @@
 #include "plugin/CameraSettingsStore.h"
 #include "plugin/PluginState.h"
 
+using namespace vx;
+
 int main(int argc, char** argv) {
   const bool opened = LoadCameraSettings();
   QString shown = pluginState().cameraSettings;
