@@ -43,7 +43,7 @@ void Store(const QStringList& entries) {
 // padded to the bound with CR LF for U+00FF, or a special text within the
 // bound that the mod10 and if functions at most doubled each.
 void CheckCaptions(const vx::LayoutPanel& panel, qsizetype inputLength) {
-  const qsizetype bound = 4 * (kMaxFormattedLength + inputLength);
+  const qsizetype bound = 4 * (vx::kMaxFormattedLength + inputLength);
   for (QWidget* control : panel.ownedControls())
     if (auto* label = qobject_cast<vx::TgaRotateLabel*>(control))
       Require(label->Caption().size() <= bound, "captions stay within the bound");
