@@ -4,8 +4,8 @@
 #include <QCoreApplication>
 
 #include "camera/CamException.h"
-#include "platform/Beep.h"
 #include "platform/MessageBoxService.h"
+#include "platform/ui/Beep.h"
 
 namespace vx {
 namespace {

@@ -19,8 +19,8 @@
 #include "layout/LayoutBuilder.h"
 #include "layout/LayoutData.h"
 #include "layout/LayoutImage.h"
-#include "platform/AppObject.h"
 #include "platform/MessageBoxService.h"
+#include "platform/ui/AppObject.h"
 #include "util/lumutils.h"
 
 namespace vx {

@@ -16,7 +16,7 @@
 #include "dialogs/DialogSupport.h"
 #include "dialogs/uCanonEosSdkSettings.h"
 #include "dialogs/uDStat.h"
-#include "platform/AppObject.h"
+#include "platform/ui/AppObject.h"
 #include "plugin/CameraSettingsStore.h"
 #include "plugin/CaptureChecks.h"
 #include "plugin/ModuleIcon.h"

@@ -7,8 +7,8 @@
 
 #include "fixtures/ScopedEnv.h"
 #include "gtest/gtest.h"
-#include "platform/AppObject.h"
 #include "platform/MessageBoxService.h"
+#include "platform/ui/AppObject.h"
 #include "platform/ui/WidgetMessageBoxService.h"
 
 namespace {
