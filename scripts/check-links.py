@@ -36,8 +36,9 @@ LIBRARY_HEADERS = {
     "jpeglib.h": "JPEG::JPEG",
     "zint.h": "zint::zint",
 }
-# Headers outside src/ -> the target whose include folder holds them.
-QUOTED_HEADERS = {"vxbstr.h": "vx_platform"}
+# Headers outside src/ -> the target whose include folder holds them (None: the
+# generated version header, on every target's include path).
+QUOTED_HEADERS = {"vxbstr.h": "vx_platform", "VxVersion.h": None}
 QT_MODULES = ["QtCore", "QtGui", "QtWidgets", "QtSvg"]
 
 INCLUDE_RE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]', re.M)
@@ -85,7 +86,7 @@ def include_target(kind, name, qt_dir):
             prefix = "/".join(parts[:depth])
             if len(parts) > depth and prefix in LAYER_TARGETS:
                 return LAYER_TARGETS[prefix]
-        return QUOTED_HEADERS.get(name, "own:" + name)
+        return QUOTED_HEADERS[name] if name in QUOTED_HEADERS else "own:" + name
     if name in LIBRARY_HEADERS:
         return LIBRARY_HEADERS[name]
     if name.startswith("Q"):
