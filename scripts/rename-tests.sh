@@ -36,7 +36,7 @@ for old in "${old_paths[@]}"; do
   old_name=$(basename "$old")
   new_name=$(basename "$new")
   # Whole file names only: "Card_test.cpp" must not match "SdCard_test.cpp".
-  { git grep -lzw -F "$old_name" -- . || true; } | while IFS= read -r -d '' file; do
+  { git grep -lzw -F "$old_name" -- . ":!scripts/rename-tests.sh" || true; } | while IFS= read -r -d '' file; do
     sed -i "s/\\b${old_name//./\\.}\\b/${new_name}/g" "$file"
   done
 done
