@@ -152,11 +152,8 @@ static_assert(std::is_sorted(std::begin(kErrorTexts), std::end(kErrorTexts),
                                return a.code < b.code;
                              }));
 
-#ifdef _WIN32
-constexpr const char* kCreateStreamExport = "_EdsCreateStream@8";
-#else
-constexpr const char* kCreateStreamExport = "EdsCreateStream";
-#endif
+constexpr const char* kCreateStreamExport =
+    kStdcallNamesDecorated ? "_EdsCreateStream@8" : "EdsCreateStream";
 
 // Process-wide binding state.
 struct Binding {

@@ -9,6 +9,7 @@
 
 #include "camera/CamException.h"
 #include "camera/EdsCodes.h"
+#include "platform/CallingConvention.h"
 
 namespace vx {
 
@@ -20,11 +21,7 @@ using EdsInt64 = qint64;
 struct EdsObject;                // opaque
 using EdsBaseRef = EdsObject*;  // camera list, camera, volume, item, stream, image
 
-#ifdef _WIN32
-#define VX_EDSAPI __stdcall
-#else
-#define VX_EDSAPI
-#endif
+#define VX_EDSAPI VX_STDCALL
 
 struct EdsDeviceInfo {  // 520 bytes
   char portName[256];

@@ -17,7 +17,7 @@
 #include "layout/LayoutData.h"
 #include "layout/LayoutImage.h"
 #include "layout/LayoutPanel.h"
-#include "platform/AppObject.h"
+#include "platform/ui/AppObject.h"
 #include "platform/MessageBoxService.h"
 #include "util/lumutils.h"
 

@@ -1,7 +1,7 @@
 #include "dialogs/DialogSupport.h"
 
 #include "camera/CamException.h"
-#include "platform/Beep.h"
+#include "platform/ui/Beep.h"
 
 namespace vx {
 namespace {

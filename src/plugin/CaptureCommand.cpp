@@ -11,7 +11,7 @@
 #include "dialogs/CanonEosSdkDialog.h"
 #include "dialogs/DialogSupport.h"
 #include "dialogs/uCanonEosSdkSettings.h"
-#include "platform/AppObject.h"
+#include "platform/ui/AppObject.h"
 #include "plugin/CameraSettingsStore.h"
 #include "plugin/CaptureChecks.h"
 #include "plugin/ModuleIcon.h"

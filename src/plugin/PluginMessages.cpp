@@ -2,8 +2,8 @@
 
 #include <QCoreApplication>
 
-#include "platform/AppObject.h"
 #include "platform/MessageBoxService.h"
+#include "platform/ui/AppObject.h"
 
 namespace vx {
 

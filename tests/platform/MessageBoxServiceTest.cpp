@@ -8,9 +8,10 @@
 #include "fixtures/RecordingMessageBoxes.h"
 #include "fixtures/ScopedEnv.h"
 #include "gtest/gtest.h"
-#include "platform/AppObject.h"
+#include "platform/ui/AppObject.h"
 #include "platform/DiagnosticLog.h"
 #include "platform/MessageBoxService.h"
+#include "platform/ui/AppObject.h"
 #include "platform/ui/WidgetMessageBoxService.h"
 
 namespace {

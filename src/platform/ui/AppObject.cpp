@@ -1,4 +1,4 @@
-#include "platform/AppObject.h"
+#include "platform/ui/AppObject.h"
 
 #include <QApplication>
 #include <QWidget>

@@ -2,7 +2,7 @@
 
 #include <QMessageBox>
 
-#include "platform/AppObject.h"
+#include "platform/ui/AppObject.h"
 
 namespace vx {
 namespace {

@@ -3,7 +3,7 @@
 #include <QGuiApplication>
 #include <cstdio>
 
-#include "platform/AppObject.h"
+#include "platform/ui/AppObject.h"
 
 int main() {
   const bool made = vx::AppObject::ensure();
