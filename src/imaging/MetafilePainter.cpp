@@ -88,7 +88,8 @@ void MetafilePainter::playState(const Command& c) {
       painter_.setTransform(c.transform * page_);
       break;
     case Op::ClipIntersect:
-      painter_.setClipRect(c.rect, painter_.hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
+      painter_.setClipRect(withinDevice(c.rect),
+                           painter_.hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
       break;
     case Op::ClipExclude:
       excludeClip(c.rect);
@@ -146,8 +147,15 @@ void MetafilePainter::excludeClip(const QRectF& rect) {
   QPainterPath kept;
   kept.addPolygon(painter_.transform().inverted().map(QPolygonF(deviceBounds())));
   QPainterPath cut;
-  cut.addRect(rect);
+  cut.addRect(withinDevice(rect));
   painter_.setClipPath(kept.subtracted(cut), Qt::IntersectClip);
+}
+
+// A clip rectangle cut to the logical rectangle that covers the device's
+// bounds: Qt takes the device pixels of a rectangle under a scaling transform
+// as integers, and a rectangle far beyond them overflows to an empty clip.
+QRectF MetafilePainter::withinDevice(const QRectF& rect) const {
+  return rect.intersected(painter_.transform().inverted().mapRect(deviceBounds()));
 }
 
 // The device with a margin, in device pixels.

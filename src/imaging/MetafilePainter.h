@@ -30,6 +30,7 @@ class MetafilePainter {
   void drawPath(const Command& c);
   void drawBlit(const Blit& blit);
   void excludeClip(const QRectF& rect);
+  QRectF withinDevice(const QRectF& rect) const;
   QRectF deviceBounds() const;
   void resetClip();
 
