@@ -2,6 +2,7 @@
 
 #include <QPaintDevice>
 #include <QPainter>
+#include <QPolygonF>
 #include <cmath>
 
 #include "imaging/MetafileText.h"
@@ -87,7 +88,8 @@ void MetafilePainter::playState(const Command& c) {
       painter_.setTransform(c.transform * page_);
       break;
     case Op::ClipIntersect:
-      painter_.setClipRect(c.rect, painter_.hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
+      painter_.setClipRect(withinDevice(c.rect),
+                           painter_.hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
       break;
     case Op::ClipExclude:
       excludeClip(c.rect);
@@ -136,17 +138,31 @@ void MetafilePainter::drawBlit(const Blit& blit) {
   painter_.restore();
 }
 
+// Qt gives a clip of several parts back only as a region it rebuilds in the
+// current logical units, through the transform each part was set under: after
+// a transform of huge scale that is a polygon billions of pixels across. So
+// the clip is never read back: it is narrowed to what a generous rectangle
+// around the device keeps outside the excluded rectangle.
 void MetafilePainter::excludeClip(const QRectF& rect) {
-  QPainterPath area;
-  if (painter_.hasClipping()) {
-    area = painter_.clipPath();
-  } else {
-    const QRectF device(0, 0, painter_.device()->width(), painter_.device()->height());
-    area.addRect(painter_.transform().inverted().mapRect(device));
-  }
+  QPainterPath kept;
+  kept.addPolygon(painter_.transform().inverted().map(QPolygonF(deviceBounds())));
   QPainterPath cut;
-  cut.addRect(rect);
-  painter_.setClipPath(area.subtracted(cut), Qt::ReplaceClip);
+  cut.addRect(withinDevice(rect));
+  painter_.setClipPath(kept.subtracted(cut), Qt::IntersectClip);
+}
+
+// A clip rectangle cut to the logical rectangle that covers the device's
+// bounds: Qt takes the device pixels of a rectangle under a scaling transform
+// as integers, and a rectangle far beyond them overflows to an empty clip.
+QRectF MetafilePainter::withinDevice(const QRectF& rect) const {
+  return rect.intersected(painter_.transform().inverted().mapRect(deviceBounds()));
+}
+
+// The device with a margin, in device pixels.
+QRectF MetafilePainter::deviceBounds() const {
+  const QPaintDevice& device = *painter_.device();
+  return QRectF(0, 0, device.width(), device.height())
+      .adjusted(-kDeviceMargin, -kDeviceMargin, kDeviceMargin, kDeviceMargin);
 }
 
 // Back to the clip the caller drew the picture with.

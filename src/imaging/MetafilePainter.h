@@ -30,7 +30,11 @@ class MetafilePainter {
   void drawPath(const Command& c);
   void drawBlit(const Blit& blit);
   void excludeClip(const QRectF& rect);
+  QRectF withinDevice(const QRectF& rect) const;
+  QRectF deviceBounds() const;
   void resetClip();
+
+  static constexpr qreal kDeviceMargin = 1024;  // pixels
 
   QPainter& painter_;
   const QTransform page_;    // logical units onto the target

@@ -2,6 +2,7 @@
 // states, clip rectangles.
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QPainter>
 
 #include "imaging/MetafileDrawing.h"
@@ -143,6 +144,56 @@ TEST(ImagingMetafileState, ClipRectanglesIntersectExcludeAndReset) {
   painter.end();
   EXPECT_EQ(canvas.pixel(40, 40), kBlue);
   EXPECT_EQ(canvas.pixel(60, 40), kWhite);
+}
+
+// Clips set under transforms of huge scale lie far outside the device, or
+// cover it with device coordinates beyond any integer; later clips under
+// ordinary transforms narrow them further.
+TEST(ImagingMetafileState, ClipsUnderHugeTransformsDrawWhatTheyKeepOfTheDevice) {
+  const QRect all(0, 0, 100, 100);
+  const QByteArray later =
+      setWorld(QTransform()) + intersectClip(all) + excludeClip({0, 0, 10, 10}) + rectangle(all);
+  const QRect far(QPoint(-(1 << 30), -(1 << 30)), QPoint(1 << 30, 1 << 30));
+  struct Case {
+    const char* what;
+    QByteArray records;
+    int redPixels;
+    std::vector<QPoint> whiteAt;
+  };
+  for (const Case& c : {
+           Case{"a turned clip a billion pixels away",
+                setWorld(QTransform(-2.68e8, 2, -1.4, 1.21e8, -20, 20)) +
+                    intersectClip({10, 10, 50, 50}) + excludeClip({20, 20, 10, 10}),
+                0,
+                {{50, 50}}},
+           Case{"a scaled clip a billion pixels away",
+                setWorld(QTransform::fromScale(1e8, 1e8)) + intersectClip({10, 10, 50, 50}) +
+                    excludeClip({20, 20, 10, 10}),
+                0,
+                {{50, 50}}},
+           Case{"a clip over the device cut at its centre",
+                setWorld(QTransform(1e8, 0, 0, 1e8, 50, 50)) + intersectClip({-1, -1, 2, 2}) +
+                    excludeClip({0, 0, 1, 1}),
+                100 * 100 - 50 * 50 - 10 * 10,
+                {{5, 5}, {50, 50}, {99, 99}}},
+           Case{"a scaled clip far beyond the device on every side",
+                setWorld(QTransform::fromScale(4, 4)) + intersectClip(far),
+                100 * 100 - 10 * 10,
+                {{5, 5}}},
+       }) {
+    const QImage image = drawn(red + c.records + later);
+    ASSERT_EQ(image.size(), all.size()) << c.what;
+    EXPECT_EQ(vxtest::inkCount(image, [](QRgb p) { return p == kRed; }), c.redPixels) << c.what;
+    for (QPoint at : c.whiteAt) EXPECT_EQ(image.pixel(at), kWhite) << c.what << " " << at.x();
+  }
+  // The fuzzed picture these come from: its clip leaves nothing of the device.
+  const QString sample =
+      QStringLiteral(VX_FUZZ_REGRESSIONS_DIR "/metafile/clip-read-back-after-a-huge-transform");
+  QFile file(sample);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << qPrintable(sample);
+  const QImage image = vxtest::drawMetafile(file.readAll());
+  ASSERT_EQ(image.size(), all.size());
+  EXPECT_EQ(vxtest::inkCount(image, [](QRgb p) { return p != kWhite; }), 0);
 }
 
 }  // namespace
