@@ -8,7 +8,6 @@
 // thread. frame_to_screen_ratios.py reads the ratios from the JSON output.
 #include <benchmark/benchmark.h>
 #include <dlfcn.h>
-#include <jpeglib.h>
 
 #include <QApplication>
 #include <QBuffer>
@@ -19,6 +18,8 @@
 #include <map>
 #include <string>
 #include <vector>
+
+#include <jpeglib.h>
 
 #include "camera/CamRemote.h"
 #include "dialogs/PictureArea.h"

@@ -7,7 +7,6 @@
 // (it copies its last frame), a moving one draws and encodes every frame.
 #include <benchmark/benchmark.h>
 #include <dlfcn.h>
-#include <jpeglib.h>
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -15,6 +14,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
+
+#include <jpeglib.h>
 
 #include "camera/CamRemote.h"
 #include "platform/Environment.h"
@@ -145,7 +146,9 @@ bool decodeWithLibjpeg(const QByteArray& frame, std::vector<unsigned char>& pixe
   jpeg_decompress_struct info{};
   JpegError error{};
   info.err = jpeg_std_error(&error.mgr);
-  error.mgr.error_exit = [](j_common_ptr c) { std::longjmp(reinterpret_cast<JpegError*>(c->err)->jump, 1); };
+  error.mgr.error_exit = [](j_common_ptr c) {
+    std::longjmp(reinterpret_cast<JpegError*>(c->err)->jump, 1);
+  };
   if (setjmp(error.jump)) {
     jpeg_destroy_decompress(&info);
     return false;

@@ -15,6 +15,7 @@
 namespace {
 
 struct Sdk {
+// clang-format off
 #define EDS_BENCH_EXPORTS(X)                                                                    \
   X(EdsInitializeSDK) X(EdsTerminateSDK) X(EdsRelease) X(EdsGetChildCount) X(EdsGetChildAtIndex) \
   X(EdsGetPropertyData) X(EdsSetPropertyData) X(EdsGetCameraList) X(EdsGetDeviceInfo)            \
@@ -23,6 +24,7 @@ struct Sdk {
   X(EdsCreateMemoryStream) X(EdsGetPointer) X(EdsGetLength) X(EdsSetProgressCallback)            \
   X(EdsCreateImageRef) X(EdsSaveImage) X(EdsCreateEvfImageRef) X(EdsDownloadEvfImage)            \
   X(EdsSetObjectEventHandler) X(EdsSimLoadScenarioText) X(EdsSimReset)
+// clang-format on
 #define EDS_MEMBER(name) decltype(&::name) name = nullptr;
   EDS_BENCH_EXPORTS(EDS_MEMBER)
 #undef EDS_MEMBER
@@ -109,7 +111,8 @@ void BM_LiveViewTick(benchmark::State& state) {
     s.EdsRelease(stream);
   }
   state.SetBytesProcessed(static_cast<int64_t>(bytes));
-  state.counters["frames/s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["frames/s"] =
+      benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
   s.EdsTerminateSDK();
 }
 BENCHMARK(BM_LiveViewTick)->Unit(benchmark::kMillisecond);

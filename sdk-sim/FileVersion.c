@@ -12,10 +12,10 @@ __attribute__((used)) const uint32_t eds_fixed_file_info[13] = {
     EDS_FILE_VERSION_LS, /* build << 16 | revision */
     EDS_FILE_VERSION_MS, /* product version */
     EDS_FILE_VERSION_LS,
-    0x3Fu, /* flags mask */
-    0x0u,  /* flags */
+    0x3Fu,    /* flags mask */
+    0x0u,     /* flags */
     0x40004u, /* NT, 32-bit Windows */
-    0x2u,  /* dynamic library */
+    0x2u,     /* dynamic library */
     0x0u,
     0x0u,
     0x0u};

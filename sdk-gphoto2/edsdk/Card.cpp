@@ -1,12 +1,12 @@
 #include "Card.h"
 
-#include <gphoto2/gphoto2-camera.h>
-#include <gphoto2/gphoto2-list.h>
-#include <gphoto2/gphoto2-result.h>
-
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+
+#include <gphoto2/gphoto2-camera.h>
+#include <gphoto2/gphoto2-list.h>
+#include <gphoto2/gphoto2-result.h>
 
 #include "Driver.h"
 #include "Library.h"

@@ -1,9 +1,9 @@
 #include "Commands.h"
 
+#include <string>
+
 #include <gphoto2/gphoto2-camera.h>
 #include <gphoto2/gphoto2-result.h>
-
-#include <string>
 
 #include "Config.h"
 #include "Driver.h"

@@ -1,9 +1,9 @@
 #include "Config.h"
 
+#include <cstdlib>
+
 #include <gphoto2/gphoto2-camera.h>
 #include <gphoto2/gphoto2-result.h>
-
-#include <cstdlib>
 
 #include "Driver.h"
 #include "Library.h"

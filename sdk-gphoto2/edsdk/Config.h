@@ -1,12 +1,12 @@
 // Single settings of the camera's configuration tree, by the ptp2 driver's names.
 #pragma once
 
-#include <gphoto2/gphoto2-widget.h>
-
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include <gphoto2/gphoto2-widget.h>
 
 #include "Device.h"
 

@@ -2,10 +2,10 @@
 // session and the state the vendor interface keeps for it.
 #pragma once
 
-#include <gphoto2/gphoto2-camera.h>
-
 #include <cstdint>
 #include <string>
+
+#include <gphoto2/gphoto2-camera.h>
 
 namespace gp2 {
 

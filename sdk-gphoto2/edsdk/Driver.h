@@ -2,9 +2,9 @@
 // export that made it, with its result and the driver's own error text.
 #pragma once
 
-#include <gphoto2/gphoto2-context.h>
-
 #include <string>
+
+#include <gphoto2/gphoto2-context.h>
 
 #include "Device.h"
 #include "EdsSimTypes.h"

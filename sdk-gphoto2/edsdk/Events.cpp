@@ -1,10 +1,10 @@
 #include "Events.h"
 
-#include <gphoto2/gphoto2-camera.h>
-#include <gphoto2/gphoto2-result.h>
-
 #include <cstdlib>
 #include <cstring>
+
+#include <gphoto2/gphoto2-camera.h>
+#include <gphoto2/gphoto2-result.h>
 
 #include "Driver.h"
 #include "Journal.h"

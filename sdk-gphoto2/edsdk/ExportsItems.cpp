@@ -1,8 +1,8 @@
 // Exports: volumes and directory items (card entries and pictures just taken).
+#include <cstring>
+
 #include <gphoto2/gphoto2-camera.h>
 #include <gphoto2/gphoto2-result.h>
-
-#include <cstring>
 
 #include "Call.h"
 #include "Card.h"

@@ -2,12 +2,12 @@
 // cameras seen on the bus, events waiting for their handlers, the image codecs.
 #pragma once
 
-#include <gphoto2/gphoto2-context.h>
-
 #include <deque>
 #include <memory>
 #include <mutex>
 #include <vector>
+
+#include <gphoto2/gphoto2-context.h>
 
 #include "Device.h"
 #include "EventPump.h"

@@ -1,12 +1,12 @@
 #include "Properties.h"
 
-#include <gphoto2/gphoto2-result.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+
+#include <gphoto2/gphoto2-result.h>
 
 #include "Config.h"
 #include "Driver.h"

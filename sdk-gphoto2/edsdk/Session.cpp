@@ -1,13 +1,13 @@
 #include "Session.h"
 
+#include <cstdlib>
+#include <string>
+
 #include <gphoto2/gphoto2-abilities-list.h>
 #include <gphoto2/gphoto2-camera.h>
 #include <gphoto2/gphoto2-list.h>
 #include <gphoto2/gphoto2-port-info-list.h>
 #include <gphoto2/gphoto2-result.h>
-
-#include <cstdlib>
-#include <string>
 
 #include "Config.h"
 #include "Driver.h"

@@ -1,9 +1,9 @@
 #include "Transfer.h"
 
+#include <algorithm>
+
 #include <gphoto2/gphoto2-camera.h>
 #include <gphoto2/gphoto2-result.h>
-
-#include <algorithm>
 
 #include "Driver.h"
 

@@ -1,10 +1,10 @@
 // Files from the camera into the caller's streams, with progress reports.
 #pragma once
 
-#include <gphoto2/gphoto2-file.h>
-
 #include <cstdint>
 #include <vector>
+
+#include <gphoto2/gphoto2-file.h>
 
 #include "Call.h"
 #include "Streams.h"

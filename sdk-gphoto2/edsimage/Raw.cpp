@@ -1,11 +1,11 @@
 // RAW pictures (CR2, CR3 and the other formats LibRaw reads) developed to 16-bit RGB.
-#include <libraw/libraw.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+
+#include <libraw/libraw.h>
 
 #include "Codecs.h"
 

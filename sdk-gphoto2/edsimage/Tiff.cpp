@@ -1,10 +1,10 @@
 // TIFF through libtiff, written into memory: RGB, 8 or 16 bits, with an ICC profile.
-#include <tiffio.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
+
+#include <tiffio.h>
 
 #include "Codecs.h"
 

@@ -15,9 +15,12 @@ Call& Call::raw(const std::string& s) {
 Call& Call::ref(const void* handle) {
   if (!subject) {
     const auto obj = sim.handles.find(handle);
-    if (auto cam = std::dynamic_pointer_cast<CameraObject>(obj)) subject = cam->cam->index();
-    else if (auto vol = std::dynamic_pointer_cast<VolumeObject>(obj)) subject = vol->cam->index();
-    else if (auto item = std::dynamic_pointer_cast<ItemObject>(obj)) subject = item->cam->index();
+    if (auto cam = std::dynamic_pointer_cast<CameraObject>(obj))
+      subject = cam->cam->index();
+    else if (auto vol = std::dynamic_pointer_cast<VolumeObject>(obj))
+      subject = vol->cam->index();
+    else if (auto item = std::dynamic_pointer_cast<ItemObject>(obj))
+      subject = item->cam->index();
   }
   return raw(sim.handles.label(handle));
 }

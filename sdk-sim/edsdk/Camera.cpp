@@ -103,8 +103,7 @@ std::shared_ptr<CardNode> SimCamera::makeFile(const ImageLib& images, const std:
 EdsError SimCamera::deviceInfo(EdsDeviceInfo& out) const {
   std::memset(&out, 0, sizeof out);
   std::snprintf(out.portName, sizeof out.portName, "%s", config_.port.c_str());
-  std::snprintf(out.description, sizeof out.description, "%s",
-                config_.model.c_str());
+  std::snprintf(out.description, sizeof out.description, "%s", config_.model.c_str());
   out.subType = config_.newProtocol ? 1 : 0;
   return kOk;
 }
@@ -150,7 +149,8 @@ EdsError SimCamera::getProperty(uint32_t id, uint32_t size, void* out) {
     props.storeWords(id, {static_cast<int32_t>(std::min<uint64_t>(availableShots(), 0x7FFFFFFF))});
   if (size < p->data.size()) return kErrInvalidLength;
   std::memcpy(out, p->data.data(), p->data.size());
-  if (size > p->data.size()) std::memset(static_cast<uint8_t*>(out) + p->data.size(), 0, size - p->data.size());
+  if (size > p->data.size())
+    std::memset(static_cast<uint8_t*>(out) + p->data.size(), 0, size - p->data.size());
   return kOk;
 }
 
@@ -171,10 +171,14 @@ EdsError SimCamera::validate(uint32_t id, const Property& p, uint32_t size,
     case kPropWhiteBalanceShift:
       return (w[0] < -9 || w[0] > 9 || w[1] < -9 || w[1] > 9) ? kErrInvalidPropValue : kOk;
     case kPropEvfZoomPosition:
-      return (w[0] < 0 || w[1] < 0 || w[0] > kSensorWidth || w[1] > kSensorHeight) ? kErrInvalidPropValue : kOk;
+      return (w[0] < 0 || w[1] < 0 || w[0] > kSensorWidth || w[1] > kSensorHeight)
+                 ? kErrInvalidPropValue
+                 : kOk;
     case kPropDateTime:
-      return (w[0] < 1970 || w[1] < 1 || w[1] > 12 || w[2] < 1 || w[2] > 31 || w[3] > 23 || w[4] > 59 ||
-              w[5] > 59) ? kErrInvalidPropValue : kOk;
+      return (w[0] < 1970 || w[1] < 1 || w[1] > 12 || w[2] < 1 || w[2] > 31 || w[3] > 23 ||
+              w[4] > 59 || w[5] > 59)
+                 ? kErrInvalidPropValue
+                 : kOk;
     case kPropPictureStyleParams:
       return (w[0] < -4 || w[0] > 4 || w[1] < 0 || w[1] > 7) ? kErrInvalidPropValue : kOk;
     default:
@@ -204,10 +208,12 @@ EdsError SimCamera::setProperty(uint32_t id, uint32_t size, const void* data, Ev
   uint32_t value = 0;
   if (size == 4) std::memcpy(&value, data, 4);
   // Bulb may be written as 0x04; the camera lists it as 0x0C.
-  std::vector<uint8_t> bytes(static_cast<const uint8_t*>(data), static_cast<const uint8_t*>(data) + size);
+  std::vector<uint8_t> bytes(static_cast<const uint8_t*>(data),
+                             static_cast<const uint8_t*>(data) + size);
   if (id == kPropTv && size == 4 && value == 0x04) bytes = wordsToBytes({0x0C});
   if (const EdsError r = validate(id, *p, size, bytes.data())) return r;
-  if (p->type == kTypeText) bytes.resize(strnlen(reinterpret_cast<const char*>(bytes.data()), size) + 1);
+  if (p->type == kTypeText)
+    bytes.resize(strnlen(reinterpret_cast<const char*>(bytes.data()), size) + 1);
   const int32_t old = props.intValue(id);
   const bool changed = p->data != bytes;
   p->data = bytes;
@@ -279,21 +285,29 @@ EdsError SimCamera::command(uint32_t cmd, int32_t param, EventSink& sink) {
       return param == 0 ? kOk : kErrInvalidParameter;
     case kCmdPressShutterButton:
       switch (param) {
-        case 0: return kOk;
-        case 1: focus(); return kOk;
-        case 0x10001: return kOk;
+        case 0:
+          return kOk;
+        case 1:
+          focus();
+          return kOk;
+        case 0x10001:
+          return kOk;
         case 3:
           focus();
           return shoot(sink);
         case 0x10003:
           return shoot(sink);
-        default: return kErrInvalidParameter;
+        default:
+          return kErrInvalidParameter;
       }
     case kCmdEvfAutoFocus:
       if (!liveViewOn()) return kErrObjectNotReady;
-      if (param == 1) focus();
-      else if (param == 0) justFocus_ = false;
-      else return kErrInvalidParameter;
+      if (param == 1)
+        focus();
+      else if (param == 0)
+        justFocus_ = false;
+      else
+        return kErrInvalidParameter;
       return kOk;
     case kCmdDriveLens: {
       if (!liveViewOn()) return kErrObjectNotReady;
@@ -346,9 +360,12 @@ std::string SimCamera::nextName(const char* prefix, const char* ext) {
 
 void SimCamera::storeShot(std::shared_ptr<CardNode> node, EventSink& sink) {
   const int32_t saveTo = props.intValue(kPropSaveTo, 1);
-  if ((saveTo & 1) && card) card->add(card->pictureFolder(), node);
-  else node->inMemory = true;
-  sink.objectEvent(*this, (saveTo & 2) ? kObjectEventTransferRequest : kObjectEventItemCreated, node);
+  if ((saveTo & 1) && card)
+    card->add(card->pictureFolder(), node);
+  else
+    node->inMemory = true;
+  sink.objectEvent(*this, (saveTo & 2) ? kObjectEventTransferRequest : kObjectEventItemCreated,
+                   node);
 }
 
 void SimCamera::completeShot(const ImageLib& images, EventSink& sink) {

@@ -21,7 +21,7 @@ struct CardNode {
   std::vector<uint8_t> thumbnail;  // JPEG; empty when the file has none
   uint32_t attributes = 0;
   uint32_t time = 0;
-  uint32_t format = 0;  // 1 JPEG, 2 RAW, 3 movie, 0 other
+  uint32_t format = 0;                  // 1 JPEG, 2 RAW, 3 movie, 0 other
   std::optional<uint64_t> spaceOnCard;  // bytes the file takes from the card; unset: its size
   bool inMemory = false;
   bool removed = false;

@@ -4,8 +4,8 @@
 #include <stdexcept>
 
 #include "EdsSimControl.h"
-#include "Sim.h"
 #include "SdkObjects.h"
+#include "Sim.h"
 
 #define EDS_EXPORT extern "C" __attribute__((visibility("default")))
 
@@ -102,7 +102,8 @@ EDS_EXPORT EdsError EdsSimGetLastError(char* buffer, uint32_t size) {
 }
 
 EDS_EXPORT EdsError EdsSimGetJournal(char* buffer, uint32_t size, uint32_t* outNeeded) {
-  return control([&](Sim& s, Lock&) { return copyText(s.journal.text(), buffer, size, outNeeded); });
+  return control(
+      [&](Sim& s, Lock&) { return copyText(s.journal.text(), buffer, size, outNeeded); });
 }
 
 EDS_EXPORT EdsError EdsSimClearJournal(void) {
@@ -206,8 +207,8 @@ EDS_EXPORT EdsError EdsSimAddCardFile(int32_t cameraIndex, const char* name, uin
   });
 }
 
-EDS_EXPORT EdsError EdsSimGetCameraProperty(int32_t cameraIndex, uint32_t propertyId,
-                                            uint32_t size, void* outData) {
+EDS_EXPORT EdsError EdsSimGetCameraProperty(int32_t cameraIndex, uint32_t propertyId, uint32_t size,
+                                            void* outData) {
   return control([&](Sim& s, Lock&) -> EdsError {
     if (cameraIndex < 0 || static_cast<size_t>(cameraIndex) >= s.cameras.size())
       return fail(s, "no camera " + std::to_string(cameraIndex));
@@ -222,10 +223,14 @@ EDS_EXPORT EdsError EdsSimGetStats(const char* counterName, uint64_t* outValue) 
     const std::string name = counterName;
     uint64_t total = 0;
     for (const auto& cam : s.cameras) {
-      if (name == "frames") total += cam->frames;
-      else if (name == "pictures") total += cam->pictures;
-      else if (name == "focusPosition") total = static_cast<uint64_t>(static_cast<int64_t>(cam->focusPosition));
-      else return fail(s, "unknown counter " + name);
+      if (name == "frames")
+        total += cam->frames;
+      else if (name == "pictures")
+        total += cam->pictures;
+      else if (name == "focusPosition")
+        total = static_cast<uint64_t>(static_cast<int64_t>(cam->focusPosition));
+      else
+        return fail(s, "unknown counter " + name);
     }
     *outValue = total;
     return kOk;

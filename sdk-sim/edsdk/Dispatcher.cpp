@@ -26,8 +26,10 @@ void Dispatcher::stop() {
   std::thread t = std::move(thread_);
   const bool self = t.get_id() == std::this_thread::get_id();
   lock.unlock();
-  if (self) t.detach();
-  else if (t.joinable()) t.join();
+  if (self)
+    t.detach();
+  else if (t.joinable())
+    t.join();
   idle_.notify_all();
 }
 

@@ -85,7 +85,8 @@ EdsError setHandler(const char* name, EdsBaseRef camera, uint32_t event, Handler
     std::shared_ptr<SimCamera> cam;
     if (const EdsError r = c.camera(camera, cam, false)) return r;
     if ((event & 0xF00) != eventClass) return kErrInvalidParameter;
-    (*cam).*slot = handler ? HandlerSlot{reinterpret_cast<void*>(handler), event, context} : HandlerSlot{};
+    (*cam).*slot =
+        handler ? HandlerSlot{reinterpret_cast<void*>(handler), event, context} : HandlerSlot{};
     return kOk;
   });
 }
@@ -212,8 +213,7 @@ EDS_EXPORT EdsError EdsGetDeviceInfo(EdsBaseRef camera, EdsDeviceInfo* outInfo) 
     if (const EdsError r = c.camera(camera, cam, false)) return r;
     if (!outInfo) return kErrInvalidPointer;
     cam->deviceInfo(*outInfo);
-    c.out = concat({"\"", outInfo->description, "\", ",
-                    std::to_string(outInfo->subType)});
+    c.out = concat({"\"", outInfo->description, "\", ", std::to_string(outInfo->subType)});
     return kOk;
   });
 }
@@ -243,8 +243,9 @@ EDS_EXPORT EdsError EdsCloseSession(EdsBaseRef camera) {
 
 EDS_EXPORT EdsError EdsSendCommand(EdsBaseRef camera, uint32_t command, int32_t param) {
   return guarded("EdsSendCommand", [&](Call& c) -> EdsError {
-    c.ref(camera).hex(command).raw(param > -65536 && param < 65536 ? std::to_string(param)
-                                                                    : hex32(static_cast<uint32_t>(param)));
+    c.ref(camera).hex(command).raw(param > -65536 && param < 65536
+                                       ? std::to_string(param)
+                                       : hex32(static_cast<uint32_t>(param)));
     c.match = command;
     if (auto b = c.blocked()) return *b;
     std::shared_ptr<SimCamera> cam;
@@ -266,8 +267,8 @@ EDS_EXPORT EdsError EdsSendStatusCommand(EdsBaseRef camera, uint32_t statusComma
 
 EDS_EXPORT EdsError EdsSetCapacity(EdsBaseRef camera, EdsCapacity capacity) {
   return guarded("EdsSetCapacity", [&](Call& c) -> EdsError {
-    c.ref(camera).raw(concat({"{", hex32(static_cast<uint32_t>(capacity.freeClusters)),
-                              ", ", std::to_string(capacity.bytesPerSector), ", ",
+    c.ref(camera).raw(concat({"{", hex32(static_cast<uint32_t>(capacity.freeClusters)), ", ",
+                              std::to_string(capacity.bytesPerSector), ", ",
                               std::to_string(capacity.reset), "}"}));
     if (auto b = c.blocked()) return *b;
     std::shared_ptr<SimCamera> cam;

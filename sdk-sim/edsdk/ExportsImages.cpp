@@ -9,14 +9,19 @@ using namespace eds;
 
 namespace {
 
-int imageWidth(const ImageObject& img) { return img.raw ? img.rawImage.width : img.picture.width(); }
-int imageHeight(const ImageObject& img) { return img.raw ? img.rawImage.height : img.picture.height(); }
+int imageWidth(const ImageObject& img) {
+  return img.raw ? img.rawImage.width : img.picture.width();
+}
+int imageHeight(const ImageObject& img) {
+  return img.raw ? img.rawImage.height : img.picture.height();
+}
 
 // The picture as 16-bit samples, developed with the image's white balance.
 std::vector<uint16_t> samples16(const ImageObject& img) {
   if (img.raw) return develop(img.rawImage, img.wb, img.kelvin);
   std::vector<uint16_t> out(img.picture.bytes().size());
-  for (size_t i = 0; i < out.size(); ++i) out[i] = static_cast<uint16_t>(img.picture.bytes()[i] * 257);
+  for (size_t i = 0; i < out.size(); ++i)
+    out[i] = static_cast<uint16_t>(img.picture.bytes()[i] * 257);
   return out;
 }
 
@@ -31,14 +36,17 @@ EdsError encode(Call& c, const ImageObject& img, uint32_t type, uint32_t quality
   switch (type) {
     case kTargetJpeg:
       if (quality > 100) return kErrInvalidParameter;
-      return lib.jpeg(picture8(img), quality ? static_cast<int>(quality) : 90, icc, out) ? kOk : kErrInternal;
+      return lib.jpeg(picture8(img), quality ? static_cast<int>(quality) : 90, icc, out)
+                 ? kOk
+                 : kErrInternal;
     case kTargetTiff8: {
       const Raster p = picture8(img);
       return lib.tiff(p.bytes().data(), p.width(), p.height(), 8, icc, out) ? kOk : kErrInternal;
     }
     case kTargetTiff16: {
       const auto s = samples16(img);
-      return lib.tiff(s.data(), imageWidth(img), imageHeight(img), 16, icc, out) ? kOk : kErrInternal;
+      return lib.tiff(s.data(), imageWidth(img), imageHeight(img), 16, icc, out) ? kOk
+                                                                                 : kErrInternal;
     }
     default:
       return kErrInvalidParameter;
@@ -110,7 +118,8 @@ EDS_EXPORT EdsError EdsGetImage(EdsBaseRef image, uint32_t imageSource, uint32_t
     const Raster full = picture8(*img);
     if (srcRect.x < 0 || srcRect.y < 0 || srcRect.width <= 0 || srcRect.height <= 0 ||
         srcRect.x + srcRect.width > full.width() || srcRect.y + srcRect.height > full.height() ||
-        dstSize.width <= 0 || dstSize.height <= 0 || dstSize.width > 10000 || dstSize.height > 10000)
+        dstSize.width <= 0 || dstSize.height <= 0 || dstSize.width > 10000 ||
+        dstSize.height > 10000)
       return kErrInvalidParameter;
     Raster part(srcRect.width, srcRect.height);
     for (int y = 0; y < srcRect.height; ++y)

@@ -15,9 +15,12 @@ const std::vector<int32_t> kRawWhiteBalances{0, 1, 2, 3, 4, 5, 6, 8, 9};
 bool imageProperty(const Object& obj, uint32_t id, uint32_t& type, std::vector<uint8_t>& bytes) {
   if (auto* img = dynamic_cast<const ImageObject*>(&obj)) {
     if (!img->raw) return false;
-    if (id == kPropWhiteBalance) type = kTypeInt32, bytes = wordsToBytes({img->wb});
-    else if (id == kPropColorTemperature) type = kTypeUInt32, bytes = wordsToBytes({img->kelvin});
-    else return false;
+    if (id == kPropWhiteBalance)
+      type = kTypeInt32, bytes = wordsToBytes({img->wb});
+    else if (id == kPropColorTemperature)
+      type = kTypeUInt32, bytes = wordsToBytes({img->kelvin});
+    else
+      return false;
     return true;
   }
   auto* evf = dynamic_cast<const EvfObject*>(&obj);
@@ -28,7 +31,8 @@ bool imageProperty(const Object& obj, uint32_t id, uint32_t& type, std::vector<u
       type = kTypePoint, bytes = wordsToBytes({m.zoomPosition[0], m.zoomPosition[1]});
       return true;
     case kPropEvfZoomRect:
-      type = kTypeRect, bytes = wordsToBytes({m.zoomRect[0], m.zoomRect[1], m.zoomRect[2], m.zoomRect[3]});
+      type = kTypeRect,
+      bytes = wordsToBytes({m.zoomRect[0], m.zoomRect[1], m.zoomRect[2], m.zoomRect[3]});
       return true;
     case kPropEvfImagePosition:
       type = kTypePoint, bytes = wordsToBytes({m.imagePosition[0], m.imagePosition[1]});
@@ -120,7 +124,8 @@ EDS_EXPORT EdsError EdsGetPropertyData(EdsBaseRef ref, uint32_t propertyId, int3
       if (size < bytes.size()) return kErrInvalidLength;
       std::memcpy(outData, bytes.data(), bytes.size());
     }
-    c.out = Call::describe(outData, std::min<uint32_t>(size, 32), isTextProperty(c, ref, propertyId));
+    c.out =
+        Call::describe(outData, std::min<uint32_t>(size, 32), isTextProperty(c, ref, propertyId));
     return kOk;
   });
 }

@@ -66,8 +66,8 @@ EdsError withStream(const char* name, EdsBaseRef ref, F&& body,
 
 }  // namespace
 
-EDS_EXPORT EdsError EdsCreateFileStream(const char* fileName, uint32_t disposition,
-                                        uint32_t access, EdsBaseRef* outStream) {
+EDS_EXPORT EdsError EdsCreateFileStream(const char* fileName, uint32_t disposition, uint32_t access,
+                                        EdsBaseRef* outStream) {
   return guarded("EdsCreateFileStream", [&](Call& c) -> EdsError {
     c.text(fileName).dec(disposition).dec(access);
     if (auto b = c.blocked()) return *b;

@@ -2,8 +2,8 @@
 #pragma once
 
 #include <cstdint>
-#include <mutex>
 #include <initializer_list>
+#include <mutex>
 #include <string>
 #include <string_view>
 

@@ -95,7 +95,8 @@ void renderEvfFrame(const EvfState& s, Raster& r) {
       if (x * x + y * y <= radius * radius) r.set(bx + radius + x, by + y, {250, 220, 40});
   char line[96];
   r.fillRect(0, 0, w, 64 * unit, {0, 0, 0});
-  std::snprintf(line, sizeof line, "LIVE VIEW  FRAME %06llu", static_cast<unsigned long long>(s.frame));
+  std::snprintf(line, sizeof line, "LIVE VIEW  FRAME %06llu",
+                static_cast<unsigned long long>(s.frame));
   r.text(12 * unit, 8 * unit, line, 3 * unit, {255, 255, 255});
   std::snprintf(line, sizeof line, "FOCUS %+d  ZOOM X%d%s  %s", s.defocus, s.zoom,
                 s.depthOfField ? "  DOF" : "", s.label.c_str());

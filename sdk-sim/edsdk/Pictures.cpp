@@ -7,21 +7,23 @@
 namespace edssim {
 namespace {
 
-const char* const kAvTexts[] = {"1.0", "1.1", "1.2", "1.4", "1.6", "1.8", "2.0", "2.2", "2.5", "2.8",
-                                "3.2", "3.5", "4.0", "4.5", "5.0", "5.6", "6.3", "7.1", "8.0", "9.0",
-                                "10",  "11",  "13",  "14",  "16",  "18",  "20",  "22",  "25",  "29",
-                                "32",  "36",  "40",  "45",  "51",  "57",  "64",  "72",  "81",  "91"};
+const char* const kAvTexts[] = {"1.0", "1.1", "1.2", "1.4", "1.6", "1.8", "2.0", "2.2",
+                                "2.5", "2.8", "3.2", "3.5", "4.0", "4.5", "5.0", "5.6",
+                                "6.3", "7.1", "8.0", "9.0", "10",  "11",  "13",  "14",
+                                "16",  "18",  "20",  "22",  "25",  "29",  "32",  "36",
+                                "40",  "45",  "51",  "57",  "64",  "72",  "81",  "91"};
 
 const char* const kTvTexts[] = {
-    "30\"", "25\"", "20\"", "15\"", "13\"", "10\"", "8\"", "6\"", "5\"", "4\"", "3\"2", "2\"5",
-    "2\"", "1\"6", "1\"3", "1\"", "0\"8", "0\"6", "0\"5", "0\"4", "0\"3", "1/4", "1/5", "1/6",
-    "1/8", "1/10", "1/13", "1/15", "1/20", "1/25", "1/30", "1/40", "1/50", "1/60", "1/80",
-    "1/100", "1/125", "1/160", "1/200", "1/250", "1/320", "1/400", "1/500", "1/640", "1/800",
-    "1/1000", "1/1250", "1/1600", "1/2000", "1/2500", "1/3200", "1/4000", "1/5000", "1/6400",
+    "30\"",   "25\"",    "20\"",    "15\"",   "13\"",   "10\"",   "8\"",    "6\"",    "5\"",
+    "4\"",    "3\"2",    "2\"5",    "2\"",    "1\"6",   "1\"3",   "1\"",    "0\"8",   "0\"6",
+    "0\"5",   "0\"4",    "0\"3",    "1/4",    "1/5",    "1/6",    "1/8",    "1/10",   "1/13",
+    "1/15",   "1/20",    "1/25",    "1/30",   "1/40",   "1/50",   "1/60",   "1/80",   "1/100",
+    "1/125",  "1/160",   "1/200",   "1/250",  "1/320",  "1/400",  "1/500",  "1/640",  "1/800",
+    "1/1000", "1/1250",  "1/1600",  "1/2000", "1/2500", "1/3200", "1/4000", "1/5000", "1/6400",
     "1/8000", "1/10000", "1/12800", "1/16000"};
 
-const char* const kWbTexts[] = {"AUTO", "DAYLIGHT", "CLOUDY", "TUNGSTEN", "FLUORESCENT", "FLASH",
-                                "FLUORESCENT LIGHT", "CUSTOM", "SHADE", "KELVIN"};
+const char* const kWbTexts[] = {"AUTO",  "DAYLIGHT",          "CLOUDY", "TUNGSTEN", "FLUORESCENT",
+                                "FLASH", "FLUORESCENT LIGHT", "CUSTOM", "SHADE",    "KELVIN"};
 
 int thirdsIndex(int32_t code, int32_t firstStop) {
   const int stop = (code >> 3) - firstStop;
@@ -32,9 +34,9 @@ int thirdsIndex(int32_t code, int32_t firstStop) {
 std::string isoText(int32_t code) {
   if (code == 0) return "ISO AUTO";
   const double iso = 50.0 * std::pow(2.0, (code - 0x40) / 8.0);
-  static const int kNominal[] = {50,   64,   80,   100,  125,   160,   200,   250,  320,
-                                 400,  500,  640,  800,  1000,  1250,  1600,  2000, 2500,
-                                 3200, 6400, 12800, 25600, 51200, 102400};
+  static const int kNominal[] = {50,   64,   80,   100,  125,   160,   200,   250,
+                                 320,  400,  500,  640,  800,   1000,  1250,  1600,
+                                 2000, 2500, 3200, 6400, 12800, 25600, 51200, 102400};
   int best = kNominal[0];
   for (int n : kNominal)
     if (std::fabs(n - iso) < std::fabs(best - iso)) best = n;
@@ -78,14 +80,31 @@ std::string qualityText(int32_t q) {
 void gains(int32_t wb, int32_t kelvin, double g[3]) {
   double k = 5200;
   switch (wb & 0xFF) {
-    case 1: k = 5200; break;
-    case 2: k = 6000; break;
-    case 3: k = 3200; break;
-    case 4: case 6: k = 4000; break;
-    case 5: k = 6000; break;
-    case 8: k = 7000; break;
-    case 9: k = std::clamp<double>(kelvin, 2000, 12000); break;
-    default: k = 5200; break;
+    case 1:
+      k = 5200;
+      break;
+    case 2:
+      k = 6000;
+      break;
+    case 3:
+      k = 3200;
+      break;
+    case 4:
+    case 6:
+      k = 4000;
+      break;
+    case 5:
+      k = 6000;
+      break;
+    case 8:
+      k = 7000;
+      break;
+    case 9:
+      k = std::clamp<double>(kelvin, 2000, 12000);
+      break;
+    default:
+      k = 5200;
+      break;
   }
   // Lower temperatures are corrected with less red and more blue.
   const double t = (k - 5200.0) / 5200.0;
@@ -106,8 +125,11 @@ constexpr size_t kRawHeader = 8 + 4 * 8;
 }  // namespace
 
 std::vector<std::string> describeSettings(const ShotSettings& s) {
-  return {s.name, s.model, isoText(s.iso) + "  " + avText(s.av) + "  " + tvText(s.tv),
-          wbText(s.wb, s.kelvin) + "  " + expText(s.expComp), qualityText(s.quality),
+  return {s.name,
+          s.model,
+          isoText(s.iso) + "  " + avText(s.av) + "  " + tvText(s.tv),
+          wbText(s.wb, s.kelvin) + "  " + expText(s.expComp),
+          qualityText(s.quality),
           s.colorSpace == 2 ? "ADOBE RGB" : "SRGB"};
 }
 
@@ -167,7 +189,8 @@ bool decodeRaw(const std::vector<uint8_t>& bytes, RawImage& out) {
   out.kelvin = static_cast<int32_t>(get32(p + 16));
   out.samples.resize(samples);
   const uint8_t* s = bytes.data() + kRawHeader;
-  for (size_t i = 0; i < samples; ++i) out.samples[i] = static_cast<uint16_t>(s[2 * i] | s[2 * i + 1] << 8);
+  for (size_t i = 0; i < samples; ++i)
+    out.samples[i] = static_cast<uint16_t>(s[2 * i] | s[2 * i + 1] << 8);
   return true;
 }
 

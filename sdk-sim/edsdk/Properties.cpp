@@ -45,8 +45,7 @@ void PropertyTable::setWords(uint32_t id, uint32_t type, const std::vector<int32
   p.writable = writable;
 }
 
-void PropertyTable::setText(uint32_t id, const std::string& text, bool writable,
-                            uint32_t maxSize) {
+void PropertyTable::setText(uint32_t id, const std::string& text, bool writable, uint32_t maxSize) {
   Property& p = props_[id];
   p.type = kTypeText;
   p.data.assign(text.begin(), text.end());
@@ -107,7 +106,8 @@ std::vector<int32_t> thirds(int32_t from, int32_t to) {
 std::vector<int32_t> qualityList(bool newer) {
   std::vector<int32_t> out;
   for (int32_t size : {0, 1, 2})
-    for (int32_t q : {3, 2}) out.push_back((size << 24) | (1 << 20) | (q << 16) | (newer ? 0xFF0F : 0));
+    for (int32_t q : {3, 2})
+      out.push_back((size << 24) | (1 << 20) | (q << 16) | (newer ? 0xFF0F : 0));
   if (newer) {
     out.insert(out.end(), {0x00640F0F, 0x00640013, 0x00640113});
   } else {
@@ -142,7 +142,8 @@ std::vector<uint8_t> dateTimeNow() {
   const std::time_t now = std::time(nullptr);
   std::tm t{};
   gmtime_r(&now, &t);
-  return wordsToBytes({t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec, 0});
+  return wordsToBytes(
+      {t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec, 0});
 }
 
 void addLiveViewProperties(PropertyTable& p, const std::vector<int32_t>& wbList) {

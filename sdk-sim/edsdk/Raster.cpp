@@ -11,6 +11,7 @@ struct Glyph {
   uint8_t rows[7];
 };
 
+// clang-format off
 const Glyph kGlyphs[] = {
     {'0', {0x0E, 0x11, 0x13, 0x15, 0x19, 0x11, 0x0E}}, {'1', {0x04, 0x0C, 0x04, 0x04, 0x04, 0x04, 0x0E}},
     {'2', {0x0E, 0x11, 0x01, 0x02, 0x04, 0x08, 0x1F}}, {'3', {0x1F, 0x02, 0x04, 0x02, 0x01, 0x11, 0x0E}},
@@ -38,6 +39,7 @@ const Glyph kGlyphs[] = {
     {'=', {0x00, 0x00, 0x1F, 0x00, 0x1F, 0x00, 0x00}}, {',', {0x00, 0x00, 0x00, 0x00, 0x0C, 0x04, 0x08}},
     {'"', {0x0A, 0x0A, 0x00, 0x00, 0x00, 0x00, 0x00}},
 };
+// clang-format on
 
 const uint8_t* glyphRows(char c) {
   const char u = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -91,7 +93,8 @@ Raster Raster::scaled(int width, int height) const {
       unsigned sum[3] = {0, 0, 0}, n = 0;
       for (int sy = sy0; sy < sy1; ++sy)
         for (int sx = sx0; sx < sx1; ++sx, ++n)
-          for (int k = 0; k < 3; ++k) sum[k] += rgb_[(static_cast<size_t>(sy) * width_ + sx) * 3 + k];
+          for (int k = 0; k < 3; ++k)
+            sum[k] += rgb_[(static_cast<size_t>(sy) * width_ + sx) * 3 + k];
       uint8_t* p = out.pixel(x, y);
       for (int k = 0; k < 3; ++k) p[k] = static_cast<uint8_t>(sum[k] / n);
     }

@@ -23,7 +23,9 @@ class Raster {
   void fillRect(int x, int y, int w, int h, Rgb c);
   // Upper-case 5 x 7 glyphs, each pixel drawn as scale x scale.
   void text(int x, int y, const std::string& s, int scale, Rgb c);
-  static int textWidth(const std::string& s, int scale) { return static_cast<int>(s.size()) * 6 * scale; }
+  static int textWidth(const std::string& s, int scale) {
+    return static_cast<int>(s.size()) * 6 * scale;
+  }
   // A smaller copy (box filter).
   Raster scaled(int width, int height) const;
 

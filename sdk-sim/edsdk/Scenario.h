@@ -80,7 +80,7 @@ struct CameraConfig {
   int evfHeight = 640;
   int evfNotReadyFrames = 0;
   bool evfStillFrame = false;  // live view repeats its frame while lens, zoom and preview stay
-  int focusPoints = 9;  // as property 0x104 reports them; at most 128 are filled
+  int focusPoints = 9;         // as property 0x104 reports them; at most 128 are filled
   uint64_t downloadBytesPerSecond = 0;  // 0: downloads take no time
   bool busyWhileShooting = false;       // commands and writes answer 0x81 while a shot is pending
   std::vector<PropertyOverride> properties;

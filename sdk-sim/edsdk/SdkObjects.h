@@ -48,9 +48,9 @@ struct ItemObject : Object {
 struct ImageObject : Object {
   ImageObject() : Object(Kind::Image) {}
   bool raw = false;
-  RawImage rawImage;                    // raw pictures
-  Raster picture{1, 1};                 // JPEG pictures
-  int32_t wb = 0, kelvin = 5200;        // development settings of a RAW picture
+  RawImage rawImage;              // raw pictures
+  Raster picture{1, 1};           // JPEG pictures
+  int32_t wb = 0, kelvin = 5200;  // development settings of a RAW picture
   std::shared_ptr<Stream> source;
 };
 

@@ -71,7 +71,8 @@ void Sim::loadScenario(const std::string& jsonText) {
   for (size_t i = 0; i < scenario.cameras.size(); ++i)
     cameras.push_back(std::make_shared<SimCamera>(static_cast<int>(i), scenario.cameras[i]));
   faults.clear();
-  for (const FaultConfig& f : scenario.faults) faults.add(f.call, f.match, f.result, f.from, f.count, f.camera);
+  for (const FaultConfig& f : scenario.faults)
+    faults.add(f.call, f.match, f.result, f.from, f.count, f.camera);
   schedule.load(scenario);
   scenarioRefusal = kOk;
   scenarioLoaded_ = true;

@@ -73,9 +73,12 @@ EdsError MemoryStream::write(uint64_t size, const void* buffer, uint64_t* writte
 
 EdsError MemoryStream::seek(int64_t offset, uint32_t origin) {
   int64_t base = 0;
-  if (origin == kSeekCurrent) base = static_cast<int64_t>(pos_);
-  else if (origin == kSeekEnd) base = static_cast<int64_t>(size_);
-  else if (origin != kSeekBegin) return kErrInvalidParameter;
+  if (origin == kSeekCurrent)
+    base = static_cast<int64_t>(pos_);
+  else if (origin == kSeekEnd)
+    base = static_cast<int64_t>(size_);
+  else if (origin != kSeekBegin)
+    return kErrInvalidParameter;
   const int64_t target = base + offset;
   if (target < 0 || static_cast<uint64_t>(target) > size_) return kErrStreamSeek;
   pos_ = static_cast<uint64_t>(target);
@@ -159,9 +162,12 @@ EdsError FileStream::write(uint64_t size, const void* buffer, uint64_t* written)
 
 EdsError FileStream::seek(int64_t offset, uint32_t origin) {
   int whence = SEEK_SET;
-  if (origin == kSeekCurrent) whence = SEEK_CUR;
-  else if (origin == kSeekEnd) whence = SEEK_END;
-  else if (origin != kSeekBegin) return kErrInvalidParameter;
+  if (origin == kSeekCurrent)
+    whence = SEEK_CUR;
+  else if (origin == kSeekEnd)
+    whence = SEEK_END;
+  else if (origin != kSeekBegin)
+    return kErrInvalidParameter;
   return fseeko(file_, offset, whence) == 0 ? kOk : kErrStreamSeek;
 }
 

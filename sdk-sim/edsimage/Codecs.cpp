@@ -184,7 +184,7 @@ void freeBuffer(void* buffer) { std::free(buffer); }
 }  // namespace
 
 extern "C" __attribute__((visibility("default"))) int EdsImageGetApi(uint32_t version,
-                                                                    EdsImageApi* api) {
+                                                                     EdsImageApi* api) {
   if (version != EDS_IMAGE_API_VERSION || !api) return 1;
   api->encodeJpeg = encodeJpeg;
   api->decodeJpeg = decodeJpeg;

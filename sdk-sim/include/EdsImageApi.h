@@ -17,8 +17,8 @@ typedef struct EdsImageApi {
   // JPEG -> interleaved 8-bit RGB. Returns 0 on success.
   int (*decodeJpeg)(const uint8_t* data, size_t size, uint8_t** rgb, int* width, int* height);
   // Interleaved RGB (8 or 16 bits per sample, host order) -> little-endian baseline TIFF.
-  int (*encodeTiff)(const void* rgb, int width, int height, int bitsPerSample,
-                    const uint8_t* icc, size_t iccSize, uint8_t** out, size_t* outSize);
+  int (*encodeTiff)(const void* rgb, int width, int height, int bitsPerSample, const uint8_t* icc,
+                    size_t iccSize, uint8_t** out, size_t* outSize);
   // Frees a buffer returned by the functions above.
   void (*freeBuffer)(void* buffer);
 } EdsImageApi;

@@ -22,8 +22,8 @@ EdsError EdsSimClearJournal(void);
 EdsError EdsSimGetLiveObjectCount(const char* kind, uint32_t* outCount);
 // Make matching calls of an export fail: calls fromCall .. fromCall + count - 1 (count 0:
 // no end) among those whose main argument equals match (-1: any).
-EdsError EdsSimSetFault(const char* exportName, int64_t match, uint32_t result,
-                        uint32_t fromCall, uint32_t count);
+EdsError EdsSimSetFault(const char* exportName, int64_t match, uint32_t result, uint32_t fromCall,
+                        uint32_t count);
 EdsError EdsSimClearFaults(void);
 // Hold a call: the nthCall-th call (from now) of an export whose main argument equals match
 // (-1: any) waits before doing anything, with the library unlocked, until EdsSimReleaseHeld or

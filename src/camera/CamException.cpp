@@ -88,7 +88,8 @@ void defaultHandler(std::exception_ptr error) {
   if (QThread::currentThread() == app->thread()) {
     queueBox(message);
   } else {
-    QMetaObject::invokeMethod(app, [message] { queueBox(message); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        app, [message] { queueBox(message); }, Qt::QueuedConnection);
   }
 }
 

@@ -81,7 +81,8 @@ bool TCamRemote::RemoteGetViewfinderImage() {
 }
 
 void TCamRemote::TimerEOSViewfinderTimer() {
-  if (mEOSViewfinderRefresh == 0) setViewfinderTimer(false);
+  if (mEOSViewfinderRefresh == 0)
+    setViewfinderTimer(false);
   else if (TimerEOSViewfinder.interval() == 0)
     TimerEOSViewfinder.setInterval(mEOSViewfinderRefresh);
   if (!assigned(FOnViewfinderEvent) || !eosConnected()) return;

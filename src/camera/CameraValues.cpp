@@ -193,22 +193,22 @@ constexpr Table<3> kColorSpace{{
 }};
 
 constexpr Table<26> kISO{{
-    {kNoCode, "-"},   {0x00, "Auto"},  {0x40, "50"},    {0x43, "64"},     {0x45, "80"},
-    {0x48, "100"},    {0x4B, "125"},   {0x4D, "160"},   {0x50, "200"},    {0x53, "250"},
-    {0x55, "320"},    {0x58, "400"},   {0x5B, "500"},   {0x5D, "640"},    {0x60, "800"},
-    {0x63, "1000"},   {0x65, "1250"},  {0x68, "1600"},  {0x6B, "2000"},   {0x6D, "2500"},
-    {0x70, "3200"},   {0x78, "6400"},  {0x80, "12800"}, {0x88, "25600"},  {0x90, "51200"},
+    {kNoCode, "-"},   {0x00, "Auto"}, {0x40, "50"},    {0x43, "64"},    {0x45, "80"},
+    {0x48, "100"},    {0x4B, "125"},  {0x4D, "160"},   {0x50, "200"},   {0x53, "250"},
+    {0x55, "320"},    {0x58, "400"},  {0x5B, "500"},   {0x5D, "640"},   {0x60, "800"},
+    {0x63, "1000"},   {0x65, "1250"}, {0x68, "1600"},  {0x6B, "2000"},  {0x6D, "2500"},
+    {0x70, "3200"},   {0x78, "6400"}, {0x80, "12800"}, {0x88, "25600"}, {0x90, "51200"},
     {0x98, "102400"},
 }};
 
 constexpr Table<32> kExpComp{{
-    {kNoCode, "-"},   {0x28, "+5.00"}, {0x25, "+4.66"}, {0x23, "+4.33"}, {0x20, "+4.00"},
-    {0x1D, "+3.66"},  {0x1B, "+3.33"}, {0x18, "+3.00"}, {0x15, "+2.66"}, {0x13, "+2.33"},
-    {0x10, "+2.00"},  {0x0D, "+1.66"}, {0x0B, "+1.33"}, {0x08, "+1.00"}, {0x05, "+0.66"},
-    {0x03, "+0.33"},  {0x00, "0"},     {0xFD, "-0.33"}, {0xFB, "-0.66"}, {0xF8, "-1.00"},
-    {0xF5, "-1.33"},  {0xF3, "-1.66"}, {0xF0, "-2.00"}, {0xED, "-2.33"}, {0xEB, "-2.66"},
-    {0xE8, "-3.00"},  {0xE5, "-3.33"}, {0xE3, "-3.66"}, {0xE0, "-4.00"}, {0xDD, "-4.33"},
-    {0xDB, "-4.66"},  {0xD8, "-5.00"},
+    {kNoCode, "-"},  {0x28, "+5.00"}, {0x25, "+4.66"}, {0x23, "+4.33"}, {0x20, "+4.00"},
+    {0x1D, "+3.66"}, {0x1B, "+3.33"}, {0x18, "+3.00"}, {0x15, "+2.66"}, {0x13, "+2.33"},
+    {0x10, "+2.00"}, {0x0D, "+1.66"}, {0x0B, "+1.33"}, {0x08, "+1.00"}, {0x05, "+0.66"},
+    {0x03, "+0.33"}, {0x00, "0"},     {0xFD, "-0.33"}, {0xFB, "-0.66"}, {0xF8, "-1.00"},
+    {0xF5, "-1.33"}, {0xF3, "-1.66"}, {0xF0, "-2.00"}, {0xED, "-2.33"}, {0xEB, "-2.66"},
+    {0xE8, "-3.00"}, {0xE5, "-3.33"}, {0xE3, "-3.66"}, {0xE0, "-4.00"}, {0xDD, "-4.33"},
+    {0xDB, "-4.66"}, {0xD8, "-5.00"},
 }};
 
 constexpr Table<7> kPhotoEffect{{
@@ -228,21 +228,20 @@ constexpr std::array<quint32, 13> kPictureStyleCodes{
 // --- Aperture and shutter speed: codes by the thirds-of-a-stop rule ----------------
 
 constexpr std::array<const char*, 41> kAVTexts{
-    "-",  "1.0", "1.1", "1.2", "1.4", "1.6", "1.8", "2.0", "2.2", "2.5", "2.8",
+    "-",   "1.0", "1.1", "1.2", "1.4", "1.6", "1.8", "2.0", "2.2", "2.5", "2.8",
     "3.2", "3.5", "4.0", "4.5", "5.0", "5.6", "6.4", "7.1", "8.0", "9.0", "10",
     "11",  "13",  "14",  "16",  "18",  "20",  "22",  "25",  "29",  "32",  "36",
     "40",  "45",  "51",  "57",  "64",  "72",  "81",  "91",
 };
 
 constexpr std::array<const char*, 60> kTVTexts{
-    "-",      "Bulb",    "30\"",   "25\"",   "20\"",   "15\"",   "13\"",   "10\"",
-    "8\"",    "6\"",     "5\"",    "4\"",    "3\"2",   "2\"5",   "2\"",    "1\"6",
-    "1\"3",   "1\"",     "0\"8",   "0\"6",   "0\"5",   "0\"4",   "0\"3",   "1/4",
-    "1/5",    "1/6",     "1/8",    "1/10",   "1/13",   "1/15",   "1/20",   "1/25",
-    "1/30",   "1/40",    "1/50",   "1/60",   "1/80",   "1/100",  "1/125",  "1/160",
-    "1/200",  "1/250",   "1/320",  "1/400",  "1/500",  "1/640",  "1/800",  "1/1000",
-    "1/1250", "1/1600",  "1/2000", "1/2500", "1/3200", "1/4000", "1/5000", "1/6400",
-    "1/8000", "1/10000", "1/12800", "1/16000",
+    "-",      "Bulb",   "30\"",   "25\"",    "20\"",    "15\"",    "13\"",   "10\"",   "8\"",
+    "6\"",    "5\"",    "4\"",    "3\"2",    "2\"5",    "2\"",     "1\"6",   "1\"3",   "1\"",
+    "0\"8",   "0\"6",   "0\"5",   "0\"4",    "0\"3",    "1/4",     "1/5",    "1/6",    "1/8",
+    "1/10",   "1/13",   "1/15",   "1/20",    "1/25",    "1/30",    "1/40",   "1/50",   "1/60",
+    "1/80",   "1/100",  "1/125",  "1/160",   "1/200",   "1/250",   "1/320",  "1/400",  "1/500",
+    "1/640",  "1/800",  "1/1000", "1/1250",  "1/1600",  "1/2000",  "1/2500", "1/3200", "1/4000",
+    "1/5000", "1/6400", "1/8000", "1/10000", "1/12800", "1/16000",
 };
 
 // The code of the step-th third of a stop counted from code 0: 8 per stop,
@@ -388,10 +387,14 @@ PictureStyleNumberType DecodePictureStyle(quint32 Code) {
 
 RemoteViewFinderAFModeType DecodeViewFinderAFMode(quint32 Code) {
   switch (lowByte(Code)) {
-    case 1: return RemoteViewFinderAFModeLive;
-    case 2: return RemoteViewFinderAFModeLiveFace;
-    case 3: return RemoteViewFinderAFModeLiveMulti;
-    default: return RemoteViewFinderAFModeQuick;
+    case 1:
+      return RemoteViewFinderAFModeLive;
+    case 2:
+      return RemoteViewFinderAFModeLiveFace;
+    case 3:
+      return RemoteViewFinderAFModeLiveMulti;
+    default:
+      return RemoteViewFinderAFModeQuick;
   }
 }
 
@@ -404,9 +407,7 @@ quint32 EncodeViewFinderAFMode(RemoteViewFinderAFModeType Value) {
   return codeAt(kViewFinderAFCodes, Value);
 }
 quint32 EncodeViewFinderZoom(RemoteViewFinderZoomType Value) { return codeAt(kZoomCodes, Value); }
-quint32 EncodeShutterButton(RemoteShutterButtonType Value) {
-  return codeAt(kShutterCodes, Value);
-}
+quint32 EncodeShutterButton(RemoteShutterButtonType Value) { return codeAt(kShutterCodes, Value); }
 
 // --- Display texts --------------------------------------------------------------------
 
@@ -439,9 +440,7 @@ RemoteFormatMLWeiType LookupMeteringMode(const QString& Text) {
 RemoteFormatAFModeType LookupAFMode(const QString& Text) {
   return lookupBy<RemoteFormatAFModeType>(kAFMode, Text);
 }
-RemoteFormatWBType LookupWB(const QString& Text) {
-  return lookupBy<RemoteFormatWBType>(kWB, Text);
-}
+RemoteFormatWBType LookupWB(const QString& Text) { return lookupBy<RemoteFormatWBType>(kWB, Text); }
 RemoteFormatColorSpaceType LookupColorSpace(const QString& Text) {
   return lookupBy<RemoteFormatColorSpaceType>(kColorSpace, Text);
 }

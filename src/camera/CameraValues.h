@@ -470,6 +470,7 @@ enum RemoteFormatBeepType : quint8 {
 
 template <typename E>
 inline constexpr int kValueCount = 0;
+// clang-format off
 template <> inline constexpr int kValueCount<RemoteFormatQualityType> = 6;
 template <> inline constexpr int kValueCount<RemoteFormatSizeType> = 7;
 template <> inline constexpr int kValueCount<RemoteFormatShootingModeType> = 45;
@@ -491,6 +492,7 @@ template <> inline constexpr int kValueCount<RemoteFormatAFFocusingPointType> = 
 template <> inline constexpr int kValueCount<RemoteFormatAFLightType> = 3;
 template <> inline constexpr int kValueCount<RemoteFormatLevelType> = 4;
 template <> inline constexpr int kValueCount<RemoteFormatBeepType> = 3;
+// clang-format on
 
 // --- Encoding (value -> SDK code; no code = the value is never written) ------------
 // Value 0 and values outside the enumeration have no code.
@@ -522,10 +524,10 @@ RemoteFormatWBType DecodeWB(quint32 Code);  // low byte
 RemoteFormatColorSpaceType DecodeColorSpace(quint32 Code);
 RemoteFormatISOType DecodeISO(quint32 Code);
 RemoteFormatExposureCompType DecodeExpComp(quint32 Code);
-RemoteFormatAVType DecodeAV(quint32 Code);  // low 16 bits, next lower listed value
-RemoteFormatTVType DecodeTV(quint32 Code);  // low 16 bits, next lower listed value
-PictureStyleNumberType DecodePictureStyle(quint32 Code);           // low byte, else Standard
-RemoteFormatPhotoEffectType DecodePhotoEffect(quint32 Code);       // low byte
+RemoteFormatAVType DecodeAV(quint32 Code);                // low 16 bits, next lower listed value
+RemoteFormatTVType DecodeTV(quint32 Code);                // low 16 bits, next lower listed value
+PictureStyleNumberType DecodePictureStyle(quint32 Code);  // low byte, else Standard
+RemoteFormatPhotoEffectType DecodePhotoEffect(quint32 Code);      // low byte
 RemoteViewFinderAFModeType DecodeViewFinderAFMode(quint32 Code);  // low byte, else Quick
 
 // --- Live-view and command codes ------------------------------------------------------

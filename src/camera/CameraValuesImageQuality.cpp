@@ -41,8 +41,7 @@ quint32 EncodeImageQuality(RemoteFormatQualityType CompQuality,
                            RemoteFormatSizeType ImageSize, RemoteFormatSizeType ImageSizePic2RAW,
                            bool NewerProtocol) {
   if (CompQuality != RemoteFormatQualityRAW) {
-    quint32 value = field(EncodeSize(ImageSize), kMainSizeShift) |
-                    kFormatJpeg << kMainFormatShift |
+    quint32 value = field(EncodeSize(ImageSize), kMainSizeShift) | kFormatJpeg << kMainFormatShift |
                     field(EncodeQuality(CompQuality), kMainQualityShift);
     if (NewerProtocol) value += kNoSecondImageNewer;
     return value;

@@ -214,16 +214,14 @@ QString assertionMessage() {
 
 const EdsEntryPoints& eds() { return binding().table; }
 
-void CheckRedistFileVersion(const QString& FileName, quint16 Major, quint16 Minor,
-                            quint16 Release, quint16 Build) {
+void CheckRedistFileVersion(const QString& FileName, quint16 Major, quint16 Minor, quint16 Release,
+                            quint16 Build) {
   const QString path = searchLibraryOnPath(FileName);
-  const std::optional<FileVersion> version =
-      path.isEmpty() ? std::nullopt : readFileVersion(path);
+  const std::optional<FileVersion> version = path.isEmpty() ? std::nullopt : readFileVersion(path);
   if (!version) throw EInOutError(FileName + QStringLiteral(" could not be found"));
-  const bool same = (version->fileVersionMS >> 16) == Major &&
-                    (version->fileVersionMS & 0xFFFF) == Minor &&
-                    (version->fileVersionLS >> 16) == Release &&
-                    (version->fileVersionLS & 0xFFFF) == Build;
+  const bool same =
+      (version->fileVersionMS >> 16) == Major && (version->fileVersionMS & 0xFFFF) == Minor &&
+      (version->fileVersionLS >> 16) == Release && (version->fileVersionLS & 0xFFFF) == Build;
   if (!same) {
     throw EInOutError(FileName + QStringLiteral(" is of incorrect file version. ") +
                       QStringLiteral("Please update the redist files from TCamRemote ") +
@@ -270,8 +268,8 @@ QString EdsErrorText(EdsError Value) {
 
 QString EdsErrorMessage(EdsError Value, const QString& Funcname) {
   return Funcname + QStringLiteral(" errorcode 0x") +
-         QStringLiteral("%1").arg(Value, 8, 16, QLatin1Char('0')).toUpper() +
-         QStringLiteral(", ") + EdsErrorText(Value);
+         QStringLiteral("%1").arg(Value, 8, 16, QLatin1Char('0')).toUpper() + QStringLiteral(", ") +
+         EdsErrorText(Value);
 }
 
 void EDSDKCheck(EdsError Value, const QString& Funcname) {

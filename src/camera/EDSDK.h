@@ -18,7 +18,7 @@ namespace vx {
 using EdsInt32 = qint32;
 using EdsUInt64 = quint64;
 using EdsInt64 = qint64;
-struct EdsObject;                // opaque
+struct EdsObject;               // opaque
 using EdsBaseRef = EdsObject*;  // camera list, camera, volume, item, stream, image
 
 #define VX_EDSAPI VX_STDCALL
@@ -176,8 +176,8 @@ void LoadEDSDK();
 
 // Raises EInOutError unless the file (a bare name, found like a library) exists
 // and carries exactly this file version.
-void CheckRedistFileVersion(const QString& FileName, quint16 Major, quint16 Minor,
-                            quint16 Release, quint16 Build);
+void CheckRedistFileVersion(const QString& FileName, quint16 Major, quint16 Minor, quint16 Release,
+                            quint16 Build);
 
 // The text of a result code (its low 16 bits); "Unkown error" when not listed.
 QString EdsErrorText(EdsError Value);

@@ -185,11 +185,10 @@ RemoteReleaseAvailParametersType DeserializeRemoteAvail(QByteArrayView bytes) {
 QString SafeModelName(const QString& modelName) {
   QString safe = modelName;
   for (QChar& c : safe) {
-    const bool invalid = c.unicode() < 0x20 || c == QLatin1Char('/') ||
-                         c == QLatin1Char('\\') || c == QLatin1Char(':') ||
-                         c == QLatin1Char('*') || c == QLatin1Char('?') ||
-                         c == QLatin1Char('"') || c == QLatin1Char('<') ||
-                         c == QLatin1Char('>') || c == QLatin1Char('|') || c.unicode() == 0x7F;
+    const bool invalid = c.unicode() < 0x20 || c == QLatin1Char('/') || c == QLatin1Char('\\') ||
+                         c == QLatin1Char(':') || c == QLatin1Char('*') || c == QLatin1Char('?') ||
+                         c == QLatin1Char('"') || c == QLatin1Char('<') || c == QLatin1Char('>') ||
+                         c == QLatin1Char('|') || c.unicode() == 0x7F;
     if (invalid) c = QLatin1Char('_');
   }
   if (safe == QLatin1String(".") || safe == QLatin1String("..")) safe = QStringLiteral("_");

@@ -77,8 +77,8 @@ void TEDSDK::RemoteSetViewfinderDriveLens(RemoteViewFinderDriveLensType DriveLen
 }
 
 void TEDSDK::RemoteSetViewfinderWhitebalance(int XCoord, int YCoord) {
-  const auto point = static_cast<EdsInt32>(static_cast<quint32>(XCoord) * 65536u +
-                                           static_cast<quint32>(YCoord));
+  const auto point =
+      static_cast<EdsInt32>(static_cast<quint32>(XCoord) * 65536u + static_cast<quint32>(YCoord));
   EDSDKCheck(eds().EdsSendCommand(mCameraDevice, kEdsCommandClickWhiteBalance, point),
              QStringLiteral("EdsSendCommand"));
 }

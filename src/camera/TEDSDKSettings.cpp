@@ -42,8 +42,7 @@ void setCode(EdsBaseRef camera, EdsUInt32 propertyID, std::optional<quint32> cod
 }
 
 template <typename Decode>
-auto readDecoded(EdsBaseRef camera, EdsUInt32 propertyID, Decode decode)
-    -> decltype(decode(0u)) {
+auto readDecoded(EdsBaseRef camera, EdsUInt32 propertyID, Decode decode) -> decltype(decode(0u)) {
   EdsUInt32 code = 0;
   if (readProperty(camera, propertyID, code) != EDS_ERR_OK) return decltype(decode(0u))(0);
   return decode(code);
@@ -128,9 +127,8 @@ void TEDSDK::readPictureStyle(PictureStyleType& s) {
   s.ColorToneUsed = v[3] != kNotAvailable;
   s.ColorTone = s.ColorToneUsed ? static_cast<qint8>(v[3] & 0xFF) : 0;
   s.MonochromeFilterUsed = v[4] != kNotUsed;
-  s.MonochromeFilter =
-      s.MonochromeFilterUsed && v[4] >= 0 && v[4] <= 4 ? MonochromeFilterType(v[4])
-                                                       : MonochromeFilterNone;
+  s.MonochromeFilter = s.MonochromeFilterUsed && v[4] >= 0 && v[4] <= 4 ? MonochromeFilterType(v[4])
+                                                                        : MonochromeFilterNone;
   s.MonochromeToneUsed = v[5] != kNotUsed;
   s.MonochromeTone = s.MonochromeToneUsed && v[5] >= 0 && v[5] <= 4 ? MonochromeToneType(v[5])
                                                                     : MonochromeToneNone;
@@ -211,9 +209,8 @@ void TEDSDK::probeQualityOlder(RemoteReleaseAvailParametersType& a, int& step) {
   for (int q = 1; q <= 5; ++q) {
     for (int s = 1; s <= 6; ++s) {
       const auto quality = RemoteFormatQualityType(q);
-      if (!accepted(EncodeImageQuality(quality, RemoteFormatQualityNotUsed,
-                                       RemoteFormatSizeType(s), RemoteFormatSizeNotUsed,
-                                       false))) {
+      if (!accepted(EncodeImageQuality(quality, RemoteFormatQualityNotUsed, RemoteFormatSizeType(s),
+                                       RemoteFormatSizeNotUsed, false))) {
         continue;
       }
       mark(a.CompQuality, quality);

@@ -1,10 +1,10 @@
 #include "imaging/JpegCodec.h"
 
-#include <jpeglib.h>
-
 #include <csetjmp>
 #include <cstdlib>
 #include <cstring>
+
+#include <jpeglib.h>
 
 #include "imaging/JpegErrorJump.h"
 

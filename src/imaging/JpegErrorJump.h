@@ -3,10 +3,10 @@
 // live in the frames between that setjmp and the jump.
 #pragma once
 
-#include <jpeglib.h>
-
 #include <csetjmp>
 #include <cstdio>
+
+#include <jpeglib.h>
 
 namespace vx {
 

@@ -1,10 +1,10 @@
 // DrawPackBarcode: the barcode pack's symbologies through libzint.
 
-#include <zint.h>
-
 #include <QPainter>
 #include <cmath>
 #include <memory>
+
+#include <zint.h>
 
 #include "imaging/Bitmaps.h"
 #include "layout/Barcodes.h"

@@ -58,8 +58,8 @@ std::optional<QString> PicturePathError(const QString& path) {
   const PicturePathProblem problem = CheckPicturePath(path);
   if (problem == PicturePathProblem::None) return std::nullopt;
   return FillFormat(PickText(QStringLiteral("The picture cannot be stored as %s: %s"),
-                                 QStringLiteral("Bilden kan inte sparas som %s: %s")),
-                        {Printable(path), ProblemText(problem)});
+                             QStringLiteral("Bilden kan inte sparas som %s: %s")),
+                    {Printable(path), ProblemText(problem)});
 }
 
 CaptureTimeout ReadCaptureTimeout(const QString& list) {
@@ -69,11 +69,11 @@ CaptureTimeout ReadCaptureTimeout(const QString& list) {
   bool ok = false;
   const double seconds = value.trimmed().toDouble(&ok);
   if (!ok || !std::isfinite(seconds) || seconds <= 0) {
-    return {std::nullopt,
-            FillFormat(
-                PickText(QStringLiteral("Timeout must be a positive number of seconds: %s"),
-                         QStringLiteral("Timeout måste vara ett positivt antal sekunder: %s")),
-                value)};
+    return {
+        std::nullopt,
+        FillFormat(PickText(QStringLiteral("Timeout must be a positive number of seconds: %s"),
+                            QStringLiteral("Timeout måste vara ett positivt antal sekunder: %s")),
+                   value)};
   }
   // A timer takes at most INT_MAX milliseconds (about 24 days).
   const double ms = std::ceil(seconds * 1000);
@@ -82,8 +82,8 @@ CaptureTimeout ReadCaptureTimeout(const QString& list) {
 
 QString CaptureTimedOutText(int milliseconds) {
   return FillFormat(PickText(QStringLiteral("The capture timed out after %s seconds"),
-                                 QStringLiteral("Tagningen avbröts efter %s sekunder")),
-                        QString::number(milliseconds / 1000.0));
+                             QStringLiteral("Tagningen avbröts efter %s sekunder")),
+                    QString::number(milliseconds / 1000.0));
 }
 
 }  // namespace vx

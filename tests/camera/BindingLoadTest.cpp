@@ -74,8 +74,19 @@ TEST_F(BindingLoad, AFileThatIsNoLibraryCannotBeLoaded) {
   // Right version record, right image library, but not a loadable library.
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
-  const quint32 record[13] = {0xFEEF04BDu, 0x00010000u, 0x0002000Eu, 0x00000003u,
-                              0x0002000Eu, 0x00000003u, 0x3F, 0, 0x40004, 2, 0, 0, 0};
+  const quint32 record[13] = {0xFEEF04BDu,
+                              0x00010000u,
+                              0x0002000Eu,
+                              0x00000003u,
+                              0x0002000Eu,
+                              0x00000003u,
+                              0x3F,
+                              0,
+                              0x40004,
+                              2,
+                              0,
+                              0,
+                              0};
   QFile fake(dir.filePath(QStringLiteral("EDSDK.DLL")));
   ASSERT_TRUE(fake.open(QIODevice::WriteOnly));
   fake.write("not a library");

@@ -24,7 +24,8 @@ struct GuardedOperation {
 std::vector<GuardedOperation> guardedOperations(const QString& file) {
   vx::ImageListType images;
   return {
-      {"SetTimeInCamera", "C", [](TCamRemote& c) { c.SetTimeInCamera(QDateTime::currentDateTime()); }},
+      {"SetTimeInCamera", "C",
+       [](TCamRemote& c) { c.SetTimeInCamera(QDateTime::currentDateTime()); }},
       {"SetOwnerName", "C", [](TCamRemote& c) { c.SetOwnerName(QStringLiteral("me")); }},
       {"GetBodyID", "C", [](TCamRemote& c) { c.GetBodyID(); }},
       {"FormatCameraCard", "C", [](TCamRemote& c) { c.FormatCameraCard(); }},
@@ -33,7 +34,8 @@ std::vector<GuardedOperation> guardedOperations(const QString& file) {
        [](TCamRemote& c) {
          c.RemoteStart(vx::ReleaseModeOnlyToPC, vx::ReleaseDataKindTakeOnlyPicture, false, {});
        }},
-      {"RemoteGetNumberOfAvailableShots", "RC", [](TCamRemote& c) { c.RemoteGetNumberOfAvailableShots(); }},
+      {"RemoteGetNumberOfAvailableShots", "RC",
+       [](TCamRemote& c) { c.RemoteGetNumberOfAvailableShots(); }},
       {"RemoteTakePicture", "RC", [](TCamRemote& c) { c.RemoteTakePicture(); }},
       {"RemotePressShutter", "C",
        [](TCamRemote& c) { c.RemotePressShutter(vx::RemoteShutterButtonOff); }},
@@ -80,7 +82,8 @@ std::vector<GuardedOperation> guardedOperations(const QString& file) {
       // X: a recording must run, which it never does here.
       {"RemoteEndMovieRecording", "XC", [](TCamRemote& c) { c.RemoteEndMovieRecording(); }},
       {"OpenCameraCollection", "C", [file](TCamRemote& c) { c.OpenCameraCollection(file, false); }},
-      {"CloseCameraCollection", "C", [images](TCamRemote& c) mutable { c.CloseCameraCollection(images); }},
+      {"CloseCameraCollection", "C",
+       [images](TCamRemote& c) mutable { c.CloseCameraCollection(images); }},
       {"GetPicture", "C", [file](TCamRemote& c) { c.GetPicture(0, false, file); }},
       {"DeletePicture", "C", [images](TCamRemote& c) mutable { c.DeletePicture(images, 0); }},
   };
@@ -156,8 +159,8 @@ TEST_F(CamRemoteGuards, RemoteModeWithoutCameraFailsOnTheCamera) {
 
 TEST_F(CamRemoteGuards, RemoteStartRecordsItsModesBeforeItsCheck) {
   EXPECT_EQ(raised([&] {
-              cam->RemoteStart(vx::ReleaseModeBothPCAndCamera, vx::ReleaseDataKingTakeBothThumbAndPic,
-                               false, {});
+              cam->RemoteStart(vx::ReleaseModeBothPCAndCamera,
+                               vx::ReleaseDataKingTakeBothThumbAndPic, false, {});
             }),
             camFailure(kNotConnected));
   EXPECT_EQ(cam->ReleaseMode(), vx::ReleaseModeBothPCAndCamera);

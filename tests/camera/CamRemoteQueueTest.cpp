@@ -155,7 +155,7 @@ TEST_F(CamRemoteQueue, CardFilesAreMoviesOnlyWithAnUpperCaseM) {
     bool movie;
   };
   const Case cases[] = {
-      {"MVI_0001.MOV", true}, {"MVI_0002.MP4", true},  {"IMG_0200.JPG", false},
+      {"MVI_0001.MOV", true},  {"MVI_0002.MP4", true}, {"IMG_0200.JPG", false},
       {"MVI_0003.mov", false}, {"README", false},      {"TRAIL.", false},
   };
   int movies = 0, pictures = 0;
@@ -186,8 +186,8 @@ TEST_F(CamRemoteQueue, UnreadableItemInformationCountsAsNoMovie) {
   ASSERT_EQ(s.EdsSimAddCardFile(0, "MVI_0009.MOV", 1000), 0u);
   waitForHandlers();
   cam->ProcessNotifyQueue();
-  EXPECT_EQ(remoteEvents,
-            std::vector<vx::RemoteEventCallbackType>{vx::RemoteEventCallbackReleaseImageFromCFCardReady});
+  EXPECT_EQ(remoteEvents, std::vector<vx::RemoteEventCallbackType>{
+                              vx::RemoteEventCallbackReleaseImageFromCFCardReady});
   EXPECT_EQ(cam->EDSDK().MoviesToDownload(), 0);
 }
 

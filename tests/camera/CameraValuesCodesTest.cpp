@@ -15,9 +15,10 @@ struct QualityCase {
   quint32 code;
 };
 
-constexpr ImageQualityFields fields(RemoteFormatQualityType quality, RemoteFormatSizeType size,
-                                    RemoteFormatQualityType jpegQuality = RemoteFormatQualityNotUsed,
-                                    RemoteFormatSizeType jpegSize = RemoteFormatSizeNotUsed) {
+constexpr ImageQualityFields fields(
+    RemoteFormatQualityType quality, RemoteFormatSizeType size,
+    RemoteFormatQualityType jpegQuality = RemoteFormatQualityNotUsed,
+    RemoteFormatSizeType jpegSize = RemoteFormatSizeNotUsed) {
   return {quality, jpegQuality, size, jpegSize};
 }
 
@@ -98,8 +99,8 @@ TEST(CameraValuesImageQuality, DecodingCornerCases) {
   EXPECT_EQ(DecodeImageQuality(0x0F1FFF0F, true),
             fields(RemoteFormatQualityNotUsed, RemoteFormatSizeNotUsed));
   EXPECT_EQ(DecodeImageQuality(0xFFFFFFFF, false),
-            fields(RemoteFormatQualityNotUsed, RemoteFormatSizeNotUsed,
-                   RemoteFormatQualityNotUsed, RemoteFormatSizeNotUsed));
+            fields(RemoteFormatQualityNotUsed, RemoteFormatSizeNotUsed, RemoteFormatQualityNotUsed,
+                   RemoteFormatSizeNotUsed));
 }
 
 TEST(CameraValuesCodes, PictureStyle) {
@@ -153,11 +154,11 @@ TEST(CameraValuesCodes, LiveViewAutofocusDecoding) {
     quint32 code;
     RemoteViewFinderAFModeType value;
   };
-  for (const Case& c : {Case{0, RemoteViewFinderAFModeQuick}, Case{1, RemoteViewFinderAFModeLive},
-                        Case{2, RemoteViewFinderAFModeLiveFace},
-                        Case{3, RemoteViewFinderAFModeLiveMulti},
-                        Case{4, RemoteViewFinderAFModeQuick}, Case{0xFF, RemoteViewFinderAFModeQuick},
-                        Case{0x102, RemoteViewFinderAFModeLiveFace}}) {
+  for (const Case& c :
+       {Case{0, RemoteViewFinderAFModeQuick}, Case{1, RemoteViewFinderAFModeLive},
+        Case{2, RemoteViewFinderAFModeLiveFace}, Case{3, RemoteViewFinderAFModeLiveMulti},
+        Case{4, RemoteViewFinderAFModeQuick}, Case{0xFF, RemoteViewFinderAFModeQuick},
+        Case{0x102, RemoteViewFinderAFModeLiveFace}}) {
     EXPECT_EQ(DecodeViewFinderAFMode(c.code), c.value) << c.code;
   }
 }

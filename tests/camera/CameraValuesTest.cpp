@@ -1,12 +1,12 @@
 // The camera value tables: every value's code, its decoding back, its display
 // text and the text lookup, plus the odd cases of the decoding rules.
 
-#include "camera/CameraValues.h"
-
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <vector>
+
+#include "camera/CameraValues.h"
 
 namespace vx {
 namespace {

@@ -178,7 +178,8 @@ TEST_F(Card, CardOperationsNeedACamera) {
   open();
   cam->CloseCameraCollection(list);
   cam->Disconnect();
-  EXPECT_EQ(camError([&] { cam->OpenCameraCollection(QString(), false); }), "No camera is connected");
+  EXPECT_EQ(camError([&] { cam->OpenCameraCollection(QString(), false); }),
+            "No camera is connected");
   EXPECT_EQ(camError([&] { cam->GetPicture(0, false, path("x")); }), "No camera is connected");
   EXPECT_EQ(camError([&] { cam->DeletePicture(list, 0); }), "No camera is connected");
   cam.reset();

@@ -107,18 +107,18 @@ TEST_F(LiveView, TickDeliversOneFrameWithItsMetadataAndReleasesEverything) {
   for (quint32 c : lastMetadata.Histogram) counted += c;
   EXPECT_GT(counted, 0u);
 
-  EXPECT_EQ(sdktest::callNames(),
-            (std::vector<std::string>{"EdsCreateMemoryStream", "EdsCreateEvfImageRef",
-                                      "EdsDownloadEvfImage", "EdsGetPropertyData",
-                                      "EdsGetPropertyData", "EdsGetPropertyData",
-                                      "EdsGetPropertyData", "EdsGetPropertyData", "EdsGetPointer",
-                                      "EdsGetLength", "EdsRelease", "EdsRelease"}));
+  EXPECT_EQ(
+      sdktest::callNames(),
+      (std::vector<std::string>{"EdsCreateMemoryStream", "EdsCreateEvfImageRef",
+                                "EdsDownloadEvfImage", "EdsGetPropertyData", "EdsGetPropertyData",
+                                "EdsGetPropertyData", "EdsGetPropertyData", "EdsGetPropertyData",
+                                "EdsGetPointer", "EdsGetLength", "EdsRelease", "EdsRelease"}));
   const auto reads = sdkCallsOf("EdsGetPropertyData(evf#");
   ASSERT_EQ(reads.size(), 5u);
   for (const char* id : {"0x00000508", "0x00000541", "0x0000050B", "0x00000540", "0x0000050A"}) {
-    EXPECT_TRUE(std::any_of(reads.begin(), reads.end(),
-                            [&](const std::string& l) { return l.find(id) != std::string::npos; }))
-        << id;
+    EXPECT_TRUE(std::any_of(reads.begin(), reads.end(), [&](const std::string& l) {
+      return l.find(id) != std::string::npos;
+    })) << id;
   }
   const auto releases = sdkCallsOf("EdsRelease(");
   EXPECT_EQ(releases[0].rfind("EdsRelease(evf#", 0), 0u);
@@ -282,21 +282,18 @@ TEST_P(LiveViewCommands, SendTheirCodes) {
 INSTANTIATE_TEST_SUITE_P(
     Operations, LiveViewCommands,
     ::testing::Values(
-        CommandCase{"LensNotUsed",
-                    [](TCamRemote& c) {
-                      c.RemoteSetViewfinderDriveLens(RemoteViewFinderDriveLensNotUsed);
-                    },
-                    ", 0x00000103, 1)"},
-        CommandCase{"LensNear1",
-                    [](TCamRemote& c) {
-                      c.RemoteSetViewfinderDriveLens(RemoteViewFinderDriveLensNear1);
-                    },
-                    ", 0x00000103, 1)"},
-        CommandCase{"LensFar3",
-                    [](TCamRemote& c) {
-                      c.RemoteSetViewfinderDriveLens(RemoteViewFinderDriveLensFar3);
-                    },
-                    ", 0x00000103, 32771)"},
+        CommandCase{
+            "LensNotUsed",
+            [](TCamRemote& c) { c.RemoteSetViewfinderDriveLens(RemoteViewFinderDriveLensNotUsed); },
+            ", 0x00000103, 1)"},
+        CommandCase{
+            "LensNear1",
+            [](TCamRemote& c) { c.RemoteSetViewfinderDriveLens(RemoteViewFinderDriveLensNear1); },
+            ", 0x00000103, 1)"},
+        CommandCase{
+            "LensFar3",
+            [](TCamRemote& c) { c.RemoteSetViewfinderDriveLens(RemoteViewFinderDriveLensFar3); },
+            ", 0x00000103, 32771)"},
         CommandCase{"WhiteBalancePoint",
                     [](TCamRemote& c) { c.RemoteSetViewfinderWhitebalance(10, 20); },
                     ", 0x00000104, 0x000A0014)"},
@@ -304,17 +301,18 @@ INSTANTIATE_TEST_SUITE_P(
                     ", 0x00000102, 1)"},
         CommandCase{"AutofocusOff", [](TCamRemote& c) { c.RemoteActivateViewfinderAuto(false); },
                     ", 0x00000102, 0)"},
-        CommandCase{"AFModeLive",
-                    [](TCamRemote& c) {
-                      c.RemoteSetViewfinderAutofocusMode(RemoteViewFinderAFModeLive);
-                    },
-                    "0x0000050E, 0, 4=1)"},
-        CommandCase{"Zoom5", [](TCamRemote& c) { c.RemoteSetViewfinderZoom(RemoteViewFinderZoomx5); },
+        CommandCase{
+            "AFModeLive",
+            [](TCamRemote& c) { c.RemoteSetViewfinderAutofocusMode(RemoteViewFinderAFModeLive); },
+            "0x0000050E, 0, 4=1)"},
+        CommandCase{"Zoom5",
+                    [](TCamRemote& c) { c.RemoteSetViewfinderZoom(RemoteViewFinderZoomx5); },
                     "0x00000507, 0, 4=5)"},
         CommandCase{"Zoom10",
                     [](TCamRemote& c) { c.RemoteSetViewfinderZoom(RemoteViewFinderZoomx10); },
                     "0x00000507, 0, 4=10)"},
-        CommandCase{"ZoomPosition", [](TCamRemote& c) { c.RemoteSetViewfinderZoomPosition(100, 200); },
+        CommandCase{"ZoomPosition",
+                    [](TCamRemote& c) { c.RemoteSetViewfinderZoomPosition(100, 200); },
                     "0x00000508, 0, 8="},
         CommandCase{"DepthOfField",
                     [](TCamRemote& c) { c.RemoteSetViewfinderDepthOfFieldPreview(true); },
@@ -348,9 +346,10 @@ TEST_F(LiveView, ReadsOfAutofocusModeAndDepthOfField) {
   EXPECT_EQ(cam->RemoteGetViewfinderAutofocusMode(), RemoteViewFinderAFModeLiveFace);
   s.EdsSimSetFault("EdsGetPropertyData", 0x50E, 0x81, 1, 1);
   EXPECT_EQ(cam->RemoteGetViewfinderAutofocusMode(), RemoteViewFinderAFModeNotUsed);
-  EXPECT_EQ(camError([&] { cam->RemoteSetViewfinderAutofocusMode(RemoteViewFinderAFModeLiveMulti); }),
-            "EdsSetPropertyData, kEdsPropID_Evf_AFMode errorcode 0x0000201C, "
-            "PTP invalid device prop value");
+  EXPECT_EQ(
+      camError([&] { cam->RemoteSetViewfinderAutofocusMode(RemoteViewFinderAFModeLiveMulti); }),
+      "EdsSetPropertyData, kEdsPropID_Evf_AFMode errorcode 0x0000201C, "
+      "PTP invalid device prop value");
 
   EXPECT_FALSE(cam->RemoteGetViewfinderDepthOfFieldPreview());
   cam->RemoteSetViewfinderDepthOfFieldPreview(true);

@@ -1,8 +1,6 @@
 // The message thread: boxes in the order added, the next one a second (on the
 // injected clock) after the previous one closed, the UI thread free all the
 // while, and a termination that never waits for the user or the UI thread.
-#include "camera/MessageThread.h"
-
 #include <gmock/gmock.h>
 
 #include <atomic>
@@ -13,6 +11,7 @@
 
 #include "ExceptionFixture.h"
 #include "SessionFixture.h"
+#include "camera/MessageThread.h"
 #include "fixtures/FakeClock.h"
 #include "fixtures/PumpUntil.h"
 

@@ -126,27 +126,43 @@ struct AvailCase {
   std::function<bool&(RemoteReleaseAvailParametersType&, int)> flag;
 };
 
-#define VX_AVAIL(field, offset, count) \
-  AvailCase{#field, offset, count, [](RemoteReleaseAvailParametersType& a, int i) -> bool& { return a.field[i]; }}
+#define VX_AVAIL(field, offset, count)                                                  \
+  AvailCase {                                                                           \
+#field, offset, count,                                                              \
+        [](RemoteReleaseAvailParametersType & a, int i) -> bool& { return a.field[i]; } \
+  }
 
 TEST(ParamsAvailRecord, EachFieldHasItsOffsetAndLength) {
   const std::vector<AvailCase> fields{
-      VX_AVAIL(CompQuality, 0, 6),          VX_AVAIL(CompQualityPic2RAW, 6, 6),
-      VX_AVAIL(ImageSize, 12, 7),           VX_AVAIL(ImageSizePic2RAW, 19, 7),
-      VX_AVAIL(StrobeSetting, 26, 8),       VX_AVAIL(StrobeCompSetting, 34, 14),
-      VX_AVAIL(DriveMode, 48, 8),           VX_AVAIL(ImageMode, 56, 45),
-      VX_AVAIL(MLWeiMode, 101, 7),          VX_AVAIL(AFMode, 108, 5),
-      VX_AVAIL(AFDistance, 113, 13),        VX_AVAIL(AFFocusingPoint, 126, 8),
-      VX_AVAIL(AFAssistLight, 134, 3),      VX_AVAIL(WhiteBalanceSetting, 137, 17),
-      AvailCase{"WhiteBalanceShift", 154, 1,
-                [](RemoteReleaseAvailParametersType& a, int) -> bool& { return a.WhiteBalanceShift; }},
+      VX_AVAIL(CompQuality, 0, 6),
+      VX_AVAIL(CompQualityPic2RAW, 6, 6),
+      VX_AVAIL(ImageSize, 12, 7),
+      VX_AVAIL(ImageSizePic2RAW, 19, 7),
+      VX_AVAIL(StrobeSetting, 26, 8),
+      VX_AVAIL(StrobeCompSetting, 34, 14),
+      VX_AVAIL(DriveMode, 48, 8),
+      VX_AVAIL(ImageMode, 56, 45),
+      VX_AVAIL(MLWeiMode, 101, 7),
+      VX_AVAIL(AFMode, 108, 5),
+      VX_AVAIL(AFDistance, 113, 13),
+      VX_AVAIL(AFFocusingPoint, 126, 8),
+      VX_AVAIL(AFAssistLight, 134, 3),
+      VX_AVAIL(WhiteBalanceSetting, 137, 17),
+      AvailCase{
+          "WhiteBalanceShift", 154, 1,
+          [](RemoteReleaseAvailParametersType& a, int) -> bool& { return a.WhiteBalanceShift; }},
       AvailCase{"PictureStyle", 155, 1,
                 [](RemoteReleaseAvailParametersType& a, int) -> bool& { return a.PictureStyle; }},
-      VX_AVAIL(Contrast, 156, 4),           VX_AVAIL(ColorGain, 160, 4),
-      VX_AVAIL(Sharpness, 164, 4),          VX_AVAIL(ColorSpace, 168, 3),
-      VX_AVAIL(ISO, 171, 26),               VX_AVAIL(Av, 197, 41),
-      VX_AVAIL(Tv, 238, 60),                VX_AVAIL(ExposureCompensation, 298, 32),
-      VX_AVAIL(PhotoEffect, 330, 7),        VX_AVAIL(Beep, 337, 3),
+      VX_AVAIL(Contrast, 156, 4),
+      VX_AVAIL(ColorGain, 160, 4),
+      VX_AVAIL(Sharpness, 164, 4),
+      VX_AVAIL(ColorSpace, 168, 3),
+      VX_AVAIL(ISO, 171, 26),
+      VX_AVAIL(Av, 197, 41),
+      VX_AVAIL(Tv, 238, 60),
+      VX_AVAIL(ExposureCompensation, 298, 32),
+      VX_AVAIL(PhotoEffect, 330, 7),
+      VX_AVAIL(Beep, 337, 3),
   };
   int covered = 0;
   for (const AvailCase& f : fields) {
@@ -157,9 +173,9 @@ TEST(ParamsAvailRecord, EachFieldHasItsOffsetAndLength) {
       ASSERT_EQ(bytes.size(), kRemoteAvailSize);
       EXPECT_EQ(bytes.count('\1'), 1) << f.name;
       EXPECT_EQ(bytes.indexOf('\1'), f.offset + entry) << f.name << " entry " << entry;
-      EXPECT_TRUE(f.flag(*std::make_unique<RemoteReleaseAvailParametersType>(
-                             DeserializeRemoteAvail(bytes)),
-                         entry))
+      EXPECT_TRUE(
+          f.flag(*std::make_unique<RemoteReleaseAvailParametersType>(DeserializeRemoteAvail(bytes)),
+                 entry))
           << f.name;
     }
     covered += f.count;

@@ -42,7 +42,8 @@ TEST_F(Probe, NewerProtocolProgressSequence) {
   EXPECT_TRUE(progress.empty());
   EXPECT_EQ(cam->NotifyQueueInfo().size(), 15u);
   drainQueue();
-  EXPECT_EQ(progress, (std::vector<int>{6, 24, 29, 35, 41, 47, 53, 59, 65, 71, 76, 82, 88, 94, 100}));
+  EXPECT_EQ(progress,
+            (std::vector<int>{6, 24, 29, 35, 41, 47, 53, 59, 65, 71, 76, 82, 88, 94, 100}));
 }
 
 TEST_F(Probe, OlderProtocolProgressSequence) {
@@ -201,19 +202,21 @@ TEST_P(ProbeModelName, StaysInsideTheCacheFolder) {
   EXPECT_EQ(folders, (QStringList{path("nested"), dir})) << folders.join(',').toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Names, ProbeModelName,
-    ::testing::Values(ModelCase{"Canon EOS 60D", "Canon EOS 60D Mode2"},
-                      ModelCase{"../../escape", ".._.._escape Mode2"},
-                      ModelCase{"a/b\\\\c:d", "a_b_c_d Mode2"},
-                      ModelCase{"..", "_ Mode2"}, ModelCase{"x\\ty*?", "x_y__ Mode2"}));
+INSTANTIATE_TEST_SUITE_P(Names, ProbeModelName,
+                         ::testing::Values(ModelCase{"Canon EOS 60D", "Canon EOS 60D Mode2"},
+                                           ModelCase{"../../escape", ".._.._escape Mode2"},
+                                           ModelCase{"a/b\\\\c:d", "a_b_c_d Mode2"},
+                                           ModelCase{"..", "_ Mode2"},
+                                           ModelCase{"x\\ty*?", "x_y__ Mode2"}));
 
 TEST(ProbeCacheName, MapsSeparatorsAndRefusesDotNames) {
   EXPECT_EQ(SafeModelName(QStringLiteral("Canon EOS 5D Mark III")), "Canon EOS 5D Mark III");
   EXPECT_EQ(SafeModelName(QStringLiteral("/abs/x")), "_abs_x");
   EXPECT_EQ(SafeModelName(QStringLiteral("C:\\x")), "C__x");
   EXPECT_EQ(SafeModelName(QStringLiteral(".")), "_");
-  EXPECT_EQ(SafeModelName(QString::fromUtf8("a\x01" "b\x7f")), "a_b_");
+  EXPECT_EQ(SafeModelName(QString::fromUtf8("a\x01"
+                                            "b\x7f")),
+            "a_b_");
   EXPECT_EQ(ProbeCacheFileName(QStringLiteral("/c"), QStringLiteral("../m"), 3), "/c/.._m Mode3");
 }
 

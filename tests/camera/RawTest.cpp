@@ -91,14 +91,22 @@ INSTANTIATE_TEST_SUITE_P(Values, RawKelvin,
 TEST_F(Raw, DevelopmentParametersNeedAKnownWhiteBalance) {
   fetchRaw();
   sdk().OpenRAWObject(rawFile);
-  EXPECT_EQ(camError([&] { sdk().SetRAWDevelopmentParameters({RemoteFormatWBType(0), 0}); }),
+  EXPECT_EQ(camError([&] {
+              sdk().SetRAWDevelopmentParameters({RemoteFormatWBType(0), 0});
+            }),
             "Whitebalance not known");
-  EXPECT_EQ(camError([&] { sdk().SetRAWDevelopmentParameters({RemoteFormatWBType(8), 0}); }),
+  EXPECT_EQ(camError([&] {
+              sdk().SetRAWDevelopmentParameters({RemoteFormatWBType(8), 0});
+            }),
             "Whitebalance not known");  // Custom has no code
-  EXPECT_EQ(camError([&] { sdk().SetRAWDevelopmentParameters({RemoteFormatWBType(14), 0}); }),
+  EXPECT_EQ(camError([&] {
+              sdk().SetRAWDevelopmentParameters({RemoteFormatWBType(14), 0});
+            }),
             "EdsSetPropertyData, kEdsPropID_WhiteBalance errorcode 0x0000201C, "
             "PTP invalid device prop value");
-  EXPECT_EQ(camError([&] { sdk().SetRAWDevelopmentParameters({RemoteFormatWBKelvin, 1000}); }),
+  EXPECT_EQ(camError([&] {
+              sdk().SetRAWDevelopmentParameters({RemoteFormatWBKelvin, 1000});
+            }),
             "EdsSetPropertyData, kEdsPropID_ColorTemperature errorcode 0x0000201C, "
             "PTP invalid device prop value");
   sdk().CloseRAWObject();
@@ -121,7 +129,8 @@ TEST_P(RawDevelop, SavesTheTargetTypeAndReleasesTheStreams) {
   sdk().DevelopRAWPicture(out, GetParam().format, GetParam().bits, QString(), 90);
   const auto saves = sdkCallsOf("EdsSaveImage(");
   ASSERT_EQ(saves.size(), 1u);
-  EXPECT_NE(saves[0].find(std::string(", ") + GetParam().type + ", {90, null, 0}, "), std::string::npos)
+  EXPECT_NE(saves[0].find(std::string(", ") + GetParam().type + ", {90, null, 0}, "),
+            std::string::npos)
       << saves[0];
   EXPECT_TRUE(readAll(out).startsWith(GetParam().magic));
   EXPECT_EQ(sdktest::live("stream"), 1u);  // only the RAW file's own
@@ -132,7 +141,8 @@ INSTANTIATE_TEST_SUITE_P(
     Formats, RawDevelop,
     ::testing::Values(DevelopCase{FileFormatTIFF, BitsPerPixel24Bits, "7", QByteArray("II*\0", 4)},
                       DevelopCase{FileFormatTIFF, BitsPerPixel48Bits, "8", QByteArray("II*\0", 4)},
-                      DevelopCase{FileFormatJPEG, BitsPerPixel48Bits, "1", QByteArray("\xFF\xD8")}));
+                      DevelopCase{FileFormatJPEG, BitsPerPixel48Bits, "1",
+                                  QByteArray("\xFF\xD8")}));
 
 // Unsupported formats are refused before the output file is touched.
 TEST_F(Raw, UnsupportedFormatLeavesTheOutputFileAlone) {
@@ -169,7 +179,8 @@ TEST_F(Raw, MissingProfileReleasesTheOutputStream) {
   // With a profile: it is passed to the SDK and released afterwards.
   writeAll(path("sample.icc"), QByteArray(200, 'p'));
   s.EdsSimClearJournal();
-  sdk().DevelopRAWPicture(path("out.jpg"), FileFormatJPEG, BitsPerPixel24Bits, path("sample.icc"), 75);
+  sdk().DevelopRAWPicture(path("out.jpg"), FileFormatJPEG, BitsPerPixel24Bits, path("sample.icc"),
+                          75);
   const auto saves = sdkCallsOf("EdsSaveImage(");
   ASSERT_EQ(saves.size(), 1u);
   EXPECT_NE(saves[0].find("{75, stream#"), std::string::npos) << saves[0];

@@ -15,10 +15,10 @@
 #include <string>
 #include <vector>
 
+#include "SessionFixture.h"
 #include "camera/CamRemote.h"
 #include "fixtures/FakeClock.h"
 #include "platform/Folders.h"
-#include "SessionFixture.h"
 
 namespace camtest {
 
@@ -71,9 +71,10 @@ class CameraTest : public SdkSessionTest {
   void connect(const char* scenario = nullptr) {
     if (scenario) load(scenario);
     cam = std::make_unique<vx::TCamRemote>();
-    cam->SetOnRemoteEvent([this](vx::RemoteEventCallbackType e, vx::AdditionNotifyRemoteEventType&) {
-      remoteEvents.push_back(e);
-    });
+    cam->SetOnRemoteEvent(
+        [this](vx::RemoteEventCallbackType e, vx::AdditionNotifyRemoteEventType&) {
+          remoteEvents.push_back(e);
+        });
     cam->OpenCameraEnumeration();
     const vx::ConnectInfoType info = cam->Connect(vx::CamModEOS, 0);
     ASSERT_EQ(info.CameraModel, vx::CamModEOS);

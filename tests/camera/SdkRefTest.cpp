@@ -1,10 +1,9 @@
 // The owned library reference against the stand-in: it releases exactly once,
 // on every way out, and reports the library's result where asked.
-#include "camera/SdkRef.h"
-
 #include <gmock/gmock.h>
 
 #include "SessionFixture.h"
+#include "camera/SdkRef.h"
 
 namespace camtest {
 namespace {

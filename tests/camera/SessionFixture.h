@@ -6,12 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <QString>
-#include <string>
-#include <vector>
-
 #include <QThread>
 #include <memory>
 #include <mutex>
+#include <string>
+#include <vector>
 
 #include "camera/CamException.h"
 #include "camera/CamRemote.h"
@@ -23,7 +22,9 @@
 
 namespace camtest {
 
-inline QString redistFolder() { return vxtest::moduleDir() + QStringLiteral("/Canon_EOS_SDK_redist"); }
+inline QString redistFolder() {
+  return vxtest::moduleDir() + QStringLiteral("/Canon_EOS_SDK_redist");
+}
 
 inline QString fixtureFolder(const char* variant) {
   return vxtest::testBinaryDir() + QStringLiteral("/sdk-fixtures/") + QString::fromLatin1(variant);
@@ -47,7 +48,9 @@ std::string raised(F&& f) {
   return "";
 }
 
-inline std::string camFailure(const char* message) { return std::string("ECamException: ") + message; }
+inline std::string camFailure(const char* message) {
+  return std::string("ECamException: ") + message;
+}
 
 // Journal lines of SDK calls (the stand-in's handler calls left out).
 inline std::vector<std::string> sdkCalls() {

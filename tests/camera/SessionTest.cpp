@@ -27,13 +27,14 @@ TEST_F(Session, EnumeratesCamerasInOrderAndReleasesTheList) {
   session.InitCommunications();
   QStringList names{QStringLiteral("left over")};
   session.EnumerateCameras(names);
-  EXPECT_EQ(names, (QStringList{QStringLiteral("Canon EOS 5D Mark III"), QStringLiteral("Canon EOS 7D")}));
+  EXPECT_EQ(names,
+            (QStringList{QStringLiteral("Canon EOS 5D Mark III"), QStringLiteral("Canon EOS 7D")}));
   EXPECT_EQ(vx::eosDeviceList().size(), 2u);
   EXPECT_EQ(sdktest::live("list"), 0u);
   EXPECT_EQ(sdktest::callNames(),
             (std::vector<std::string>{"EdsInitializeSDK", "EdsGetCameraList", "EdsGetChildCount",
-                                      "EdsGetChildAtIndex", "EdsGetDeviceInfo", "EdsGetChildAtIndex",
-                                      "EdsGetDeviceInfo", "EdsRelease"}));
+                                      "EdsGetChildAtIndex", "EdsGetDeviceInfo",
+                                      "EdsGetChildAtIndex", "EdsGetDeviceInfo", "EdsRelease"}));
   // A second enumeration starts both lists afresh.
   session.EnumerateCameras(names);
   EXPECT_EQ(names.size(), 2);
@@ -81,9 +82,10 @@ TEST_F(Session, ConnectChecksItsCameraNumber) {
   QStringList names;
   session.EnumerateCameras(names);
   s.EdsSimClearJournal();
-  EXPECT_EQ(raised([&] { session.Connect(nullptr, 2, 0); }),
-            camFailure("Not valid value in parameter ConnectToCamera when calling Connect. There "
-                       "are only 2 EOS cameras connected. Currently is parameter ConnectToCamera = 2"));
+  EXPECT_EQ(
+      raised([&] { session.Connect(nullptr, 2, 0); }),
+      camFailure("Not valid value in parameter ConnectToCamera when calling Connect. There "
+                 "are only 2 EOS cameras connected. Currently is parameter ConnectToCamera = 2"));
   EXPECT_TRUE(sdktest::callNames().empty());
 }
 
@@ -191,8 +193,9 @@ TEST_F(Session, ReadsBodyNumberAndFirmware) {
   EXPECT_EQ(session.GetFirmwareVersion(), QStringLiteral("1.1.2"));
   EXPECT_THAT(sdkCalls()[0], HasSubstr("0x00000015, 0, 2001"));
   ASSERT_EQ(s.EdsSimSetFault("EdsGetPropertyData", 0x15, 0x81, 1, 1), 0u);
-  EXPECT_EQ(raised([&] { session.GetBodyID(); }),
-            camFailure("EdsGetPropertyData, kEdsPropID_BodyIDEx errorcode 0x00000081, Device busy"));
+  EXPECT_EQ(
+      raised([&] { session.GetBodyID(); }),
+      camFailure("EdsGetPropertyData, kEdsPropID_BodyIDEx errorcode 0x00000081, Device busy"));
 }
 
 // Owner names: the limits count the bytes the camera stores (UTF-8 here).
@@ -246,8 +249,9 @@ TEST_F(Session, OwnerNameThatCannotBeWrittenFaithfullyIsRefused) {
 TEST_F(Session, FormatsTheFirstVolumeAndReleasesIt) {
   connectSession(session);
   session.FormatCameraCard();
-  EXPECT_EQ(sdktest::callNames(), (std::vector<std::string>{"EdsGetChildCount", "EdsGetChildAtIndex",
-                                                            "EdsFormatVolume", "EdsRelease"}));
+  EXPECT_EQ(sdktest::callNames(),
+            (std::vector<std::string>{"EdsGetChildCount", "EdsGetChildAtIndex", "EdsFormatVolume",
+                                      "EdsRelease"}));
   EXPECT_EQ(sdktest::live("volume"), 0u);
   // A failed format still releases the volume.
   ASSERT_EQ(s.EdsSimSetFault("EdsFormatVolume", -1, 0x88, 1, 1), 0u);

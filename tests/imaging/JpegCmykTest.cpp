@@ -3,13 +3,14 @@
 // without it, decode to the RGB their inks make.
 
 #include <gtest/gtest.h>
-#include <jpeglib.h>
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <cstdlib>
 #include <iterator>
 #include <vector>
+
+#include <jpeglib.h>
 
 #include "imaging/ImageFiles.h"
 #include "imaging/JpegCodec.h"

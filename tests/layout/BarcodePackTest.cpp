@@ -169,7 +169,8 @@ TEST(BarcodePack, RenderBarcodeBitmapDispatchesByCode) {
 
 TEST(BarcodePack, RenderBarcodeBitmapRefusesEmptyAndHugeBoxes) {
   for (const QSize size : {QSize(0, 40), QSize(-5, 40), QSize(100000, 100000)}) {
-    EXPECT_TRUE(vx::RenderBarcodeBitmap(QStringLiteral("CODE"), vx::kBarcodeCode39, 0, size).isNull())
+    EXPECT_TRUE(
+        vx::RenderBarcodeBitmap(QStringLiteral("CODE"), vx::kBarcodeCode39, 0, size).isNull())
         << size.width() << "x" << size.height();
   }
 }

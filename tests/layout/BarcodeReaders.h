@@ -3,8 +3,6 @@
 // Test support for barcodes: run lengths of drawn bitmaps, zint's module
 // patterns, and decoding through the barcode readers of the system.
 
-#include <zint.h>
-
 #include <QDir>
 #include <QImage>
 #include <QProcess>
@@ -14,6 +12,8 @@
 #include <optional>
 #include <utility>
 #include <vector>
+
+#include <zint.h>
 
 namespace vxtest {
 

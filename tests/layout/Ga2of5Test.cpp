@@ -1,7 +1,5 @@
 // Tga2of5: bar width rules, padding and check digit, length, drawing.
 
-#include "layout/Ga2of5.h"
-
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -10,6 +8,7 @@
 #include <limits>
 
 #include "BarcodeReaders.h"
+#include "layout/Ga2of5.h"
 
 namespace {
 

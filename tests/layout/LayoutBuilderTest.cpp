@@ -176,13 +176,11 @@ TEST_F(LayoutBuild, FailingRecordsKeepWhatWasMadeSoFar) {
   build({
       "typcsz",
       "typftx\tlft1\twid10\thei5\tdatno style",  // no fst
-      "typftx\tfst1.5\tdatnot an integer",
-      QString::fromUtf8("typdtx\tfst0\tdatfältx[DB]"),
+      "typftx\tfst1.5\tdatnot an integer", QString::fromUtf8("typdtx\tfst0\tdatfältx[DB]"),
       "typshp\tknd2\tpcl255\tlft2\twid5\thei5",  // no bcl
       "typbar\ttic1\tdat12",                     // no dig
-      "typftx\tlftabc\tfst0\tdatbad length",
-      "typftx\tfst0\tdatshown",
-      "typbam\tbtpcode39\ttdtABC\twid10\thei5\tang9O",  // angle not an integer
+      "typftx\tlftabc\tfst0\tdatbad length", "typftx\tfst0\tdatshown",
+      "typbam\tbtpcode39\ttdtABC\twid10\thei5\tang9O",   // angle not an integer
       "typbam\tbtpqrcode\ttdtABC\twid10\thei10\tang9O",  // its drawing reads no angle
   });
   EXPECT_EQ(vx::LayoutSize(), QSize(0, 0));  // no wid, no hei
@@ -563,9 +561,9 @@ TEST_F(LayoutTool, FailuresExitWithAMessage) {
 
 TEST_F(LayoutTool, DataAnObjectRefusesFailsWithAMessage) {
   const QString layout = vxtest::writeFile(
-      dir.filePath("card.vxb"),
-      layoutText({"typcsz	wid40	hei10",
-                  "typbam	lft0	top0	wid40	hei40	datNr[DB]	btpqrcode	chk	ang9O"}));
+      dir.filePath("card.vxb"), layoutText({"typcsz	wid40	hei10",
+                                            "typbam	lft0	top0	wid40	hei40	"
+                                            "datNr[DB]	btpqrcode	chk	ang9O"}));
   const QString png = dir.filePath("card.png");
   ASSERT_EQ(run({layout, png}), 0) << errors.toStdString();
   QFile::remove(png);

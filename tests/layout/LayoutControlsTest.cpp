@@ -299,7 +299,7 @@ TEST(LayoutLabel, ClipTextKeepsSingleLinesInsideTheBoxAtEveryAngle) {
     const bool upright = angle == vx::ang90 || angle == vx::ang270;
     setUpLabel(label, upright ? QSize(24, 160) : QSize(160, 24), QString(30, u'W'));
     label.SetAlignment(vx::LabelAlignment::Center);  // level left text wraps in its box anyway
-    ASSERT_GT(paintAtHundred(label).outside, 0);  // unclipped, the long text runs past the box
+    ASSERT_GT(paintAtHundred(label).outside, 0);     // unclipped, the long text runs past the box
     label.SetClipText(true);
     const BoxInk clipped = paintAtHundred(label);
     EXPECT_EQ(clipped.outside, 0);

@@ -87,10 +87,10 @@ TEST_F(LayoutDataApply, RefreshFillsDataTextsWithTheLengthRule) {
     const char* dat;
     const char* expected;
   } cases[] = {
-      {"Title[DB]", "Demo"},       {"title[db]", "Demo"},  // names and marker in any case
-      {"Number[DB]6", "000042"},   {"Number[db]6", "42"},  // n only after "[DB]"
-      {"Long[DB]6", "abcdef"},     {"Long[DB]", "abcdefgh"},
-      {"Tabbed[DB]", "a\u00FEb"},  {"Missing[DB]", "kept"},  // no entry: not touched
+      {"Title[DB]", "Demo"},      {"title[db]", "Demo"},  // names and marker in any case
+      {"Number[DB]6", "000042"},  {"Number[db]6", "42"},  // n only after "[DB]"
+      {"Long[DB]6", "abcdef"},    {"Long[DB]", "abcdefgh"},
+      {"Tabbed[DB]", "a\u00FEb"}, {"Missing[DB]", "kept"},  // no entry: not touched
   };
   std::vector<TgaRotateLabel*> labels;
   for (const Case& c : cases) {
@@ -203,8 +203,7 @@ TEST_F(LayoutDataApply, SpecialLabelCaptionsStayWithinTheBound) {
 }
 
 TEST_F(LayoutDataApply, DblShowsLabelsWithAValueOnly) {
-  TgaRotateLabel* label =
-      FixedText(QStringLiteral("!!special:kd\"Caption\"!"), {"dblShow[DB]"});
+  TgaRotateLabel* label = FixedText(QStringLiteral("!!special:kd\"Caption\"!"), {"dblShow[DB]"});
   TgaRotateLabel* always = FixedText(QStringLiteral("!!special:kd\"Caption\"!"));
   vx::SetLayoutData(QStringLiteral("Caption"), QStringLiteral("first"));
   ASSERT_TRUE(vx::ApplyLayoutData(&front, nullptr));
@@ -224,15 +223,16 @@ TEST_F(LayoutDataApply, DblShowsLabelsWithAValueOnly) {
 TEST_F(LayoutDataApply, GroupLabelsFollowOnOneBaselinePerPanel) {
   vx::SetLayoutData(QStringLiteral("A"), QStringLiteral("Small"));
   vx::SetLayoutData(QStringLiteral("B"), QStringLiteral("Large"));
-  TgaRotateLabel* first = FixedText(QStringLiteral("!!special:kd\"A\"!"), {"grpg", "lft5", "top10"});
+  TgaRotateLabel* first =
+      FixedText(QStringLiteral("!!special:kd\"A\"!"), {"grpg", "lft5", "top10"});
   TgaRotateLabel* second =
       FixedText(QStringLiteral("!!special:kd\"B\"!"), {"grpg", "lft80", "top50", "fsz6"});
-  TgaRotateLabel* other = FixedText(QStringLiteral("!!special:kd\"B\"!"), {"grph", "lft7", "top70"});
+  TgaRotateLabel* other =
+      FixedText(QStringLiteral("!!special:kd\"B\"!"), {"grph", "lft7", "top70"});
   // The same group on the back panel starts again from its own first label.
-  auto* onBack = Add<TgaRotateLabel>(
-      Record({"typftx", "dat!!special:kd\"B\"!", "grpg", "lft3", "top33", "wid100", "hei10",
-              "fst0"}),
-      &back);
+  auto* onBack = Add<TgaRotateLabel>(Record({"typftx", "dat!!special:kd\"B\"!", "grpg", "lft3",
+                                             "top33", "wid100", "hei10", "fst0"}),
+                                     &back);
   ASSERT_TRUE(vx::ApplyLayoutData(&front, &back));
   const QFontMetrics m1(first->font()), m2(second->font());
   // Each label takes the extent of its text; the first stays in place.
@@ -271,10 +271,8 @@ TEST_F(LayoutDataApply, AutoFontSizeShrinksAndComesBack) {
   EXPECT_LE(TextWidth(*label), 100);
   EXPECT_NEAR(FontPixels(*label), original / 2.0, 2.0);
   EXPECT_EQ(label->Layout(), vx::LabelLayout::Center);
-  EXPECT_EQ(GetIntValue(QStringLiteral("RealFontHeight"), vx::controlRecord(label), 0),
-            -original);
-  EXPECT_EQ(GetIntValue(QStringLiteral("LastTextLen"), vx::controlRecord(label), 0),
-            wide.size());
+  EXPECT_EQ(GetIntValue(QStringLiteral("RealFontHeight"), vx::controlRecord(label), 0), -original);
+  EXPECT_EQ(GetIntValue(QStringLiteral("LastTextLen"), vx::controlRecord(label), 0), wide.size());
   // A shorter text gets the stored height back first (and needs no shrinking).
   ASSERT_TRUE(vx::ApplyFieldValue(QStringLiteral("W"), QStringLiteral("Text"), &front, nullptr));
   EXPECT_EQ(FontPixels(*label), original);
@@ -288,15 +286,15 @@ TEST_F(LayoutDataApply, AutoFontSizeShrinksAndComesBack) {
 TEST_F(LayoutDataApply, AutoFontSizeSkipsAZeroWideBox) {
   TgaRotateLabel* label = DataText("Text[DB]", {"afs1", "wid0", "fsz5"});
   const int original = FontPixels(*label);
-  ASSERT_TRUE(vx::ApplyFieldValue(QStringLiteral("Some text"), QStringLiteral("Text"), &front,
-                                  nullptr));
+  ASSERT_TRUE(
+      vx::ApplyFieldValue(QStringLiteral("Some text"), QStringLiteral("Text"), &front, nullptr));
   EXPECT_EQ(label->Caption(), QStringLiteral("Some text"));
   EXPECT_EQ(FontPixels(*label), original);
   // Turned labels measure their height.
   TgaRotateLabel* turned = DataText("Text[DB]", {"afs1", "ang90", "wid5", "hei100"});
   const int before = FontPixels(*turned);
-  ASSERT_TRUE(vx::ApplyFieldValue(QStringLiteral("Some text"), QStringLiteral("Text"), &front,
-                                  nullptr));
+  ASSERT_TRUE(
+      vx::ApplyFieldValue(QStringLiteral("Some text"), QStringLiteral("Text"), &front, nullptr));
   EXPECT_EQ(FontPixels(*turned), before);  // 400 pixels high: it fits
 }
 
@@ -310,7 +308,8 @@ TEST_F(LayoutDataApply, LinesResizeTheLabelByItsAngle) {
     vx::LayoutPanel panel;
     const QString ang = QStringLiteral("ang") + QString::fromLatin1(c.ang);
     auto* label = Add<TgaRotateLabel>(
-        Record({"typdtx", "datText[DB]", "lft10", "top20", "wid50", "hei10", "fst0"}) + ang, &panel);
+        Record({"typdtx", "datText[DB]", "lft10", "top20", "wid50", "hei10", "fst0"}) + ang,
+        &panel);
     ASSERT_TRUE(label);
     const int h = label->GetTxHeight();
     const QRect before = label->geometry();
@@ -347,10 +346,10 @@ class LayoutDataPictures : public LayoutDataApply {
 
   // A data-bound picture in a box of 100 x 100 pixels at (40, 20).
   LayoutImage* BoundPicture(const char* pos = "", const char* ang = "") {
-    return Add<LayoutImage>(Record({"typpho", "kndDB", "datPhoto[DB]", "lft10", "top5", "wid25",
-                                    "hei25"}) +
-                            QStringLiteral("pos") + QString::fromLatin1(pos) + u'\t' +
-                            QStringLiteral("ang") + QString::fromLatin1(ang) + u'\t');
+    return Add<LayoutImage>(
+        Record({"typpho", "kndDB", "datPhoto[DB]", "lft10", "top5", "wid25", "hei25"}) +
+        QStringLiteral("pos") + QString::fromLatin1(pos) + u'\t' + QStringLiteral("ang") +
+        QString::fromLatin1(ang) + u'\t');
   }
 
   QTemporaryDir dir;
@@ -379,7 +378,8 @@ TEST_F(LayoutDataPictures, ApplyLoadsTheNamedFileAndFitsItInTheBox) {
     LayoutImage* image = BoundPicture(c.pos, c.ang);
     vx::SetLayoutData(QStringLiteral("Photo"), c.file);
     ASSERT_TRUE(vx::ApplyLayoutData(&front, nullptr));
-    EXPECT_EQ(image->geometry(), c.expected) << c.pos << " " << c.ang << " " << c.file.toStdString();
+    EXPECT_EQ(image->geometry(), c.expected)
+        << c.pos << " " << c.ang << " " << c.file.toStdString();
     EXPECT_FALSE(image->picture().isEmpty());
     EXPECT_EQ(RecordValue(image, "dsp"), c.file);
     EXPECT_TRUE(vx::controlRecord(image).endsWith(u'\t'));
@@ -577,8 +577,8 @@ TEST_F(LayoutDataBarcodes, DataMatrixAndQrValues) {
   if (vxtest::HaveTool(QStringLiteral("zbarimg"))) {
     EXPECT_EQ(vxtest::ZbarDecode(Drawn(*qr)), QStringLiteral("line 1\rline 2"));  // CR LF: CR
   }
-  EXPECT_EQ(Drawn(*qr), Expected(QStringLiteral("line 1\u00FFline 2"), vx::kBarcodeQrCode,
-                                 QSize(200, 200)));
+  EXPECT_EQ(Drawn(*qr),
+            Expected(QStringLiteral("line 1\u00FFline 2"), vx::kBarcodeQrCode, QSize(200, 200)));
 }
 
 TEST_F(LayoutDataBarcodes, ADataMatrixTextNoSymbolHoldsFailsItsRecordAndThePass) {
@@ -628,21 +628,22 @@ TEST_F(LayoutDataBarcodes, ABadAngleEndsThePassWithoutThrowing) {
   vx::setControlRecord(bad, vx::controlRecord(bad) + QStringLiteral("ang9O\t"));
   TgaRotateLabel* after = FixedText(QStringLiteral("!!special:kd\"Nr\"!"));
   auto* onBack = Add<TgaRotateLabel>(
-      Record({"typftx", "dat!!special:kd\"Nr\"!", "lft0", "top0", "wid50", "hei10", "fst0"}), &back);
+      Record({"typftx", "dat!!special:kd\"Nr\"!", "lft0", "top0", "wid50", "hei10", "fst0"}),
+      &back);
   vx::SetLayoutData(QStringLiteral("Nr"), QStringLiteral("42"));
   EXPECT_FALSE(vx::ApplyLayoutData(&front, &back));
   EXPECT_EQ(before->Caption(), QStringLiteral("42"));
   EXPECT_EQ(after->Caption(), QStringLiteral("!!special:kd\"Nr\"!"));
   EXPECT_EQ(onBack->Caption(), QStringLiteral("!!special:kd\"Nr\"!"));
   EXPECT_FALSE(vx::RefreshLayoutData(&front, &back));
-  EXPECT_FALSE(
-      vx::ApplyFieldValue(QStringLiteral("42"), QStringLiteral("Nr"), &front, nullptr));
+  EXPECT_FALSE(vx::ApplyFieldValue(QStringLiteral("42"), QStringLiteral("Nr"), &front, nullptr));
   // Turned codes with an integer angle draw turned.
   QString record = vx::controlRecord(bad);
-  vx::setControlRecord(bad, vx::SetRecordValue(QStringLiteral("ang"), QStringLiteral("90"), record));
+  vx::setControlRecord(bad,
+                       vx::SetRecordValue(QStringLiteral("ang"), QStringLiteral("90"), record));
   EXPECT_TRUE(vx::ApplyLayoutData(&front, &back));
-  EXPECT_EQ(Drawn(*bad), vx::RenderBarcodeBitmap(QStringLiteral("42"), vx::kBarcodeCode39, 90,
-                                                 QSize(400, 120)));
+  EXPECT_EQ(Drawn(*bad),
+            vx::RenderBarcodeBitmap(QStringLiteral("42"), vx::kBarcodeCode39, 90, QSize(400, 120)));
   EXPECT_EQ(after->Caption(), QStringLiteral("42"));
 }
 

@@ -75,9 +75,10 @@ TEST_F(LayoutDataDemo, TextsShowTheValues) {
             QStringLiteral("Card Demo"));
   EXPECT_EQ(CaptionOf(front, QStringLiteral("Name[DB]")), QStringLiteral("Anna Andersson"));
   EXPECT_EQ(CaptionOf(front, QStringLiteral("Number[DB]6")), QStringLiteral("000042"));
-  EXPECT_EQ(CaptionOf(front, QStringLiteral(
-                                 "!!special:ft\"Check: function_mod10(+=\"!kd6\"Number\"!ft\")\"!")),
-            QStringLiteral("Check: 000042") + CheckDigitLuhn(QStringLiteral("000042")));
+  EXPECT_EQ(
+      CaptionOf(front,
+                QStringLiteral("!!special:ft\"Check: function_mod10(+=\"!kd6\"Number\"!ft\")\"!")),
+      QStringLiteral("Check: 000042") + CheckDigitLuhn(QStringLiteral("000042")));
   EXPECT_EQ(CaptionOf(front, QStringLiteral("!!special:ft\"function_if(\"!kd\"Member\"!ft\"=yes "
                                             "then Member else Guest)\"!")),
             QStringLiteral("Member"));
@@ -85,8 +86,8 @@ TEST_F(LayoutDataDemo, TextsShowTheValues) {
   QWidget* caption = ByDat(front, QStringLiteral("Name: "));
   QWidget* name = ByDat(front, QStringLiteral("Name[DB]"));
   ASSERT_TRUE(caption && name);
-  EXPECT_EQ(name->x(), caption->x() + caption->fontMetrics().horizontalAdvance(
-                                          QStringLiteral("Name: ")));
+  EXPECT_EQ(name->x(),
+            caption->x() + caption->fontMetrics().horizontalAdvance(QStringLiteral("Name: ")));
 }
 
 TEST_F(LayoutDataDemo, LinearCodesReadBack) {

@@ -8,7 +8,6 @@
 #include "fixtures/RecordingMessageBoxes.h"
 #include "fixtures/ScopedEnv.h"
 #include "gtest/gtest.h"
-#include "platform/ui/AppObject.h"
 #include "platform/DiagnosticLog.h"
 #include "platform/MessageBoxService.h"
 #include "platform/ui/AppObject.h"

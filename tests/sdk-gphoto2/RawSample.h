@@ -2,10 +2,10 @@
 // array, as LibRaw reads it) of a gradient behind an RGGB Bayer pattern.
 #pragma once
 
-#include <tiffio.h>
-
 #include <string>
 #include <vector>
+
+#include <tiffio.h>
 
 namespace gp2test {
 

@@ -106,17 +106,17 @@ TEST_F(CaptureSequenceTest, EnumerateConnectLiveViewShootDownloadAndClose) {
 
   const auto names = callNames();
   const std::vector<std::string> expectedStart = {
-      "EdsInitializeSDK", "EdsGetCameraList", "EdsGetChildCount", "EdsGetChildAtIndex",
-      "EdsGetDeviceInfo", "EdsRelease", "EdsSetObjectEventHandler", "EdsSetPropertyEventHandler",
-      "EdsSetCameraStateEventHandler", "EdsOpenSession", "EdsGetPropertyData",
-      "EdsGetPropertyData"};
+      "EdsInitializeSDK",         "EdsGetCameraList",           "EdsGetChildCount",
+      "EdsGetChildAtIndex",       "EdsGetDeviceInfo",           "EdsRelease",
+      "EdsSetObjectEventHandler", "EdsSetPropertyEventHandler", "EdsSetCameraStateEventHandler",
+      "EdsOpenSession",           "EdsGetPropertyData",         "EdsGetPropertyData"};
   ASSERT_GE(names.size(), expectedStart.size());
   EXPECT_EQ(std::vector<std::string>(names.begin(), names.begin() + expectedStart.size()),
             expectedStart);
   const std::vector<std::string> expectedEnd = {
-      "EdsSendCommand", "EdsCreateFileStream", "EdsGetDirectoryItemInfo", "EdsSetProgressCallback",
-      "EdsDownload", "EdsRelease", "EdsDownloadComplete", "EdsRelease", "EdsCloseSession",
-      "EdsTerminateSDK"};
+      "EdsSendCommand",  "EdsCreateFileStream", "EdsGetDirectoryItemInfo", "EdsSetProgressCallback",
+      "EdsDownload",     "EdsRelease",          "EdsDownloadComplete",     "EdsRelease",
+      "EdsCloseSession", "EdsTerminateSDK"};
   EXPECT_EQ(std::vector<std::string>(names.end() - expectedEnd.size(), names.end()), expectedEnd);
   const std::string text = journal();
   EXPECT_NE(text.find("EdsSetPropertyData(camera#2, 0x0000000B, 0, 4=2) -> 0x00000000"),
@@ -210,8 +210,8 @@ struct SaveCase {
   bool newProtocol;
   uint32_t saveTo;
   bool capacity;
-  uint32_t event;      // object event of the picture, or 0x305 when none is taken
-  bool staysOnCard;    // the item is still there after its download is complete
+  uint32_t event;    // object event of the picture, or 0x305 when none is taken
+  bool staysOnCard;  // the item is still there after its download is complete
 };
 
 class SaveTargetTest : public SdkTest, public ::testing::WithParamInterface<SaveCase> {};

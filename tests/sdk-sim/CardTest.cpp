@@ -129,7 +129,8 @@ TEST_P(DownloadProgressTest, DownloadReportsProgressAsAsked) {
   EdsDirectoryItemInfo info{};
   ASSERT_EQ(s.EdsGetDirectoryItemInfo(file, &info), 0u);
   EdsBaseRef stream = memoryStream();
-  ASSERT_EQ(s.EdsSetProgressCallback(stream, &EventRecorder::onProgress, GetParam().option, &rec), 0u);
+  ASSERT_EQ(s.EdsSetProgressCallback(stream, &EventRecorder::onProgress, GetParam().option, &rec),
+            0u);
   ASSERT_EQ(s.EdsDownload(file, info.size, stream), 0u);
   ASSERT_EQ(s.EdsDownloadComplete(file), 0u);
   std::vector<uint32_t> percents;
@@ -145,9 +146,10 @@ TEST_P(DownloadProgressTest, DownloadReportsProgressAsAsked) {
   EXPECT_EQ(name(file), "IMG_0002.JPG") << "a card file stays after its download";
 }
 
-INSTANTIATE_TEST_SUITE_P(Card, DownloadProgressTest,
-                         ::testing::Values(ProgressCase{2, {0, 10, 20, 30, 40, 50, 60, 70, 80, 90, 100}},
-                                           ProgressCase{1, {100}}, ProgressCase{0, {}}));
+INSTANTIATE_TEST_SUITE_P(
+    Card, DownloadProgressTest,
+    ::testing::Values(ProgressCase{2, {0, 10, 20, 30, 40, 50, 60, 70, 80, 90, 100}},
+                      ProgressCase{1, {100}}, ProgressCase{0, {}}));
 
 TEST_F(CardTest, DownloadNeedsTheItemsSizeAndAFile) {
   EdsBaseRef camera = openCamera();

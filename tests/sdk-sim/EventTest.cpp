@@ -50,9 +50,9 @@ TEST_P(StateEventTest, StateEventsOnRequest) {
 }
 
 INSTANTIATE_TEST_SUITE_P(States, StateEventTest,
-                         ::testing::Values(StateCase{0x301, 0}, StateCase{0x303, 0}, StateCase{0x305, 0},
-                                           StateCase{0x306, 0}, StateCase{0x101, 0x60},
-                                           StateCase{0x208, 0x60}));
+                         ::testing::Values(StateCase{0x301, 0}, StateCase{0x303, 0},
+                                           StateCase{0x305, 0}, StateCase{0x306, 0},
+                                           StateCase{0x101, 0x60}, StateCase{0x208, 0x60}));
 
 TEST_F(EventTest, RegistrationOfOneEventOrOfTheWrongClass) {
   EdsBaseRef camera = openCamera();
@@ -183,7 +183,8 @@ TEST_F(EventTest, TerminateEndsTheEventsOfTheSession) {
   ASSERT_EQ(s.EdsSimGetStats("pictures", &pictures), 0u);
   EXPECT_EQ(pictures, 0u);
   EXPECT_TRUE(rec.of('o').empty());
-  EXPECT_NE(journal().find("EdsTerminateSDK() -> 0x00000000 => [live camera=1]"), std::string::npos);
+  EXPECT_NE(journal().find("EdsTerminateSDK() -> 0x00000000 => [live camera=1]"),
+            std::string::npos);
 }
 
 }  // namespace

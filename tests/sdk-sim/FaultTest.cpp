@@ -76,7 +76,8 @@ TEST_F(FaultTest, FaultFromACallOnLastsUntilCleared) {
   ASSERT_EQ(s.EdsSimSetFault("EdsGetPropertyData", 0x104, 0x81, 3, 0), 0u);
   std::vector<uint8_t> info(4120);
   std::vector<EdsError> results;
-  for (int i = 0; i < 6; ++i) results.push_back(s.EdsGetPropertyData(camera, 0x104, 0, 4120, info.data()));
+  for (int i = 0; i < 6; ++i)
+    results.push_back(s.EdsGetPropertyData(camera, 0x104, 0, 4120, info.data()));
   EXPECT_THAT(results, ElementsAreArray({0u, 0u, 0x81u, 0x81u, 0x81u, 0x81u}));
   ASSERT_EQ(s.EdsSimClearFaults(), 0u);
   EXPECT_EQ(s.EdsGetPropertyData(camera, 0x104, 0, 4120, info.data()), 0u);
@@ -99,11 +100,12 @@ struct ScenarioFaultCase {
   std::vector<EdsError> results;  // of six shutter commands
 };
 
-class ScenarioFaultTest : public FaultTest, public ::testing::WithParamInterface<ScenarioFaultCase> {};
+class ScenarioFaultTest : public FaultTest,
+                          public ::testing::WithParamInterface<ScenarioFaultCase> {};
 
 TEST_P(ScenarioFaultTest, ScenarioScriptsFaultsOfACamera) {
-  const std::string json = std::string(R"({"cameras": [{"shutterDelayMs": 0, "faults": [)") +
-                           GetParam().fault + "]}]}";
+  const std::string json =
+      std::string(R"({"cameras": [{"shutterDelayMs": 0, "faults": [)") + GetParam().fault + "]}]}";
   load(json.c_str());
   EdsBaseRef camera = openCamera();
   std::vector<EdsError> results;
@@ -161,8 +163,9 @@ TEST_F(FaultTest, BadFaultRequestsAreRefused) {
   EXPECT_EQ(s.EdsSimSetFault(nullptr, -1, 1, 1, 0), 0x60u);
   EXPECT_EQ(s.EdsSimSetFault("EdsRelease", -1, 1, 0, 0), 0x60u);
   EXPECT_EQ(lastError(), "calls count from 1");
-  EXPECT_EQ(s.EdsSimLoadScenarioText(R"({"faults": [{"call": "EdsRelease", "result": 1, "from": 0}]})"),
-            0x60u);
+  EXPECT_EQ(
+      s.EdsSimLoadScenarioText(R"({"faults": [{"call": "EdsRelease", "result": 1, "from": 0}]})"),
+      0x60u);
 }
 
 }  // namespace

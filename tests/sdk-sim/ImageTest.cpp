@@ -40,7 +40,8 @@ struct Tiff {
     const int bytesPerSample = bitsPerSample() / 8;
     double sum = 0;
     size_t count = 0;
-    for (uint32_t i = channel * bytesPerSample; i + bytesPerSample <= size; i += 3 * bytesPerSample) {
+    for (uint32_t i = channel * bytesPerSample; i + bytesPerSample <= size;
+         i += 3 * bytesPerSample) {
       sum += bytesPerSample == 1 ? bytes[at + i] : u16(at + i) / 257.0;
       ++count;
     }
@@ -122,14 +123,12 @@ TEST_P(ImagePropertyTest, RawImageTakesOnlyKnownWhiteBalances) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Raw, ImagePropertyTest,
-                         ::testing::Values(ImageWriteCase{0x106, 3, 0}, ImageWriteCase{0x106, 9, 0},
-                                           ImageWriteCase{0x106, 7, 0x201C},
-                                           ImageWriteCase{0x106, 16, 0x201C},
-                                           ImageWriteCase{0x107, 5600, 0},
-                                           ImageWriteCase{0x107, 5650, 0x201C},
-                                           ImageWriteCase{0x107, 12000, 0x201C},
-                                           ImageWriteCase{0x402, 0x48, 0x50}));
+INSTANTIATE_TEST_SUITE_P(
+    Raw, ImagePropertyTest,
+    ::testing::Values(ImageWriteCase{0x106, 3, 0}, ImageWriteCase{0x106, 9, 0},
+                      ImageWriteCase{0x106, 7, 0x201C}, ImageWriteCase{0x106, 16, 0x201C},
+                      ImageWriteCase{0x107, 5600, 0}, ImageWriteCase{0x107, 5650, 0x201C},
+                      ImageWriteCase{0x107, 12000, 0x201C}, ImageWriteCase{0x402, 0x48, 0x50}));
 
 TEST_F(ImageTest, SavesJpegAndTiffOfEightAndSixteenBits) {
   EdsBaseRef image = rawImage();
@@ -188,7 +187,8 @@ TEST_F(ImageTest, ProfileStreamIsEmbedded) {
   ASSERT_TRUE(tiff.tags.count(34675));
   EXPECT_EQ(tiff.tags.at(34675).first, uint32_t(profile.size()));
   const auto at = tiff.value(34675);
-  EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(tiff.bytes.data() + at), profile.size()), profile);
+  EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(tiff.bytes.data() + at), profile.size()),
+            profile);
   const auto jpeg = save(image, 1, 80, icc);
   const QByteArray j(reinterpret_cast<const char*>(jpeg.data()), int(jpeg.size()));
   EXPECT_TRUE(j.contains(QByteArray("ICC_PROFILE\0", 12)));

@@ -116,7 +116,8 @@ TEST_F(LiveViewTest, FrameMetadataIsReadFromTheLiveViewImage) {
   ASSERT_EQ(s.EdsGetPropertyData(f.evf, 0x50B, 0, 8, image), 0u);
   ASSERT_EQ(s.EdsGetPropertyData(f.evf, 0x540, 0, 8, coords), 0u);
   EXPECT_EQ(std::vector<int32_t>(pos, pos + 2), (std::vector<int32_t>{1000, 800}));
-  EXPECT_EQ(std::vector<int32_t>(rect, rect + 4), (std::vector<int32_t>{1000, 800, 5760 / 5, 3840 / 5}));
+  EXPECT_EQ(std::vector<int32_t>(rect, rect + 4),
+            (std::vector<int32_t>{1000, 800, 5760 / 5, 3840 / 5}));
   EXPECT_EQ(std::vector<int32_t>(coords, coords + 2), (std::vector<int32_t>{5760, 3840}));
   std::vector<uint32_t> histogram(1024);
   ASSERT_EQ(s.EdsGetPropertyData(f.evf, 0x50A, 0, 4096, histogram.data()), 0u);
@@ -140,8 +141,8 @@ TEST_F(LiveViewTest, LensStepsMoveTheFocusAndTheFrameShowsIt) {
     int32_t code;
     int64_t move;
   };
-  for (const Step st : {Step{1, -1}, Step{2, -3}, Step{3, -9}, Step{0x8001, 1}, Step{0x8002, 3},
-                        Step{0x8003, 9}}) {
+  for (const Step st :
+       {Step{1, -1}, Step{2, -3}, Step{3, -9}, Step{0x8001, 1}, Step{0x8002, 3}, Step{0x8003, 9}}) {
     const int64_t before = int64_t(stat("focusPosition"));
     ASSERT_EQ(s.EdsSendCommand(camera, 0x103, st.code), 0u) << st.code;
     EXPECT_EQ(int64_t(stat("focusPosition")) - before, st.move) << st.code;
@@ -161,7 +162,8 @@ struct CommandCase {
   EdsError without;
 };
 
-class LiveViewCommandTest : public LiveViewTest, public ::testing::WithParamInterface<CommandCase> {};
+class LiveViewCommandTest : public LiveViewTest,
+                            public ::testing::WithParamInterface<CommandCase> {};
 
 TEST_P(LiveViewCommandTest, LiveViewCommandsNeedLiveView) {
   const CommandCase& c = GetParam();

@@ -123,7 +123,8 @@ TEST_F(PropertyTest, OwnerNameOf31CharactersFitsAndLongerDoesNot) {
   ASSERT_EQ(s.EdsGetPropertySize(camera, 0x04, 0, &type, &size), 0u);
   EXPECT_EQ(size, 32u);
   const char unterminated[4] = {'a', 'b', 'c', 'd'};
-  EXPECT_EQ(s.EdsSetPropertyData(camera, 0x04, 0, 4, unterminated), 0x64u) << "text without its NUL";
+  EXPECT_EQ(s.EdsSetPropertyData(camera, 0x04, 0, 4, unterminated), 0x64u)
+      << "text without its NUL";
 }
 
 TEST_F(PropertyTest, DateAndTimeIsSevenWordsAndChecked) {
@@ -202,15 +203,15 @@ TEST_P(PropertyDescTest, ListsTheValuesTheCameraAccepts) {
 
 INSTANTIATE_TEST_SUITE_P(
     Camera, PropertyDescTest,
-    ::testing::Values(DescCase{0x100, {0x0013FF0F, 0x0113FF0F, 0x0012FF0F, 0x00640F0F, 0x00640013}, {0x00130000}},
-                      DescCase{0x400, {0x0, 0x1, 0x2, 0x3, 0x9}, {0x7}},
-                      DescCase{0x405, {0x20, 0x23, 0x25, 0x28, 0x50}, {0x08, 0x70}},
-                      DescCase{0x406, {0x0C, 0x10, 0x13, 0x15, 0x70}, {0x04}},
-                      DescCase{0x407, {0x0, 0x3, 0x5, 0x18, 0xFD, 0xE8}, {0x28}},
-                      DescCase{0x402, {0x0, 0x48, 0x4B, 0x70, 0x78, 0x80}, {0x40, 0x71}},
-                      DescCase{0x403, {1, 3, 4, 5}, {0, 2}},
-                      DescCase{0x106, {0, 1, 2, 3, 4, 5, 6, 8, 9}, {7}},
-                      DescCase{0x10D, {1, 2}, {0}}));
+    ::testing::Values(
+        DescCase{0x100, {0x0013FF0F, 0x0113FF0F, 0x0012FF0F, 0x00640F0F, 0x00640013}, {0x00130000}},
+        DescCase{0x400, {0x0, 0x1, 0x2, 0x3, 0x9}, {0x7}},
+        DescCase{0x405, {0x20, 0x23, 0x25, 0x28, 0x50}, {0x08, 0x70}},
+        DescCase{0x406, {0x0C, 0x10, 0x13, 0x15, 0x70}, {0x04}},
+        DescCase{0x407, {0x0, 0x3, 0x5, 0x18, 0xFD, 0xE8}, {0x28}},
+        DescCase{0x402, {0x0, 0x48, 0x4B, 0x70, 0x78, 0x80}, {0x40, 0x71}},
+        DescCase{0x403, {1, 3, 4, 5}, {0, 2}}, DescCase{0x106, {0, 1, 2, 3, 4, 5, 6, 8, 9}, {7}},
+        DescCase{0x10D, {1, 2}, {0}}));
 
 TEST_F(PropertyTest, PropertyWithoutListDescribesNoValues) {
   EdsBaseRef camera = openCamera();
@@ -229,7 +230,8 @@ TEST_F(PropertyTest, OlderProtocolCameraHasItsOwnCodingAndProperties) {
   ASSERT_EQ(s.EdsGetDeviceInfo(camera, &info), 0u);
   EXPECT_EQ(info.subType, 0u);
   EXPECT_STREQ(info.description, "Canon EOS 40D");
-  EXPECT_EQ(getU32(camera, 0x100), 0x00130000u) << "large fine without the 0xFF0F of the newer coding";
+  EXPECT_EQ(getU32(camera, 0x100), 0x00130000u)
+      << "large fine without the 0xFF0F of the newer coding";
   EXPECT_EQ(setU32(camera, 0x100, 0x0013FF0F), 0x201Cu);
   EXPECT_EQ(setU32(camera, 0x100, 0x00240000), 0u) << "RAW in the older coding";
   EXPECT_EQ(setU32(camera, 0x10F, 5), 0u) << "photo effect black and white";

@@ -66,13 +66,17 @@ TEST_F(ScenarioTest, SeveralCamerasOfBothProtocols) {
 }
 
 TEST_F(ScenarioTest, EnvironmentNamesTheScenarioFile) {
-  setenv("EDSDK_SIM_CONFIG", writeFile("sdk-scenario-config.json",
-                                       R"({"cameras": [{"model": "From config"}]})").c_str(), 1);
+  setenv(
+      "EDSDK_SIM_CONFIG",
+      writeFile("sdk-scenario-config.json", R"({"cameras": [{"model": "From config"}]})").c_str(),
+      1);
   ASSERT_EQ(s.EdsSimReset(), 0u);
   EXPECT_THAT(models(), ::testing::ElementsAre("From config new"));
   ASSERT_EQ(s.EdsTerminateSDK(), 0u);
-  setenv("EDSDK_SIM_SCENARIO", writeFile("sdk-scenario-scenario.json",
-                                         R"({"cameras": [{"model": "From scenario"}]})").c_str(), 1);
+  setenv("EDSDK_SIM_SCENARIO",
+         writeFile("sdk-scenario-scenario.json", R"({"cameras": [{"model": "From scenario"}]})")
+             .c_str(),
+         1);
   ASSERT_EQ(s.EdsSimReset(), 0u);
   EXPECT_THAT(models(), ::testing::ElementsAre("From scenario new")) << "the test variable wins";
 }
@@ -267,7 +271,8 @@ TEST_F(ScenarioTest, JournalIsReadWholeOrTruncated) {
   EXPECT_EQ(needed, text.size() + 1);
   EXPECT_THAT(text, ::testing::HasSubstr(
                         "EdsSetCapacity(camera#2, {0x7FFFFFFF, 4096, 1}) -> 0x00000000\n"));
-  EXPECT_THAT(text, ::testing::HasSubstr("EdsGetChildAtIndex(list#1, 0) -> 0x00000000 => camera#2\n"));
+  EXPECT_THAT(text,
+              ::testing::HasSubstr("EdsGetChildAtIndex(list#1, 0) -> 0x00000000 => camera#2\n"));
   char small[10];
   EXPECT_EQ(s.EdsSimGetJournal(small, sizeof small, nullptr), 0x64u);
   EXPECT_EQ(std::string(small), text.substr(0, 9));

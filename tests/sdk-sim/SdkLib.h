@@ -14,6 +14,7 @@
 #include "EventRecorder.h"
 #include "fixtures/TestPaths.h"
 
+// clang-format off
 #define EDS_CAMERA_EXPORTS(X)                                                                   \
   X(EdsInitializeSDK) X(EdsTerminateSDK) X(EdsRetain) X(EdsRelease) X(EdsGetChildCount)          \
   X(EdsGetChildAtIndex) X(EdsGetParent) X(EdsGetPropertySize) X(EdsGetPropertyData)              \
@@ -28,14 +29,17 @@
   X(EdsSaveImage) X(EdsCacheImage) X(EdsReflectImageProperty) X(EdsCreateEvfImageRef)            \
   X(EdsDownloadEvfImage) X(EdsSetCameraAddedHandler) X(EdsSetPropertyEventHandler)               \
   X(EdsSetObjectEventHandler) X(EdsSetCameraStateEventHandler) X(EdsCreateStream) X(EdsGetEvent)
+// clang-format on
 
+// clang-format off
 #define EDS_CONTROL_EXPORTS(X)                                                                   \
   X(EdsSimLoadScenarioText) X(EdsSimLoadScenarioFile) X(EdsSimReset) X(EdsSimGetLastError)       \
   X(EdsSimGetJournal) X(EdsSimClearJournal) X(EdsSimGetLiveObjectCount) X(EdsSimSetFault)        \
   X(EdsSimClearFaults) X(EdsSimWaitIdle) X(EdsSimFireStateEvent) X(EdsSimFirePropertyEvent)      \
   X(EdsSimDisconnectCamera) X(EdsSimConnectCamera) X(EdsSimAddCardFile)                          \
-  X(EdsSimGetCameraProperty) X(EdsSimGetStats) X(EdsSimHoldCall)  \
-  X(EdsSimWaitHeld) X(EdsSimReleaseHeld)
+  X(EdsSimGetCameraProperty) X(EdsSimGetStats) X(EdsSimHoldCall) X(EdsSimWaitHeld)               \
+  X(EdsSimReleaseHeld)
+// clang-format on
 
 namespace sdktest {
 
@@ -60,8 +64,8 @@ struct Sdk {
       missing = dlerror();
       return;
     }
-#define EDS_RESOLVE(name)                                                   \
-  name = reinterpret_cast<decltype(name)>(dlsym(handle, #name));            \
+#define EDS_RESOLVE(name)                                        \
+  name = reinterpret_cast<decltype(name)>(dlsym(handle, #name)); \
   if (!name && missing.empty()) missing = #name;
     EDS_CAMERA_EXPORTS(EDS_RESOLVE)
     EDS_CONTROL_EXPORTS(EDS_RESOLVE)
@@ -119,9 +123,7 @@ class SdkTest : public ::testing::Test {
   }
   void TearDown() override { s.EdsSimReset(); }
 
-  void load(const char* json) {
-    ASSERT_EQ(s.EdsSimLoadScenarioText(json), 0u) << lastError();
-  }
+  void load(const char* json) { ASSERT_EQ(s.EdsSimLoadScenarioText(json), 0u) << lastError(); }
   std::string lastError() {
     char buf[512] = {};
     s.EdsSimGetLastError(buf, sizeof buf);

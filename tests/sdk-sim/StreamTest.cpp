@@ -175,19 +175,19 @@ TEST_P(FileStreamTest, OpensAsDispositionAndAccessSay) {
   EXPECT_EQ(live("stream"), 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Files, FileStreamTest,
-    ::testing::Values(FileCase{"create always replaces", true, 1, 1, 0, 0},
-                      FileCase{"create always makes", false, 1, 1, 0, 0},
-                      FileCase{"open existing reads", true, 2, 0, 0, 5},
-                      FileCase{"open existing missing", false, 2, 0, 0x22, -1},
-                      FileCase{"create new on an existing file", true, 0, 1, 0x2B, 5},
-                      FileCase{"create new", false, 0, 1, 0, 0},
-                      FileCase{"open always keeps", true, 3, 2, 0, 5},
-                      FileCase{"truncate existing", true, 4, 1, 0, 0},
-                      FileCase{"truncate missing", false, 4, 1, 0x22, -1},
-                      FileCase{"unknown disposition", false, 5, 1, 0x60, -1},
-                      FileCase{"unknown access", false, 1, 3, 0x60, -1}));
+INSTANTIATE_TEST_SUITE_P(Files, FileStreamTest,
+                         ::testing::Values(FileCase{"create always replaces", true, 1, 1, 0, 0},
+                                           FileCase{"create always makes", false, 1, 1, 0, 0},
+                                           FileCase{"open existing reads", true, 2, 0, 0, 5},
+                                           FileCase{"open existing missing", false, 2, 0, 0x22, -1},
+                                           FileCase{"create new on an existing file", true, 0, 1,
+                                                    0x2B, 5},
+                                           FileCase{"create new", false, 0, 1, 0, 0},
+                                           FileCase{"open always keeps", true, 3, 2, 0, 5},
+                                           FileCase{"truncate existing", true, 4, 1, 0, 0},
+                                           FileCase{"truncate missing", false, 4, 1, 0x22, -1},
+                                           FileCase{"unknown disposition", false, 5, 1, 0x60, -1},
+                                           FileCase{"unknown access", false, 1, 3, 0x60, -1}));
 
 TEST_F(StreamTest, FileStreamHonoursItsAccessAndNameLimits) {
   EdsBaseRef reader = nullptr, writer = nullptr, stream = nullptr;
@@ -196,11 +196,13 @@ TEST_F(StreamTest, FileStreamHonoursItsAccessAndNameLimits) {
   char c;
   EXPECT_EQ(s.EdsRead(writer, 1, &c, &n), 0x29u) << "write only";
   ASSERT_EQ(s.EdsWrite(writer, 3, "abc", &n), 0u);
-  EXPECT_EQ(QFileInfo(QString::fromStdString(path("a.txt"))).size(), 3) << "written straight through";
+  EXPECT_EQ(QFileInfo(QString::fromStdString(path("a.txt"))).size(), 3)
+      << "written straight through";
   ASSERT_EQ(s.EdsCreateFileStream(path("a.txt").c_str(), 2, 0, &reader), 0u);
   EXPECT_EQ(s.EdsWrite(reader, 1, "x", &n), 0x29u) << "read only";
   EXPECT_EQ(readText(reader, 10), "abc");
-  EXPECT_EQ(s.EdsGetPointer(reader, reinterpret_cast<void**>(&n)), 0x07u) << "no pointer into a file";
+  EXPECT_EQ(s.EdsGetPointer(reader, reinterpret_cast<void**>(&n)), 0x07u)
+      << "no pointer into a file";
   EXPECT_EQ(s.EdsCreateFileStream(dir.c_str(), 2, 0, &stream), 0x23u) << "a folder";
 
   std::string name = dir + "/";
@@ -241,7 +243,9 @@ struct Buffer {
   }
   static EdsError seek(void* ctx, int64_t offset, uint32_t origin) {
     auto* b = static_cast<Buffer*>(ctx);
-    b->pos = static_cast<uint64_t>(offset + (origin == 2 ? int64_t(b->data.size()) : origin == 0 ? int64_t(b->pos) : 0));
+    b->pos = static_cast<uint64_t>(offset + (origin == 2   ? int64_t(b->data.size())
+                                             : origin == 0 ? int64_t(b->pos)
+                                                           : 0));
     return 0;
   }
   static EdsError tell(void* ctx, uint64_t* p) {
@@ -256,7 +260,8 @@ struct Buffer {
 
 TEST_F(StreamTest, CallerStreamGoesThroughItsCallbacks) {
   Buffer buffer;
-  EdsIStream callbacks{&buffer, &Buffer::read, &Buffer::write, &Buffer::seek, &Buffer::tell, &Buffer::length};
+  EdsIStream callbacks{&buffer,       &Buffer::read, &Buffer::write,
+                       &Buffer::seek, &Buffer::tell, &Buffer::length};
   EdsBaseRef stream = nullptr;
   ASSERT_EQ(s.EdsCreateStream(&callbacks, &stream), 0u);
   uint64_t n = 0;

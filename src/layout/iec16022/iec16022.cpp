@@ -2,13 +2,13 @@
 // module by module into the caller's pixel surface. A text too long for the
 // asked size draws nothing.
 
-#include <zint.h>
-
 #include <algorithm>
 #include <cstdint>
 #include <iterator>
 #include <memory>
 #include <string>
+
+#include <zint.h>
 
 #include "DataMatrixDll.h"
 

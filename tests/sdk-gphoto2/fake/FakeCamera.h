@@ -8,8 +8,6 @@
 // every call with an I/O error and is no longer detected.
 #pragma once
 
-#include <gphoto2/gphoto2.h>
-
 #include <cstdint>
 #include <deque>
 #include <map>
@@ -18,6 +16,8 @@
 #include <optional>
 #include <string>
 #include <vector>
+
+#include <gphoto2/gphoto2.h>
 
 struct _CameraWidget {
   std::string name;
