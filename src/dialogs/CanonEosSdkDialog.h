@@ -22,6 +22,7 @@ class QToolButton;
 
 namespace vx {
 
+class CaptureDialogProbe;
 class TRotateImage;
 class SkinClickLabel;
 class TdlgCanonEosSdkSettings;
@@ -41,6 +42,8 @@ struct CaptureOptions {
 // CaptureSkin. Modal result 1 = picture stored, 2 = closed.
 class TdlgCanonEosSDK : public QDialog {
   Q_OBJECT
+  friend class CaptureDialogProbe;  // tests/fixtures/CaptureDialogProbe.h
+
  public:
   static constexpr int kClientWidth = 624;
   static constexpr int kClientHeight = 470;
@@ -66,41 +69,6 @@ class TdlgCanonEosSDK : public QDialog {
   void SetSdkVersion(const QString& version);
   // Shows the dialog modally until it closes; true when a picture was stored.
   bool RunCapture();
-
-  // --- Components (owned by the form, in build order) ---
-  QFrame* paNoSkin = nullptr;
-  ResizeFrame* paBord = nullptr;
-  QFrame* paImx = nullptr;
-  QFrame* paIm = nullptr;
-  TRotateImage* ImageR = nullptr;
-  TRotateImage* Image1 = nullptr;
-  QLabel* laDelay = nullptr;
-  QFrame* paButtons = nullptr;
-  QPushButton* btRel = nullptr;
-  QPushButton* btCancel = nullptr;
-  QToolButton* btFocusFar = nullptr;
-  QToolButton* btFocusNear = nullptr;
-  QToolButton* btAF = nullptr;
-  QToolButton* btSettings = nullptr;
-  LayoutPanel* paSkin = nullptr;  // the skin's surface (Skin*.cpp)
-  SkinClickLabel* lumlabTakePicture = nullptr;
-  SkinClickLabel* lumlabSettings = nullptr;
-  SkinClickLabel* lumlabCancel = nullptr;
-  QTimer timAutoFocusDone, timFocusRepeat;
-  int timFocusRepeatTag = 0;  // the current step code
-
-  // --- State ---
-  // For each exchanged setting (by its key), the supported codes in combo order.
-  QMap<QString, QList<int>> FCameraRemoteSettings;
-  bool FCanAF = false;
-  bool FVFFirstImageDone = false;
-  bool FAuto = false;
-  QString FSDKVersion;
-  int FPreviewW = 0, FPreviewH = 0;
-  bool FPreviewSizeSet = false;
-  QString FImageMode;
-  int FAngle = 0;
-  bool FMirror = false;
 
   // The camera sequence and its flags, widget-free.
   CaptureController& Controller() { return *camera_; }
@@ -203,7 +171,43 @@ class TdlgCanonEosSDK : public QDialog {
   bool ExecSettingsDialog(TdlgCanonEosSdkSettings& settings);  // true: closed with OK
   void BuildSkin();  // the click labels over a skin's buttons, and the skin
 
-  // Form components only the form itself uses.
+  // Members keep the names of the published form: its components by their
+  // form names, its fields F-prefixed; the rest end in an underscore.
+  // --- The form's components (owned by the form, in build order) ---
+  QFrame* paNoSkin = nullptr;
+  ResizeFrame* paBord = nullptr;
+  QFrame* paImx = nullptr;
+  QFrame* paIm = nullptr;
+  TRotateImage* ImageR = nullptr;
+  TRotateImage* Image1 = nullptr;
+  QLabel* laDelay = nullptr;
+  QFrame* paButtons = nullptr;
+  QPushButton* btRel = nullptr;
+  QPushButton* btCancel = nullptr;
+  QToolButton* btFocusFar = nullptr;
+  QToolButton* btFocusNear = nullptr;
+  QToolButton* btAF = nullptr;
+  QToolButton* btSettings = nullptr;
+  LayoutPanel* paSkin = nullptr;  // the skin's surface (Skin*.cpp)
+  SkinClickLabel* lumlabTakePicture = nullptr;
+  SkinClickLabel* lumlabSettings = nullptr;
+  SkinClickLabel* lumlabCancel = nullptr;
+  QTimer timAutoFocusDone, timFocusRepeat;
+  int timFocusRepeatTag = 0;  // the current step code
+
+  // --- State ---
+  // For each exchanged setting (by its key), the supported codes in combo order.
+  QMap<QString, QList<int>> FCameraRemoteSettings;
+  bool FCanAF = false;
+  bool FVFFirstImageDone = false;
+  bool FAuto = false;
+  QString FSDKVersion;
+  int FPreviewW = 0, FPreviewH = 0;
+  bool FPreviewSizeSet = false;
+  QString FImageMode;
+  int FAngle = 0;
+  bool FMirror = false;
+
   QFrame* Panel3 = nullptr;
   QFrame* beButtons = nullptr;
   QWidget* ToolBar1 = nullptr;

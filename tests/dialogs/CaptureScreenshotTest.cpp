@@ -36,11 +36,12 @@ using CaptureScreenshotTest = DialogFixture;
 
 TEST_F(CaptureScreenshotTest, CaptureDialogShowingLiveView) {
   OpenLiveView();
-  dialog->FCanAF = dialog->Controller().StopAutoFocus(true);  // as the capture command does
+  Probe(*dialog).FCanAF() =
+      dialog->Controller().StopAutoFocus(true);  // as the capture command does
   dialog->setWindowTitle(QStringLiteral("Dodaz ovovuz IRU 2.04"));
   dialog->show();
   dialog->UpdateButtons();
-  ASSERT_TRUE(WaitFor([&] { return dialog->FPreviewSizeSet; }, 10000));
+  ASSERT_TRUE(WaitFor([&] { return Probe(*dialog).FPreviewSizeSet(); }, 10000));
   // A few frames later the live view runs steadily.
   ASSERT_TRUE(
       WaitFor([&] { return sim.Calls(QStringLiteral("EdsDownloadEvfImage")).size() >= 3; }, 10000));
@@ -49,10 +50,13 @@ TEST_F(CaptureScreenshotTest, CaptureDialogShowingLiveView) {
   ASSERT_EQ(shot.size(), dialog->size());
   // The stand-in's frame fills the picture area, at its 3:2 ratio; the cream
   // background shows nowhere inside it.
-  const QRect area(dialog->paIm->mapTo(dialog.get(), QPoint(0, 0)), dialog->paIm->size());
-  EXPECT_NEAR(double(dialog->paImx->width()) / dialog->paImx->height(), 1.5, 0.02);
-  EXPECT_GT(ShareUnlike(shot, area, dialog->paIm->palette().color(QPalette::Window)), 0.95);
-  EXPECT_TRUE(dialog->btRel->isEnabled() && dialog->btAF->isEnabled());
+  const QRect area(Probe(*dialog).paIm()->mapTo(dialog.get(), QPoint(0, 0)),
+                   Probe(*dialog).paIm()->size());
+  EXPECT_NEAR(double(Probe(*dialog).paImx()->width()) / Probe(*dialog).paImx()->height(), 1.5,
+              0.02);
+  EXPECT_GT(ShareUnlike(shot, area, Probe(*dialog).paIm()->palette().color(QPalette::Window)),
+            0.95);
+  EXPECT_TRUE(Probe(*dialog).btRel()->isEnabled() && Probe(*dialog).btAF()->isEnabled());
   EXPECT_TRUE(shot.save(ScreenshotPath(QStringLiteral("capture-dialog.png"))));
 }
 

@@ -9,6 +9,7 @@
 #include "dialogs/CanonEosSdkDialog.h"
 #include "dialogs/DialogSupport.h"
 #include "dialogs/uCanonEosSdkSettings.h"
+#include "fixtures/CaptureDialogProbe.h"
 #include "fixtures/PumpUntil.h"
 #include "fixtures/RecordingMessageBoxes.h"
 #include "fixtures/TestPaths.h"

@@ -36,7 +36,7 @@ TEST_F(SettingsExchange, AppliedStringIsHeldByTheCameraAndBuiltBack) {
   dialog->ApplySettingsString(applied);
   EXPECT_TRUE(state.settingsSent);
   // The camera itself holds the values (read past the plug-in).
-  EXPECT_EQ(CameraProperty(kPropWhiteBalance), 1u);  // daylight
+  EXPECT_EQ(CameraProperty(kPropWhiteBalance), 1u);   // daylight
   EXPECT_EQ(CameraProperty(kPropIso), 0x58u);         // 400
   EXPECT_EQ(CameraProperty(kPropAv), 0x38u);          // 8.0
   EXPECT_EQ(CameraProperty(kPropQuality) >> 24, 2u);  // small
@@ -44,12 +44,11 @@ TEST_F(SettingsExchange, AppliedStringIsHeldByTheCameraAndBuiltBack) {
   dialog->UpdateComboValues(nullptr);
   const QString built = dialog->BuildSettingsString();
   for (const QString& entry : applied.split(u'\t'))
-    EXPECT_TRUE(built.split(u'\t').contains(entry)) << entry.toStdString() << " in "
-                                                   << built.toStdString();
+    EXPECT_TRUE(built.split(u'\t').contains(entry))
+        << entry.toStdString() << " in " << built.toStdString();
   EXPECT_EQ(settings().ComboBoxWhiteBalance->currentText(), QStringLiteral("Daylight"));
-  EXPECT_EQ(Keys(built).mid(0, 10),
-            (QStringList{"Quality", "Size", "MeteringMode", "AFMode", "WB", "ColorSpace", "ISO",
-                         "AV", "TV", "ExpComp"}));
+  EXPECT_EQ(Keys(built).mid(0, 10), (QStringList{"Quality", "Size", "MeteringMode", "AFMode", "WB",
+                                                 "ColorSpace", "ISO", "AV", "TV", "ExpComp"}));
   for (const char* label : {"start - ", "start2 - ", "done - ", "done2 - "})
     EXPECT_EQ(log.filter(QStringLiteral("Set Camera Settings: ") + QLatin1String(label)).size(), 1)
         << label;
@@ -61,7 +60,7 @@ TEST_F(SettingsExchange, CameraPartIsSentOnceUntilTheFlagIsCleared) {
   ASSERT_EQ(CameraProperty(kPropWhiteBalance), 2u);
   dialog->ApplySettingsString(QStringLiteral("WB=Daylight\tDelay=4"));
   EXPECT_EQ(CameraProperty(kPropWhiteBalance), 2u);  // not sent again
-  EXPECT_EQ(state.delaySeconds, 4);                   // the dialog's part is applied
+  EXPECT_EQ(state.delaySeconds, 4);                  // the dialog's part is applied
   state.settingsSent = false;
   dialog->ApplySettingsString(QStringLiteral("WB=Daylight"));
   EXPECT_EQ(CameraProperty(kPropWhiteBalance), 1u);
@@ -177,7 +176,7 @@ TEST_F(SettingsExchange, HeightCountsTheHiddenButtonRowInSettingsOnlyAndAutomati
   for (int mode = 0; mode < 3; ++mode) {
     SCOPED_TRACE(mode);
     state.settingsOnly = mode == 1;
-    dialog->FAuto = mode == 2;
+    Probe(*dialog).FAuto() = mode == 2;
     dialog->HideButtonRow();
     ASSERT_LT(dialog->frameGeometry().height(), before);
     const int reported = GetIntValue(QStringLiteral("Height"), dialog->BuildSettingsString(), -1);
@@ -229,7 +228,7 @@ TEST_F(SettingsExchange, SkinNamesThatAreNoPlainNamesShowTheNormalWindow) {
     SCOPED_TRACE(name.toStdString());
     dialog->ApplySettingsString(QStringLiteral("Skin=") + name + QStringLiteral("\tWidth=640"));
     EXPECT_TRUE(dialog->Skin().Current().isEmpty());
-    EXPECT_TRUE(dialog->paSkin->isHidden());
+    EXPECT_TRUE(Probe(*dialog).paSkin()->isHidden());
     EXPECT_FALSE(HasKey(QStringLiteral("Skin"), dialog->BuildSettingsString()));
     EXPECT_EQ(dialog->frameGeometry().width(), 640);  // the normal window's size applies
   }
@@ -247,7 +246,7 @@ TEST_F(SettingsExchange, RawOnlyCameraGetsAnEmptyEnabledQualityCombo) {
   QComboBox* quality = settings().ComboBoxQuality;
   EXPECT_TRUE(quality->isEnabled());
   EXPECT_EQ(quality->count(), 0);
-  EXPECT_EQ(dialog->FCameraRemoteSettings.value(QStringLiteral("Quality")), QList<int>{5});
+  EXPECT_EQ(Probe(*dialog).FCameraRemoteSettings().value(QStringLiteral("Quality")), QList<int>{5});
   EXPECT_EQ(GetValue(QStringLiteral("Quality"), dialog->BuildSettingsString()),
             QStringLiteral("RAW"));
   // No selection in the quality combo: the pair sends nothing for quality,
@@ -267,11 +266,11 @@ TEST_F(SettingsExchange, CameraWithOneAfModeGetsAnEmptyDisabledCombo) {
   QComboBox* af = settings().ComboBoxAFMode;
   EXPECT_FALSE(af->isEnabled());
   EXPECT_EQ(af->count(), 0);
-  EXPECT_EQ(dialog->FCameraRemoteSettings.value(QStringLiteral("AFMode")), QList<int>{4});
+  EXPECT_EQ(Probe(*dialog).FCameraRemoteSettings().value(QStringLiteral("AFMode")), QList<int>{4});
   // Autofocus is then not blocked by the AF mode.
-  dialog->FCanAF = true;
+  Probe(*dialog).FCanAF() = true;
   dialog->UpdateButtons();
-  EXPECT_TRUE(dialog->btAF->isEnabled());
+  EXPECT_TRUE(Probe(*dialog).btAF()->isEnabled());
 }
 
 TEST_F(SettingsExchange, CombosListTheSupportedValuesInCodeOrder) {
@@ -283,12 +282,13 @@ TEST_F(SettingsExchange, CombosListTheSupportedValuesInCodeOrder) {
   for (int i = 0; i < s.ComboBoxQuality->count(); ++i) quality << s.ComboBoxQuality->itemText(i);
   for (int i = 0; i < s.ComboBoxAFMode->count(); ++i) af << s.ComboBoxAFMode->itemText(i);
   EXPECT_EQ(quality, (QStringList{"Normal", "Fine"}));  // RAW enables but is not listed
-  EXPECT_EQ(dialog->FCameraRemoteSettings.value(QStringLiteral("Quality")), (QList<int>{2, 3, 5}));
+  EXPECT_EQ(Probe(*dialog).FCameraRemoteSettings().value(QStringLiteral("Quality")),
+            (QList<int>{2, 3, 5}));
   EXPECT_EQ(af, (QStringList{"One-shot AF", "AI Servo AF", "AI Focus AF", "Manual focus"}));
   EXPECT_EQ(s.ComboBoxQuality->currentText(), QStringLiteral("Fine"));
   EXPECT_EQ(s.ComboBoxISO->currentText(), QStringLiteral("100"));
-  EXPECT_EQ(s.laImageMode->text(), dialog->FImageMode);
-  EXPECT_FALSE(dialog->FImageMode.isEmpty());
+  EXPECT_EQ(s.laImageMode->text(), Probe(*dialog).FImageMode());
+  EXPECT_FALSE(Probe(*dialog).FImageMode().isEmpty());
   // Selecting in code sends nothing: only a user's choice reaches the camera.
   sim.ClearJournal();
   dialog->UpdateComboValues(nullptr);
@@ -301,8 +301,8 @@ TEST_F(SettingsExchange, ChoosingSizeSendsQualityAndSizeTogetherButNeverTheAfMod
   dialog->UpdateComboValues(nullptr);
   sim.ClearJournal();
   ASSERT_TRUE(ChooseItem(settings().ComboBoxSize, QStringLiteral("Small")));
-  EXPECT_EQ(CameraProperty(kPropQuality) >> 24, 2u);           // small
-  EXPECT_EQ((CameraProperty(kPropQuality) >> 16) & 0xF, 3u);   // still fine
+  EXPECT_EQ(CameraProperty(kPropQuality) >> 24, 2u);          // small
+  EXPECT_EQ((CameraProperty(kPropQuality) >> 16) & 0xF, 3u);  // still fine
   ASSERT_TRUE(ChooseItem(settings().ComboBoxAFMode, QStringLiteral("AI Servo AF")));
   EXPECT_TRUE(sim.Calls(QStringLiteral("EdsSetPropertyData")).filter("0x00000404").isEmpty());
   EXPECT_TRUE(settings().Changed());
@@ -431,8 +431,7 @@ TEST_F(SettingsDialogRun, MirrorChangeSurvivesCancel) {
     settings().btCancel->click();
   }));
   EXPECT_TRUE(settings().ckMirror->isChecked());
-  EXPECT_EQ(GetValue(QStringLiteral("Mirror"), dialog->BuildSettingsString()),
-            QStringLiteral("1"));
+  EXPECT_EQ(GetValue(QStringLiteral("Mirror"), dialog->BuildSettingsString()), QStringLiteral("1"));
   // A rotation is a change: Cancel turns it back.
   EXPECT_FALSE(Run([&] {
     settings().btRotRight->click();
@@ -461,7 +460,7 @@ TEST_F(SettingsDialogRun, CancelTurnsTheLiveViewBackFromAnyStartingAngle) {
     }));
     EXPECT_EQ(settings().AngleTag(), start);
     EXPECT_EQ(state.delaySeconds, 0);
-    EXPECT_EQ(dialog->Image1->isHidden(), start != 0);  // upright: the unturned picture
+    EXPECT_EQ(Probe(*dialog).Image1()->isHidden(), start != 0);  // upright: the unturned picture
     EXPECT_EQ(GetIntValue(QStringLiteral("Angle"), dialog->BuildSettingsString(), 0), start);
   }
 }
@@ -499,7 +498,7 @@ TEST_F(SettingsDialogRun, FailedProbeFromTheButtonIsShownAndTheDialogStays) {
   dialog->show();
   dialog->UpdateButtons();
   sim.SetFault("EdsGetPropertyDesc", -1, 0x81, 1, 0);
-  dialog->btSettings->click();  // the handler's guard shows what the probe raised
+  Probe(*dialog).btSettings()->click();  // the handler's guard shows what the probe raised
   EXPECT_EQ(boxes.shown.size(), 1);
   EXPECT_TRUE(dialog->isVisible());
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
@@ -508,7 +507,7 @@ TEST_F(SettingsDialogRun, FailedProbeFromTheButtonIsShownAndTheDialogStays) {
   sim.ClearFaults();
   ModalDriver driver;
   driver.Then([this] { return Shown(); }, [this] { settings().btOK->click(); });
-  dialog->btSettings->click();
+  Probe(*dialog).btSettings()->click();
   EXPECT_TRUE(dialog->Controller().Flags().probeDone);
   EXPECT_TRUE(state.settingsChanged);
 }
@@ -518,7 +517,7 @@ TEST_F(SettingsDialogRun, DisabledSettingsButtonKeepsTheDialogClosed) {
   state.canSettings = false;
   dialog->show();
   dialog->UpdateButtons();
-  ASSERT_FALSE(dialog->btSettings->isEnabled());
+  ASSERT_FALSE(Probe(*dialog).btSettings()->isEnabled());
   EXPECT_FALSE(dialog->ShowSettings());
   EXPECT_FALSE(dialog->Controller().Flags().probeDone);
 }

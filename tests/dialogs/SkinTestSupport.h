@@ -112,7 +112,7 @@ class SkinFixture : public DialogFixture {
   // The skin's built controls whose record contains the text.
   QList<QWidget*> Built(const QString& recordPart) const {
     QList<QWidget*> out;
-    for (QWidget* c : dialog->paSkin->ownedControls())
+    for (QWidget* c : Probe(*dialog).paSkin()->ownedControls())
       if (vx::controlRecord(c).contains(recordPart)) out << c;
     return out;
   }
@@ -124,20 +124,22 @@ class SkinFixture : public DialogFixture {
   // Bounds of every built control and of the dialog's controls on the skin.
   QList<QRect> AllBounds() const {
     QList<QRect> out;
-    for (QWidget* c : dialog->paSkin->ownedControls()) out << c->geometry();
+    for (QWidget* c : Probe(*dialog).paSkin()->ownedControls()) out << c->geometry();
     for (QWidget* c : ExtraControls()) out << c->geometry();
-    out << dialog->paSkin->geometry();
+    out << Probe(*dialog).paSkin()->geometry();
     return out;
   }
   QList<QWidget*> ExtraControls() const {
-    return {dialog->Image1, dialog->ImageR, dialog->lumlabTakePicture, dialog->lumlabSettings,
-            dialog->lumlabCancel};
+    return {Probe(*dialog).Image1(), Probe(*dialog).ImageR(), Probe(*dialog).lumlabTakePicture(),
+            Probe(*dialog).lumlabSettings(), Probe(*dialog).lumlabCancel()};
   }
 
   bool NormalWindow() const {
-    return dialog->paSkin->isHidden() && !dialog->paNoSkin->isHidden() &&
-           dialog->Skin().Current().isEmpty() && dialog->Image1->parentWidget() == dialog->paIm &&
-           dialog->ImageR->parentWidget() == dialog->paIm && dialog->mask().isEmpty();
+    return Probe(*dialog).paSkin()->isHidden() && !Probe(*dialog).paNoSkin()->isHidden() &&
+           dialog->Skin().Current().isEmpty() &&
+           Probe(*dialog).Image1()->parentWidget() == Probe(*dialog).paIm() &&
+           Probe(*dialog).ImageR()->parentWidget() == Probe(*dialog).paIm() &&
+           dialog->mask().isEmpty();
   }
 
   QTemporaryDir folder_;
