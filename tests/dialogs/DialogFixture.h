@@ -72,6 +72,8 @@ class DialogFixture : public ::testing::Test {
         << dialog->State().lastError.toStdString();
   }
   vx::TdlgCanonEosSdkSettings& settings() { return *vx::dlgCanonEosSdkSettings(); }
+  // The dialog's widgets, timers and fields, as the tests see them.
+  vx::CaptureDialogProbe form() const { return vx::CaptureDialogProbe(*dialog); }
 
   QString scenario;  // set in a derived fixture's constructor
   vx::ScopedModuleFolder moduleFolder{moduleDir() + QStringLiteral("/")};

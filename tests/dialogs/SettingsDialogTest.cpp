@@ -65,7 +65,7 @@ TEST_F(SettingsDialog, ChoosingNoSkinRemovesTheSkinAndCountsAsAChange) {
   EXPECT_FALSE(s.Changed());
   ASSERT_TRUE(ChooseItem(s.cbSkin, QStringLiteral("(Ingenting)")));
   EXPECT_TRUE(dialog->Skin().Current().isEmpty());
-  EXPECT_TRUE(Probe(*dialog).paSkin()->isHidden());
+  EXPECT_TRUE(form().paSkin()->isHidden());
   EXPECT_TRUE(s.Changed());
 }
 

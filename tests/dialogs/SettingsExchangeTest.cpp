@@ -176,7 +176,7 @@ TEST_F(SettingsExchange, HeightCountsTheHiddenButtonRowInSettingsOnlyAndAutomati
   for (int mode = 0; mode < 3; ++mode) {
     SCOPED_TRACE(mode);
     state.settingsOnly = mode == 1;
-    Probe(*dialog).FAuto() = mode == 2;
+    form().FAuto() = mode == 2;
     dialog->HideButtonRow();
     ASSERT_LT(dialog->frameGeometry().height(), before);
     const int reported = GetIntValue(QStringLiteral("Height"), dialog->BuildSettingsString(), -1);
@@ -228,7 +228,7 @@ TEST_F(SettingsExchange, SkinNamesThatAreNoPlainNamesShowTheNormalWindow) {
     SCOPED_TRACE(name.toStdString());
     dialog->ApplySettingsString(QStringLiteral("Skin=") + name + QStringLiteral("\tWidth=640"));
     EXPECT_TRUE(dialog->Skin().Current().isEmpty());
-    EXPECT_TRUE(Probe(*dialog).paSkin()->isHidden());
+    EXPECT_TRUE(form().paSkin()->isHidden());
     EXPECT_FALSE(HasKey(QStringLiteral("Skin"), dialog->BuildSettingsString()));
     EXPECT_EQ(dialog->frameGeometry().width(), 640);  // the normal window's size applies
   }
@@ -246,7 +246,7 @@ TEST_F(SettingsExchange, RawOnlyCameraGetsAnEmptyEnabledQualityCombo) {
   QComboBox* quality = settings().ComboBoxQuality;
   EXPECT_TRUE(quality->isEnabled());
   EXPECT_EQ(quality->count(), 0);
-  EXPECT_EQ(Probe(*dialog).FCameraRemoteSettings().value(QStringLiteral("Quality")), QList<int>{5});
+  EXPECT_EQ(form().FCameraRemoteSettings().value(QStringLiteral("Quality")), QList<int>{5});
   EXPECT_EQ(GetValue(QStringLiteral("Quality"), dialog->BuildSettingsString()),
             QStringLiteral("RAW"));
   // No selection in the quality combo: the pair sends nothing for quality,
@@ -266,11 +266,11 @@ TEST_F(SettingsExchange, CameraWithOneAfModeGetsAnEmptyDisabledCombo) {
   QComboBox* af = settings().ComboBoxAFMode;
   EXPECT_FALSE(af->isEnabled());
   EXPECT_EQ(af->count(), 0);
-  EXPECT_EQ(Probe(*dialog).FCameraRemoteSettings().value(QStringLiteral("AFMode")), QList<int>{4});
+  EXPECT_EQ(form().FCameraRemoteSettings().value(QStringLiteral("AFMode")), QList<int>{4});
   // Autofocus is then not blocked by the AF mode.
-  Probe(*dialog).FCanAF() = true;
+  form().FCanAF() = true;
   dialog->UpdateButtons();
-  EXPECT_TRUE(Probe(*dialog).btAF()->isEnabled());
+  EXPECT_TRUE(form().btAF()->isEnabled());
 }
 
 TEST_F(SettingsExchange, CombosListTheSupportedValuesInCodeOrder) {
@@ -282,13 +282,12 @@ TEST_F(SettingsExchange, CombosListTheSupportedValuesInCodeOrder) {
   for (int i = 0; i < s.ComboBoxQuality->count(); ++i) quality << s.ComboBoxQuality->itemText(i);
   for (int i = 0; i < s.ComboBoxAFMode->count(); ++i) af << s.ComboBoxAFMode->itemText(i);
   EXPECT_EQ(quality, (QStringList{"Normal", "Fine"}));  // RAW enables but is not listed
-  EXPECT_EQ(Probe(*dialog).FCameraRemoteSettings().value(QStringLiteral("Quality")),
-            (QList<int>{2, 3, 5}));
+  EXPECT_EQ(form().FCameraRemoteSettings().value(QStringLiteral("Quality")), (QList<int>{2, 3, 5}));
   EXPECT_EQ(af, (QStringList{"One-shot AF", "AI Servo AF", "AI Focus AF", "Manual focus"}));
   EXPECT_EQ(s.ComboBoxQuality->currentText(), QStringLiteral("Fine"));
   EXPECT_EQ(s.ComboBoxISO->currentText(), QStringLiteral("100"));
-  EXPECT_EQ(s.laImageMode->text(), Probe(*dialog).FImageMode());
-  EXPECT_FALSE(Probe(*dialog).FImageMode().isEmpty());
+  EXPECT_EQ(s.laImageMode->text(), form().FImageMode());
+  EXPECT_FALSE(form().FImageMode().isEmpty());
   // Selecting in code sends nothing: only a user's choice reaches the camera.
   sim.ClearJournal();
   dialog->UpdateComboValues(nullptr);
@@ -460,7 +459,7 @@ TEST_F(SettingsDialogRun, CancelTurnsTheLiveViewBackFromAnyStartingAngle) {
     }));
     EXPECT_EQ(settings().AngleTag(), start);
     EXPECT_EQ(state.delaySeconds, 0);
-    EXPECT_EQ(Probe(*dialog).Image1()->isHidden(), start != 0);  // upright: the unturned picture
+    EXPECT_EQ(form().Image1()->isHidden(), start != 0);  // upright: the unturned picture
     EXPECT_EQ(GetIntValue(QStringLiteral("Angle"), dialog->BuildSettingsString(), 0), start);
   }
 }
@@ -498,7 +497,7 @@ TEST_F(SettingsDialogRun, FailedProbeFromTheButtonIsShownAndTheDialogStays) {
   dialog->show();
   dialog->UpdateButtons();
   sim.SetFault("EdsGetPropertyDesc", -1, 0x81, 1, 0);
-  Probe(*dialog).btSettings()->click();  // the handler's guard shows what the probe raised
+  form().btSettings()->click();  // the handler's guard shows what the probe raised
   EXPECT_EQ(boxes.shown.size(), 1);
   EXPECT_TRUE(dialog->isVisible());
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
@@ -507,7 +506,7 @@ TEST_F(SettingsDialogRun, FailedProbeFromTheButtonIsShownAndTheDialogStays) {
   sim.ClearFaults();
   ModalDriver driver;
   driver.Then([this] { return Shown(); }, [this] { settings().btOK->click(); });
-  Probe(*dialog).btSettings()->click();
+  form().btSettings()->click();
   EXPECT_TRUE(dialog->Controller().Flags().probeDone);
   EXPECT_TRUE(state.settingsChanged);
 }
@@ -517,7 +516,7 @@ TEST_F(SettingsDialogRun, DisabledSettingsButtonKeepsTheDialogClosed) {
   state.canSettings = false;
   dialog->show();
   dialog->UpdateButtons();
-  ASSERT_FALSE(Probe(*dialog).btSettings()->isEnabled());
+  ASSERT_FALSE(form().btSettings()->isEnabled());
   EXPECT_FALSE(dialog->ShowSettings());
   EXPECT_FALSE(dialog->Controller().Flags().probeDone);
 }
