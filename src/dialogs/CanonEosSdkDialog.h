@@ -80,26 +80,18 @@ class TdlgCanonEosSDK : public QDialog {
 
   // --- Live view (CanonEosSdkLiveView.cpp) ---
   void CamRemoteViewfinderEvent(QBuffer& Jpegdata, ViewfinderPositionType& Metadata);
-  void CamRemoteViewfinderStopped();
-  void ShowFrame(const QImage& frame);
-  void paBordResize();
   void DoSetRotate(int ang);
 
   // --- Focus (CanonEosSdkFocus.cpp) ---
   void btFocusFarXMouseDown(QToolButton* Sender);
   void btFocusFarXMouseUp();
   void timFocusRepeatTimer();
-  void btFocusFarClick();
-  void btAutoFocusClick();
   void timAutoFocusDoneTimer();
 
   // --- Picture taking (CanonEosSdkRelease.cpp) ---
   void btRelClick();
   void DownloadPicture();  // closes with 1 once stored, else ends after the error
   void UpdateValueDelay(int del);
-  void timAutoTimer();
-  // The automatic release of the first frame: at once when shown, else on showing.
-  void QueueAutomaticRelease();
   bool ReleaseInProgress() const { return releaseInProgress_; }
   // How long a fired shutter blocks further releases while no picture arrives.
   static constexpr qint64 kPictureWaitMs = 30000;
@@ -117,33 +109,19 @@ class TdlgCanonEosSDK : public QDialog {
   // Closes the dialog as Cancel would, with text as the last-error text that
   // the capture command hands to the host (a capture bound that ran out).
   void CancelWithError(const QString& text);
-  // Unattended, nobody can retry or cancel: a failure that leaves the dialog
-  // waiting for a person ends it as CancelWithError with the last-error text.
-  // With a display the dialog stays open.
-  void EndAfterError();
-  // The dialog was closed by CancelWithError or EndAfterError.
+  // The dialog was closed by CancelWithError or by a failure while unattended.
   bool EndedByError() const { return endedByError_; }
-
-  // --- Handlers ---
-  void btCancelClick();
-  void btSettingsXClick();
-  void timSettingsTimer();
 
   // Wires the settings dialog's handlers to this dialog (after CreateSettingsDialog).
   void ConnectSettingsDialog();
 
   // Hides the button row and shortens the form by its height.
   void HideButtonRow();
-  // The heights of paButtons and beButtons while hidden (0 when shown).
-  int HiddenButtonRowHeight() const;
   // Sets the window's outer size (frame included), as stored window sizes are;
   // a value of 0 or less keeps that dimension; larger than the screen gives the screen.
   void SetOuterSize(int outerWidth, int outerHeight);
 
   CaptureSharedState& State() { return state_; }
-  QString PickText(const QString& english, const QString& swedish) const;
-  void Log(const QString& line) const;
-  void LogLabel(const QString& label) const;  // label + "nn:ss:zzz"
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -157,6 +135,28 @@ class TdlgCanonEosSDK : public QDialog {
   void done(int result) override;  // FormClose, then the modal result
 
  private:
+  // --- Steps and handlers only the dialog runs ---
+  void CamRemoteViewfinderStopped();
+  void ShowFrame(const QImage& frame);
+  void paBordResize();
+  void btFocusFarClick();
+  void btAutoFocusClick();
+  void timAutoTimer();
+  // The automatic release of the first frame: at once when shown, else on showing.
+  void QueueAutomaticRelease();
+  // Unattended, nobody can retry or cancel: a failure that leaves the dialog
+  // waiting for a person ends it as CancelWithError with the last-error text.
+  // With a display the dialog stays open.
+  void EndAfterError();
+  void btCancelClick();
+  void btSettingsXClick();
+  void timSettingsTimer();
+  // The heights of paButtons and beButtons while hidden (0 when shown).
+  int HiddenButtonRowHeight() const;
+  QString PickText(const QString& english, const QString& swedish) const;
+  void Log(const QString& line) const;
+  void LogLabel(const QString& label) const;  // label + "nn:ss:zzz"
+
   void BuildForm();
   bool OpenRemoteForCapture();  // remote mode, with its status text
   void BuildButtonRow();
