@@ -90,7 +90,6 @@ class TdlgCanonEosSDK : public QDialog {
 
   // --- Picture taking (CanonEosSdkRelease.cpp) ---
   void btRelClick();
-  void DownloadPicture();  // closes with 1 once stored, else ends after the error
   void UpdateValueDelay(int del);
   bool ReleaseInProgress() const { return releaseInProgress_; }
   // How long a fired shutter blocks further releases while no picture arrives.
@@ -144,6 +143,7 @@ class TdlgCanonEosSDK : public QDialog {
   void timAutoTimer();
   // The automatic release of the first frame: at once when shown, else on showing.
   void QueueAutomaticRelease();
+  void DownloadPicture();  // closes with 1 once stored, else ends after the error
   // Unattended, nobody can retry or cancel: a failure that leaves the dialog
   // waiting for a person ends it as CancelWithError with the last-error text.
   // With a display the dialog stays open.
