@@ -75,21 +75,12 @@ class TdlgCanonEosSDK : public QDialog {
   // The skin shown in place of the normal window (CaptureSkin.cpp).
   CaptureSkin& Skin() { return *skin_; }
   const CaptureSkin& Skin() const { return *skin_; }
-  // --- Opening for a capture, the buttons' state (CanonEosSdkConnect.cpp) ---
-  void UpdateButtons();
 
   // --- Live view (CanonEosSdkLiveView.cpp) ---
   void CamRemoteViewfinderEvent(QBuffer& Jpegdata, ViewfinderPositionType& Metadata);
   void DoSetRotate(int ang);
 
-  // --- Focus (CanonEosSdkFocus.cpp) ---
-  void btFocusFarXMouseDown(QToolButton* Sender);
-  void btFocusFarXMouseUp();
-  void timFocusRepeatTimer();
-  void timAutoFocusDoneTimer();
-
   // --- Picture taking (CanonEosSdkRelease.cpp) ---
-  void btRelClick();
   void UpdateValueDelay(int del);
   bool ReleaseInProgress() const { return releaseInProgress_; }
   // How long a fired shutter blocks further releases while no picture arrives.
@@ -99,10 +90,6 @@ class TdlgCanonEosSDK : public QDialog {
   QString BuildSettingsString();
   void ApplySettingsString(const QString& Settings);
   bool ShowSettings();
-  void GetCameraValues();
-  void UpdateComboValues(QComboBox* co);
-  void SetCameraValues(QComboBox* co);
-  QString GetComboValue(QComboBox* combo) const;
 
   // --- Ending on an error (CanonEosSdkDialog.cpp) ---
   // Closes the dialog as Cancel would, with text as the last-error text that
@@ -135,6 +122,19 @@ class TdlgCanonEosSDK : public QDialog {
 
  private:
   // --- Steps and handlers only the dialog runs ---
+  // The buttons' enabled state from the camera's flags (CanonEosSdkConnect.cpp).
+  void UpdateButtons();
+  // Focus (CanonEosSdkFocus.cpp).
+  void btFocusFarXMouseDown(QToolButton* Sender);
+  void btFocusFarXMouseUp();
+  void timFocusRepeatTimer();
+  void timAutoFocusDoneTimer();
+  void btRelClick();
+  // The combos and the camera's values (CanonEosSdkSettingsExchange.cpp).
+  void GetCameraValues();
+  void UpdateComboValues(QComboBox* co);
+  void SetCameraValues(QComboBox* co);
+  QString GetComboValue(QComboBox* combo) const;
   void CamRemoteViewfinderStopped();
   void ShowFrame(const QImage& frame);
   void paBordResize();

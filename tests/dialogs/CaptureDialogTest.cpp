@@ -67,7 +67,7 @@ TEST_F(CaptureDialogTest, ConnectOpenAndLiveViewSetStateButtonsAndLog) {
   EXPECT_TRUE(dialog->Controller().Flags().liveView);
   EXPECT_TRUE(state.viewfinderSupported);
   EXPECT_FALSE(dialog->Controller().Info().CameraModelName.isEmpty());
-  dialog->UpdateButtons();
+  form().UpdateButtons();
   EXPECT_TRUE(form().btRel()->isEnabled());
   EXPECT_FALSE(form().btSettings()->isEnabled());  // the host's permission
   EXPECT_TRUE(form().btFocusFar()->isEnabled());
@@ -76,7 +76,7 @@ TEST_F(CaptureDialogTest, ConnectOpenAndLiveViewSetStateButtonsAndLog) {
         "Remote process is opened"})
     EXPECT_TRUE(log.contains(QString::fromLatin1(line))) << line;
   state.canFocus = false;
-  dialog->UpdateButtons();
+  form().UpdateButtons();
   EXPECT_FALSE(form().btFocusFar()->isEnabled() || form().btFocusNear()->isEnabled() ||
                form().btAF()->isEnabled());
 }
@@ -84,10 +84,10 @@ TEST_F(CaptureDialogTest, ConnectOpenAndLiveViewSetStateButtonsAndLog) {
 TEST_F(CaptureDialogTest, HeldNearButtonGrowsStepsTenTenThenTriple) {
   OpenLiveView();
   sim.ClearJournal();
-  dialog->btFocusFarXMouseDown(form().btFocusNear());
+  form().btFocusFarXMouseDown(form().btFocusNear());
   ASSERT_TRUE(form().timFocusRepeat().isActive());
-  for (int tick = 0; tick < 24; ++tick) dialog->timFocusRepeatTimer();
-  dialog->btFocusFarXMouseUp();
+  for (int tick = 0; tick < 24; ++tick) form().timFocusRepeatTimer();
+  form().btFocusFarXMouseUp();
   EXPECT_FALSE(form().timFocusRepeat().isActive());
   QList<uint> expected;
   for (int i = 0; i < 25; ++i) expected << (i < 10 ? 0x1u : i < 20 ? 0x2u : 0x3u);
@@ -106,11 +106,11 @@ TEST_F(CaptureDialogTest, ShortFarClickEndsWithOneNearStep) {
 
 TEST_F(CaptureDialogTest, RepeatingFocusFailureStopsTheTimerAndReportsOnce) {
   OpenLiveView();
-  dialog->btFocusFarXMouseDown(form().btFocusFar());
+  form().btFocusFarXMouseDown(form().btFocusFar());
   ASSERT_TRUE(form().timFocusRepeat().isActive());
   ASSERT_TRUE(dialog->Controller().SwitchLiveView(false));  // live view lost while held
   const int before = boxes.shown.size();
-  dialog->timFocusRepeatTimer();
+  form().timFocusRepeatTimer();
   EXPECT_FALSE(form().timFocusRepeat().isActive());
   EXPECT_EQ(form().timFocusRepeatTag(), 0);
   EXPECT_EQ(boxes.shown.size(), before + 1);
@@ -145,11 +145,11 @@ TEST_F(CaptureDialogTest, The1000DIsNeverOfferedAutofocus) {
   dialog->Controller().Info().CameraModelName = QStringLiteral("cAnOn EoS 1000d");
   sim.ClearJournal();
   EXPECT_FALSE(dialog->Controller().StopAutoFocus(true));
-  dialog->btRelClick();
+  form().btRelClick();
   EXPECT_TRUE(
       sim.Calls(QStringLiteral("EdsSendCommand")).filter(QStringLiteral("0x00000102")).isEmpty());
   form().FCanAF() = false;
-  dialog->UpdateButtons();
+  form().UpdateButtons();
   EXPECT_FALSE(form().btAF()->isEnabled());
 }
 
@@ -186,7 +186,7 @@ TEST_F(CaptureDialogTest, CountdownShowsDigitsOverLiveViewBeepsAndThenReleases) 
                     .filter(QStringLiteral("0x00000000, 0)"))
                     .isEmpty());
   });
-  dialog->btRelClick();
+  form().btRelClick();
   vx::SetBeepHook({});
   EXPECT_EQ(shown, (QStringList{"beep 3", "beep 2", "beep 1"}));
   EXPECT_EQ(form().laDelay()->text(), QStringLiteral(" "));
@@ -202,7 +202,7 @@ TEST_F(NoCameraTest, NoCountdownWithoutDelay) {
     int beeps = 0;
     vx::SetBeepHook([&] { ++beeps; });
     state.delaySeconds = delay;
-    dialog->btRelClick();  // no countdown window: returns without any tick
+    form().btRelClick();  // no countdown window: returns without any tick
     vx::SetBeepHook({});
     EXPECT_EQ(beeps, 0) << delay;
     EXPECT_EQ(form().laDelay()->text(), QStringLiteral(" "));
@@ -280,7 +280,7 @@ TEST_F(CaptureDialogTest, ReleaseDownloadsIntoTheFileAndCloses) {
   }
   OpenLiveView();
   dialog->show();
-  dialog->btRelClick();
+  form().btRelClick();
   ASSERT_TRUE(WaitFor([&] { return dialog->result() == 1; }, 15000))
       << state.lastError.toStdString();
   QFile file(state.picturePath);
@@ -297,7 +297,7 @@ TEST_F(CaptureDialogTest, RefusedReleaseLeavesDialogOpenWithText) {
   sim.SetFault("EdsSendCommand", 0, 0x81, 1, 0);
   sim.SetFault("EdsSendCommand", 4, 0x81, 1, 0);
   dialog->show();
-  dialog->btRelClick();
+  form().btRelClick();
   EXPECT_TRUE(state.lastError.startsWith(QStringLiteral("Fjärrstyrning upphörde: ")))
       << state.lastError.toStdString();
   EXPECT_FALSE(dialog->Controller().Flags().active);  // remote mode closed
@@ -316,7 +316,7 @@ TEST_F(CaptureDialogTest, FailedDownloadKeepsTheOldFileAndTheDialogOpen) {
   OpenLiveView();
   sim.SetFault("EdsDownload", -1, 0x81, 1, 0);
   dialog->show();
-  dialog->btRelClick();
+  form().btRelClick();
   ASSERT_TRUE(WaitFor([&] { return !dialog->ReleaseInProgress(); }, 15000));
   EXPECT_FALSE(state.lastError.isEmpty());
   EXPECT_NE(dialog->result(), 1);
@@ -340,7 +340,7 @@ TEST_F(CaptureDialogTest, AutofocusRunEndsByItsTimerOnReleaseAndOnClosing) {
   OpenLiveView();
   form().FCanAF() = dialog->Controller().StopAutoFocus(true);
   dialog->show();
-  dialog->UpdateButtons();
+  form().UpdateButtons();
   ASSERT_TRUE(form().btAF()->isEnabled());
   const auto afCommands = [&] {
     QStringList out;
@@ -356,7 +356,7 @@ TEST_F(CaptureDialogTest, AutofocusRunEndsByItsTimerOnReleaseAndOnClosing) {
   EXPECT_TRUE(dialog->Controller().AutoFocusing());
   EXPECT_TRUE(form().timAutoFocusDone().isActive());
   EXPECT_EQ(form().timAutoFocusDone().interval(), 8000);
-  dialog->timAutoFocusDoneTimer();
+  form().timAutoFocusDoneTimer();
   EXPECT_FALSE(dialog->Controller().AutoFocusing() || form().timAutoFocusDone().isActive());
   EXPECT_EQ(afCommands(), (QStringList{"0x00000102, 1)", "0x00000102, 0)"}));
   // Closing during a run ends it first.
@@ -371,7 +371,7 @@ TEST_F(CaptureDialogTest, AutofocusRunEndsByItsTimerOnReleaseAndOnClosing) {
   dialog->show();
   sim.ClearJournal();
   form().btAF()->click();
-  dialog->btRelClick();
+  form().btRelClick();
   EXPECT_EQ(afCommands(), (QStringList{"0x00000102, 1)", "0x00000102, 0)", "0x00000000, 0)"}));
 }
 
@@ -388,18 +388,18 @@ TEST_F(ManualFocusCameraTest, ManualFocusModeDisablesAutofocus) {
   form().FCanAF() = dialog->Controller().StopAutoFocus(true);
   ASSERT_TRUE(form().FCanAF());
   // Before the probe the AF mode box is empty and disabled: it blocks nothing.
-  dialog->UpdateButtons();
+  form().UpdateButtons();
   ASSERT_FALSE(settings().ComboBoxAFMode->isEnabled());
   EXPECT_TRUE(form().btAF()->isEnabled());
   // After the probe the box shows the camera's manual focus.
   ASSERT_TRUE(dialog->Controller().OpenRemote(true));
-  dialog->UpdateComboValues(nullptr);
+  form().UpdateComboValues(nullptr);
   ASSERT_EQ(settings().ComboBoxAFMode->currentText(), QStringLiteral("Manual focus"));
   EXPECT_TRUE(form().btFocusFar()->isEnabled());
   EXPECT_FALSE(form().btAF()->isEnabled());
   for (const char* mode : {"One-shot AF", "AI Servo AF", "AI Focus AF"}) {
     settings().ComboBoxAFMode->setCurrentText(QString::fromLatin1(mode));
-    dialog->UpdateButtons();
+    form().UpdateButtons();
     EXPECT_TRUE(form().btAF()->isEnabled()) << mode;
   }
 }
@@ -433,15 +433,15 @@ TEST_F(CaptureDialogTest, SecondTriggerWhileWaitingForThePictureIsIgnoredForABou
         .filter(QStringLiteral("0x00000000, 0)"))
         .size();
   };
-  dialog->btRelClick();  // no events run: the picture cannot have arrived yet
+  form().btRelClick();  // no events run: the picture cannot have arrived yet
   ASSERT_TRUE(dialog->ReleaseInProgress());
   QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
   QCoreApplication::sendEvent(dialog.get(), &enter);
-  dialog->btRelClick();
+  form().btRelClick();
   EXPECT_EQ(shutters(), 1);
   // A camera that never reports the picture does not lock the release for good.
   fake.advance(vx::TdlgCanonEosSDK::kPictureWaitMs);
-  dialog->btRelClick();
+  form().btRelClick();
   EXPECT_EQ(shutters(), 2);
   EXPECT_TRUE(WaitFor([&] { return dialog->result() == 1; }, 15000))
       << state.lastError.toStdString();
@@ -485,12 +485,12 @@ TEST_F(CaptureDialogTest, PictureThatCannotBeStoredIsConsumedAndTheNextReleaseSt
     dialog->show();
     sim.ClearJournal();
     state.picturePath = refused;
-    dialog->btRelClick();
+    form().btRelClick();
     ASSERT_TRUE(WaitFor([&] { return !dialog->ReleaseInProgress(); }, 15000));
     ASSERT_FALSE(state.lastError.isEmpty());
     ASSERT_TRUE(dialog->isVisible());
     state.picturePath = good;
-    dialog->btRelClick();
+    form().btRelClick();
     ASSERT_TRUE(WaitFor([&] { return dialog->result() == 1; }, 15000))
         << state.lastError.toStdString();
     ExpectFirstConsumedAndSecondDownloaded(sim);
@@ -511,7 +511,7 @@ TEST_F(CaptureDialogTest, PictureReportedAfterRemoteModeClosedIsConsumed) {
   ASSERT_TRUE(dialog->Controller().CloseRemote());
   const QString nearly = QStringLiteral("Exception, nearly. mReleaseProcessActive");
   ASSERT_TRUE(WaitFor([&] { return boxes.Count(nearly) == 1; }, 15000));
-  dialog->btRelClick();  // opens remote mode again
+  form().btRelClick();  // opens remote mode again
   ASSERT_TRUE(WaitFor([&] { return dialog->result() == 1; }, 15000))
       << state.lastError.toStdString();
   ExpectFirstConsumedAndSecondDownloaded(sim);
@@ -524,7 +524,7 @@ TEST_F(CaptureDialogTest, ReleaseThatCannotOpenRemoteModeShowsFelAndItsText) {
   FakeClock fake;  // the component's retries pass at once
   vx::ScopedClock clock(fake);
   sim.SetFault("EdsSetPropertyData", 0x0B, 0x81, 1, 0);  // opening remote mode raises
-  dialog->btRelClick();
+  form().btRelClick();
   EXPECT_EQ(boxes.Count(QStringLiteral("fel")), 1);
   EXPECT_EQ(state.lastError,
             QStringLiteral("Misslyckades att öppna kameran när ta bild skulle utföras"));

@@ -39,7 +39,7 @@ TEST_F(CaptureScreenshotTest, CaptureDialogShowingLiveView) {
   form().FCanAF() = dialog->Controller().StopAutoFocus(true);  // as the capture command does
   dialog->setWindowTitle(QStringLiteral("Dodaz ovovuz IRU 2.04"));
   dialog->show();
-  dialog->UpdateButtons();
+  form().UpdateButtons();
   ASSERT_TRUE(WaitFor([&] { return form().FPreviewSizeSet(); }, 10000));
   // A few frames later the live view runs steadily.
   ASSERT_TRUE(
@@ -61,7 +61,7 @@ using SettingsScreenshotTest = SettingsFixture;
 TEST_F(SettingsScreenshotTest, SettingsDialogWithTheCamerasValues) {
   OpenRemote(false);
   dialog->show();
-  dialog->UpdateButtons();
+  form().UpdateButtons();
   QImage shot;
   ModalDriver driver;
   driver.Then([this] { return settings().isVisible(); },

@@ -41,7 +41,7 @@ TEST_F(SettingsExchange, AppliedStringIsHeldByTheCameraAndBuiltBack) {
   EXPECT_EQ(CameraProperty(kPropAv), 0x38u);          // 8.0
   EXPECT_EQ(CameraProperty(kPropQuality) >> 24, 2u);  // small
   // The combos show what the camera holds; the built string gives it back.
-  dialog->UpdateComboValues(nullptr);
+  form().UpdateComboValues(nullptr);
   const QString built = dialog->BuildSettingsString();
   for (const QString& entry : applied.split(u'\t'))
     EXPECT_TRUE(built.split(u'\t').contains(entry))
@@ -105,15 +105,15 @@ TEST_F(SettingsExchange, HintsHoldTheAfModeAndIsoThatWereSent) {
   const QString built = dialog->BuildSettingsString();
   EXPECT_EQ(GetValue(QStringLiteral("ISO"), built), QStringLiteral("400"));
   EXPECT_EQ(GetValue(QStringLiteral("AFMode"), built), QStringLiteral("AI Focus AF"));
-  EXPECT_EQ(dialog->GetComboValue(s.ComboBoxAFMode), QStringLiteral("AI Focus AF"));
+  EXPECT_EQ(form().GetComboValue(s.ComboBoxAFMode), QStringLiteral("AI Focus AF"));
   // What is not sent leaves the hints alone: the camera part once sent, or
   // texts that no table knows.
   dialog->ApplySettingsString(QStringLiteral("ISO=800\tAFMode=Manual focus"));
   state.settingsSent = false;
   dialog->ApplySettingsString(QStringLiteral("ISO=7\tAFMode=Sideways"));
   EXPECT_EQ(CameraProperty(kPropIso), 0x58u);
-  EXPECT_EQ(dialog->GetComboValue(s.ComboBoxISO), QStringLiteral("400"));
-  EXPECT_EQ(dialog->GetComboValue(s.ComboBoxAFMode), QStringLiteral("AI Focus AF"));
+  EXPECT_EQ(form().GetComboValue(s.ComboBoxISO), QStringLiteral("400"));
+  EXPECT_EQ(form().GetComboValue(s.ComboBoxAFMode), QStringLiteral("AI Focus AF"));
 }
 
 TEST_F(SettingsExchange, AngleOfTheStringRotatesTheLiveView) {
@@ -252,7 +252,7 @@ TEST_F(SettingsExchange, RawOnlyCameraGetsAnEmptyEnabledQualityCombo) {
   // No selection in the quality combo: the pair sends nothing for quality,
   // so the camera's quality is not written.
   sim.ClearJournal();
-  dialog->SetCameraValues(quality);
+  form().SetCameraValues(quality);
   EXPECT_TRUE(sim.Calls(QStringLiteral("EdsSetPropertyData")).filter("0x00000100").isEmpty());
   EXPECT_EQ(CameraProperty(kPropQuality), 0x00640F0Fu);
 }
@@ -269,13 +269,13 @@ TEST_F(SettingsExchange, CameraWithOneAfModeGetsAnEmptyDisabledCombo) {
   EXPECT_EQ(form().FCameraRemoteSettings().value(QStringLiteral("AFMode")), QList<int>{4});
   // Autofocus is then not blocked by the AF mode.
   form().FCanAF() = true;
-  dialog->UpdateButtons();
+  form().UpdateButtons();
   EXPECT_TRUE(form().btAF()->isEnabled());
 }
 
 TEST_F(SettingsExchange, CombosListTheSupportedValuesInCodeOrder) {
   OpenRemote(true);
-  dialog->UpdateComboValues(nullptr);
+  form().UpdateComboValues(nullptr);
   EXPECT_TRUE(dialog->Controller().Flags().probeDone);
   const vx::TdlgCanonEosSdkSettings& s = settings();
   QStringList quality, af;
@@ -290,14 +290,14 @@ TEST_F(SettingsExchange, CombosListTheSupportedValuesInCodeOrder) {
   EXPECT_FALSE(form().FImageMode().isEmpty());
   // Selecting in code sends nothing: only a user's choice reaches the camera.
   sim.ClearJournal();
-  dialog->UpdateComboValues(nullptr);
-  dialog->GetCameraValues();
+  form().UpdateComboValues(nullptr);
+  form().GetCameraValues();
   EXPECT_TRUE(sim.Calls(QStringLiteral("EdsSetPropertyData")).isEmpty());
 }
 
 TEST_F(SettingsExchange, ChoosingSizeSendsQualityAndSizeTogetherButNeverTheAfMode) {
   OpenRemote(true);
-  dialog->UpdateComboValues(nullptr);
+  form().UpdateComboValues(nullptr);
   sim.ClearJournal();
   ASSERT_TRUE(ChooseItem(settings().ComboBoxSize, QStringLiteral("Small")));
   EXPECT_EQ(CameraProperty(kPropQuality) >> 24, 2u);          // small
@@ -309,7 +309,7 @@ TEST_F(SettingsExchange, ChoosingSizeSendsQualityAndSizeTogetherButNeverTheAfMod
 
 TEST_F(SettingsExchange, AValueThatCannotBeSentIsShownOnceAndIsNoChange) {
   OpenRemote(true);
-  dialog->UpdateComboValues(nullptr);
+  form().UpdateComboValues(nullptr);
   // Remote mode ended under the open settings (a refused release closes it).
   ASSERT_TRUE(dialog->Controller().CloseRemote());
   const int before = boxes.shown.size();
@@ -495,7 +495,7 @@ TEST_F(SettingsDialogRun, FailedProbeInSettingsOnlyModeIsShownAndCloses) {
 TEST_F(SettingsDialogRun, FailedProbeFromTheButtonIsShownAndTheDialogStays) {
   OpenRemote(false);
   dialog->show();
-  dialog->UpdateButtons();
+  form().UpdateButtons();
   sim.SetFault("EdsGetPropertyDesc", -1, 0x81, 1, 0);
   form().btSettings()->click();  // the handler's guard shows what the probe raised
   EXPECT_EQ(boxes.shown.size(), 1);
@@ -515,7 +515,7 @@ TEST_F(SettingsDialogRun, DisabledSettingsButtonKeepsTheDialogClosed) {
   OpenRemote(false);
   state.canSettings = false;
   dialog->show();
-  dialog->UpdateButtons();
+  form().UpdateButtons();
   ASSERT_FALSE(form().btSettings()->isEnabled());
   EXPECT_FALSE(dialog->ShowSettings());
   EXPECT_FALSE(dialog->Controller().Flags().probeDone);
@@ -527,7 +527,7 @@ TEST_F(SettingsDialogRun, SettingsDialogIsPlacedBesideTheCaptureDialog) {
   // Room on its right, on the offscreen screen of 800 x 600.
   dialog->resize(300, 200);
   dialog->move(10, 10);
-  dialog->UpdateButtons();
+  form().UpdateButtons();
   QPoint placed;
   Run([&] {
     placed = settings().pos();

@@ -90,7 +90,7 @@ class SettingsRoad : public PluginStateTest {
                 vx::dlgCanonEosSdkSettings()->btOK->click();
               })
         .Then([] { return CaptureShown() && !SettingsShown(); },
-              [] { CaptureDialog()->btRelClick(); });
+              [] { Probe(*CaptureDialog()).btRelClick(); });
     return DispatchCommand(1, text);
   }
 
@@ -223,7 +223,7 @@ TEST_F(SettingsRoad, MirrorToggledAndCancelledIsReportedAndStored) {
               vx::dlgCanonEosSdkSettings()->btCancel->click();
             })
       .Then([] { return CaptureShown() && !SettingsShown(); },
-            [] { CaptureDialog()->btRelClick(); });
+            [] { Probe(*CaptureDialog()).btRelClick(); });
   text = "File=" + picture();
   ASSERT_EQ(DispatchCommand(1, text), 0) << text.toStdString();
   EXPECT_EQ(text, "Fil=" + picture() + "\tSettingsChanged=1\t");
