@@ -22,6 +22,7 @@ class QToolButton;
 
 namespace vx {
 
+class CaptureDialogProbe;
 class TRotateImage;
 class SkinClickLabel;
 class TdlgCanonEosSdkSettings;
@@ -41,6 +42,8 @@ struct CaptureOptions {
 // CaptureSkin. Modal result 1 = picture stored, 2 = closed.
 class TdlgCanonEosSDK : public QDialog {
   Q_OBJECT
+  friend class CaptureDialogProbe;  // tests/fixtures/CaptureDialogProbe.h
+
  public:
   static constexpr int kClientWidth = 624;
   static constexpr int kClientHeight = 470;
@@ -67,7 +70,110 @@ class TdlgCanonEosSDK : public QDialog {
   // Shows the dialog modally until it closes; true when a picture was stored.
   bool RunCapture();
 
-  // --- Components (owned by the form, in build order) ---
+  // The camera sequence and its flags, widget-free.
+  CaptureController& Controller() { return *camera_; }
+  // The skin shown in place of the normal window (CaptureSkin.cpp).
+  CaptureSkin& Skin() { return *skin_; }
+  const CaptureSkin& Skin() const { return *skin_; }
+
+  // --- Live view (CanonEosSdkLiveView.cpp) ---
+  void CamRemoteViewfinderEvent(QBuffer& Jpegdata, ViewfinderPositionType& Metadata);
+  void DoSetRotate(int ang);
+
+  // --- Picture taking (CanonEosSdkRelease.cpp) ---
+  void UpdateValueDelay(int del);
+  bool ReleaseInProgress() const { return releaseInProgress_; }
+  // How long a fired shutter blocks further releases while no picture arrives.
+  static constexpr qint64 kPictureWaitMs = 30000;
+
+  // --- Settings exchange (CanonEosSdkSettingsExchange.cpp) ---
+  QString BuildSettingsString();
+  void ApplySettingsString(const QString& Settings);
+  bool ShowSettings();
+
+  // --- Ending on an error (CanonEosSdkDialog.cpp) ---
+  // Closes the dialog as Cancel would, with text as the last-error text that
+  // the capture command hands to the host (a capture bound that ran out).
+  void CancelWithError(const QString& text);
+  // The dialog was closed by CancelWithError or by a failure while unattended.
+  bool EndedByError() const { return endedByError_; }
+
+  // Wires the settings dialog's handlers to this dialog (after CreateSettingsDialog).
+  void ConnectSettingsDialog();
+
+  // Hides the button row and shortens the form by its height.
+  void HideButtonRow();
+  // Sets the window's outer size (frame included), as stored window sizes are;
+  // a value of 0 or less keeps that dimension; larger than the screen gives the screen.
+  void SetOuterSize(int outerWidth, int outerHeight);
+
+  CaptureSharedState& State() { return state_; }
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  void moveEvent(QMoveEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+
+ public slots:
+  void reject() override;          // close, Escape: modal result 2
+  void done(int result) override;  // FormClose, then the modal result
+
+ private:
+  // --- Steps and handlers only the dialog runs ---
+  // The buttons' enabled state from the camera's flags (CanonEosSdkConnect.cpp).
+  void UpdateButtons();
+  // Focus (CanonEosSdkFocus.cpp).
+  void btFocusFarXMouseDown(QToolButton* Sender);
+  void btFocusFarXMouseUp();
+  void timFocusRepeatTimer();
+  void timAutoFocusDoneTimer();
+  void btRelClick();
+  // The combos and the camera's values (CanonEosSdkSettingsExchange.cpp).
+  void GetCameraValues();
+  void UpdateComboValues(QComboBox* co);
+  void SetCameraValues(QComboBox* co);
+  QString GetComboValue(QComboBox* combo) const;
+  void CamRemoteViewfinderStopped();
+  void ShowFrame(const QImage& frame);
+  void paBordResize();
+  void btFocusFarClick();
+  void btAutoFocusClick();
+  void timAutoTimer();
+  // The automatic release of the first frame: at once when shown, else on showing.
+  void QueueAutomaticRelease();
+  void DownloadPicture();  // closes with 1 once stored, else ends after the error
+  // Unattended, nobody can retry or cancel: a failure that leaves the dialog
+  // waiting for a person ends it as CancelWithError with the last-error text.
+  // With a display the dialog stays open.
+  void EndAfterError();
+  void btCancelClick();
+  void btSettingsXClick();
+  void timSettingsTimer();
+  // The heights of paButtons and beButtons while hidden (0 when shown).
+  int HiddenButtonRowHeight() const;
+  QString PickText(const QString& english, const QString& swedish) const;
+  void Log(const QString& line) const;
+  void LogLabel(const QString& label) const;  // label + "nn:ss:zzz"
+
+  void BuildForm();
+  bool OpenRemoteForCapture();  // remote mode, with its status text
+  void BuildButtonRow();
+  void BindCamera();
+  void LayoutForm();
+  void TakeFrameFromSize();
+  TdlgCanonEosSdkSettings* Settings() const;
+  bool RunSettingsDialog();
+  // Opens the camera for its lists of choices; false when it could not.
+  bool ProbeForSettings(TdlgCanonEosSdkSettings& settings);
+  void FillSettingsChoices(TdlgCanonEosSdkSettings& settings);
+  bool ExecSettingsDialog(TdlgCanonEosSdkSettings& settings);  // true: closed with OK
+  void BuildSkin();  // the click labels over a skin's buttons, and the skin
+
+  // Members keep the names of the published form: its components by their
+  // form names, its fields F-prefixed; the rest end in an underscore.
+  // --- The form's components (owned by the form, in build order) ---
   QFrame* paNoSkin = nullptr;
   ResizeFrame* paBord = nullptr;
   QFrame* paImx = nullptr;
@@ -102,108 +208,6 @@ class TdlgCanonEosSDK : public QDialog {
   int FAngle = 0;
   bool FMirror = false;
 
-  // The camera sequence and its flags, widget-free.
-  CaptureController& Controller() { return *camera_; }
-  // The skin shown in place of the normal window (CaptureSkin.cpp).
-  CaptureSkin& Skin() { return *skin_; }
-  const CaptureSkin& Skin() const { return *skin_; }
-  // --- Opening for a capture, the buttons' state (CanonEosSdkConnect.cpp) ---
-  void UpdateButtons();
-
-  // --- Live view (CanonEosSdkLiveView.cpp) ---
-  void CamRemoteViewfinderEvent(QBuffer& Jpegdata, ViewfinderPositionType& Metadata);
-  void CamRemoteViewfinderStopped();
-  void ShowFrame(const QImage& frame);
-  void paBordResize();
-  void DoSetRotate(int ang);
-
-  // --- Focus (CanonEosSdkFocus.cpp) ---
-  void btFocusFarXMouseDown(QToolButton* Sender);
-  void btFocusFarXMouseUp();
-  void timFocusRepeatTimer();
-  void btFocusFarClick();
-  void btAutoFocusClick();
-  void timAutoFocusDoneTimer();
-
-  // --- Picture taking (CanonEosSdkRelease.cpp) ---
-  void btRelClick();
-  void DownloadPicture();  // closes with 1 once stored, else ends after the error
-  void UpdateValueDelay(int del);
-  void timAutoTimer();
-  // The automatic release of the first frame: at once when shown, else on showing.
-  void QueueAutomaticRelease();
-  bool ReleaseInProgress() const { return releaseInProgress_; }
-  // How long a fired shutter blocks further releases while no picture arrives.
-  static constexpr qint64 kPictureWaitMs = 30000;
-
-  // --- Settings exchange (CanonEosSdkSettingsExchange.cpp) ---
-  QString BuildSettingsString();
-  void ApplySettingsString(const QString& Settings);
-  bool ShowSettings();
-  void GetCameraValues();
-  void UpdateComboValues(QComboBox* co);
-  void SetCameraValues(QComboBox* co);
-  QString GetComboValue(QComboBox* combo) const;
-
-  // --- Ending on an error (CanonEosSdkDialog.cpp) ---
-  // Closes the dialog as Cancel would, with text as the last-error text that
-  // the capture command hands to the host (a capture bound that ran out).
-  void CancelWithError(const QString& text);
-  // Unattended, nobody can retry or cancel: a failure that leaves the dialog
-  // waiting for a person ends it as CancelWithError with the last-error text.
-  // With a display the dialog stays open.
-  void EndAfterError();
-  // The dialog was closed by CancelWithError or EndAfterError.
-  bool EndedByError() const { return endedByError_; }
-
-  // --- Handlers ---
-  void btCancelClick();
-  void btSettingsXClick();
-  void timSettingsTimer();
-
-  // Wires the settings dialog's handlers to this dialog (after CreateSettingsDialog).
-  void ConnectSettingsDialog();
-
-  // Hides the button row and shortens the form by its height.
-  void HideButtonRow();
-  // The heights of paButtons and beButtons while hidden (0 when shown).
-  int HiddenButtonRowHeight() const;
-  // Sets the window's outer size (frame included), as stored window sizes are;
-  // a value of 0 or less keeps that dimension; larger than the screen gives the screen.
-  void SetOuterSize(int outerWidth, int outerHeight);
-
-  CaptureSharedState& State() { return state_; }
-  QString PickText(const QString& english, const QString& swedish) const;
-  void Log(const QString& line) const;
-  void LogLabel(const QString& label) const;  // label + "nn:ss:zzz"
-
- protected:
-  void showEvent(QShowEvent* event) override;
-  void closeEvent(QCloseEvent* event) override;
-  void moveEvent(QMoveEvent* event) override;
-  void keyPressEvent(QKeyEvent* event) override;
-  void resizeEvent(QResizeEvent* event) override;
-
- public slots:
-  void reject() override;          // close, Escape: modal result 2
-  void done(int result) override;  // FormClose, then the modal result
-
- private:
-  void BuildForm();
-  bool OpenRemoteForCapture();  // remote mode, with its status text
-  void BuildButtonRow();
-  void BindCamera();
-  void LayoutForm();
-  void TakeFrameFromSize();
-  TdlgCanonEosSdkSettings* Settings() const;
-  bool RunSettingsDialog();
-  // Opens the camera for its lists of choices; false when it could not.
-  bool ProbeForSettings(TdlgCanonEosSdkSettings& settings);
-  void FillSettingsChoices(TdlgCanonEosSdkSettings& settings);
-  bool ExecSettingsDialog(TdlgCanonEosSdkSettings& settings);  // true: closed with OK
-  void BuildSkin();  // the click labels over a skin's buttons, and the skin
-
-  // Form components only the form itself uses.
   QFrame* Panel3 = nullptr;
   QFrame* beButtons = nullptr;
   QWidget* ToolBar1 = nullptr;

@@ -33,6 +33,9 @@ class TdlgCanonEosSdkSettings : public QDialog {
 
   void SetActions(Actions actions) { actions_ = std::move(actions); }
   bool Changed() const { return changed_; }
+  void SetAfModeLookup(std::function<int(const QString&)> lookup) {
+    afModeCode_ = std::move(lookup);
+  }
 
   // The ten camera combos, in build order.
   QList<QComboBox*> CameraCombos() const;
@@ -100,11 +103,6 @@ class TdlgCanonEosSdkSettings : public QDialog {
   bool changed_ = false;
   // Looks up the AF mode code of a display text (0 when unknown).
   std::function<int(const QString&)> afModeCode_;
-
- public:
-  void SetAfModeLookup(std::function<int(const QString&)> lookup) {
-    afModeCode_ = std::move(lookup);
-  }
 };
 
 // The one instance (or nullptr) and its create/free routines.

@@ -67,28 +67,28 @@ TEST_F(CaptureDialogTest, ConnectOpenAndLiveViewSetStateButtonsAndLog) {
   EXPECT_TRUE(dialog->Controller().Flags().liveView);
   EXPECT_TRUE(state.viewfinderSupported);
   EXPECT_FALSE(dialog->Controller().Info().CameraModelName.isEmpty());
-  dialog->UpdateButtons();
-  EXPECT_TRUE(dialog->btRel->isEnabled());
-  EXPECT_FALSE(dialog->btSettings->isEnabled());  // the host's permission
-  EXPECT_TRUE(dialog->btFocusFar->isEnabled());
+  form().UpdateButtons();
+  EXPECT_TRUE(form().btRel()->isEnabled());
+  EXPECT_FALSE(form().btSettings()->isEnabled());  // the host's permission
+  EXPECT_TRUE(form().btFocusFar()->isEnabled());
   for (const char* line :
        {"Camera is connected", "Starts remote process and probes remote parameters",
         "Remote process is opened"})
     EXPECT_TRUE(log.contains(QString::fromLatin1(line))) << line;
   state.canFocus = false;
-  dialog->UpdateButtons();
-  EXPECT_FALSE(dialog->btFocusFar->isEnabled() || dialog->btFocusNear->isEnabled() ||
-               dialog->btAF->isEnabled());
+  form().UpdateButtons();
+  EXPECT_FALSE(form().btFocusFar()->isEnabled() || form().btFocusNear()->isEnabled() ||
+               form().btAF()->isEnabled());
 }
 
 TEST_F(CaptureDialogTest, HeldNearButtonGrowsStepsTenTenThenTriple) {
   OpenLiveView();
   sim.ClearJournal();
-  dialog->btFocusFarXMouseDown(dialog->btFocusNear);
-  ASSERT_TRUE(dialog->timFocusRepeat.isActive());
-  for (int tick = 0; tick < 24; ++tick) dialog->timFocusRepeatTimer();
-  dialog->btFocusFarXMouseUp();
-  EXPECT_FALSE(dialog->timFocusRepeat.isActive());
+  form().btFocusFarXMouseDown(form().btFocusNear());
+  ASSERT_TRUE(form().timFocusRepeat().isActive());
+  for (int tick = 0; tick < 24; ++tick) form().timFocusRepeatTimer();
+  form().btFocusFarXMouseUp();
+  EXPECT_FALSE(form().timFocusRepeat().isActive());
   QList<uint> expected;
   for (int i = 0; i < 25; ++i) expected << (i < 10 ? 0x1u : i < 20 ? 0x2u : 0x3u);
   EXPECT_EQ(LensSteps(sim), expected);
@@ -97,22 +97,22 @@ TEST_F(CaptureDialogTest, HeldNearButtonGrowsStepsTenTenThenTriple) {
 TEST_F(CaptureDialogTest, ShortFarClickEndsWithOneNearStep) {
   OpenLiveView();
   sim.ClearJournal();
-  dialog->btFocusFar->click();  // press, release, click
+  form().btFocusFar()->click();  // press, release, click
   EXPECT_EQ(LensSteps(sim), (QList<uint>{0x8001u, 0x1u}));
   sim.ClearJournal();
-  dialog->btFocusNear->click();
+  form().btFocusNear()->click();
   EXPECT_EQ(LensSteps(sim), (QList<uint>{0x1u}));
 }
 
 TEST_F(CaptureDialogTest, RepeatingFocusFailureStopsTheTimerAndReportsOnce) {
   OpenLiveView();
-  dialog->btFocusFarXMouseDown(dialog->btFocusFar);
-  ASSERT_TRUE(dialog->timFocusRepeat.isActive());
+  form().btFocusFarXMouseDown(form().btFocusFar());
+  ASSERT_TRUE(form().timFocusRepeat().isActive());
   ASSERT_TRUE(dialog->Controller().SwitchLiveView(false));  // live view lost while held
   const int before = boxes.shown.size();
-  dialog->timFocusRepeatTimer();
-  EXPECT_FALSE(dialog->timFocusRepeat.isActive());
-  EXPECT_EQ(dialog->timFocusRepeatTag, 0);
+  form().timFocusRepeatTimer();
+  EXPECT_FALSE(form().timFocusRepeat().isActive());
+  EXPECT_EQ(form().timFocusRepeatTag(), 0);
   EXPECT_EQ(boxes.shown.size(), before + 1);
 }
 
@@ -126,14 +126,14 @@ TEST_F(CaptureDialogTest, FocusButtonsAgainstAFailingCameraEndInTheExceptionHand
       [&](std::exception_ptr error) { handled << vx::exceptionMessage(error); });
   const auto restoreHandler = qScopeGuard([] { vx::setApplicationExceptionHandler(nullptr); });
   sim.SetFault("EdsSendCommand", 0x103, 0x81, 1, 0);
-  emit dialog->btFocusNear->pressed();
-  EXPECT_FALSE(dialog->timFocusRepeat.isActive());
-  emit dialog->btFocusNear->released();
+  emit form().btFocusNear()->pressed();
+  EXPECT_FALSE(form().timFocusRepeat().isActive());
+  emit form().btFocusNear()->released();
   ASSERT_EQ(handled.size(), 1);
   EXPECT_FALSE(handled[0].isEmpty());
-  dialog->btFocusFar->click();  // the press and the click's own step both fail
+  form().btFocusFar()->click();  // the press and the click's own step both fail
   EXPECT_EQ(handled.size(), 3);
-  EXPECT_FALSE(dialog->timFocusRepeat.isActive());
+  EXPECT_FALSE(form().timFocusRepeat().isActive());
 }
 
 TEST_F(CaptureDialogTest, The1000DIsNeverOfferedAutofocus) {
@@ -145,16 +145,16 @@ TEST_F(CaptureDialogTest, The1000DIsNeverOfferedAutofocus) {
   dialog->Controller().Info().CameraModelName = QStringLiteral("cAnOn EoS 1000d");
   sim.ClearJournal();
   EXPECT_FALSE(dialog->Controller().StopAutoFocus(true));
-  dialog->btRelClick();
+  form().btRelClick();
   EXPECT_TRUE(
       sim.Calls(QStringLiteral("EdsSendCommand")).filter(QStringLiteral("0x00000102")).isEmpty());
-  dialog->FCanAF = false;
-  dialog->UpdateButtons();
-  EXPECT_FALSE(dialog->btAF->isEnabled());
+  form().FCanAF() = false;
+  form().UpdateButtons();
+  EXPECT_FALSE(form().btAF()->isEnabled());
 }
 
 TEST_F(NoCameraTest, AutomaticReleaseHappensOnceOnTheFirstFrameOnceShown) {
-  dialog->FAuto = true;
+  form().FAuto() = true;
   const QByteArray jpeg = vx::encodeJpeg(BlockFrame(), 95);
   // A frame while the command still prepares the dialog: the release waits.
   Feed(*dialog, jpeg);
@@ -178,7 +178,7 @@ TEST_F(CaptureDialogTest, CountdownShowsDigitsOverLiveViewBeepsAndThenReleases) 
   dialog->show();
   sim.ClearJournal();
   QStringList shown;  // the digits over the picture, at each beep and each tick
-  vx::SetBeepHook([&] { shown << QStringLiteral("beep ") + dialog->laDelay->text(); });
+  vx::SetBeepHook([&] { shown << QStringLiteral("beep ") + form().laDelay()->text(); });
   state.delaySeconds = 3;
   TickNextCountdownByHand([&](vx::TdlgDelay&) {
     // The shutter has not fired while digits are still counting.
@@ -186,10 +186,10 @@ TEST_F(CaptureDialogTest, CountdownShowsDigitsOverLiveViewBeepsAndThenReleases) 
                     .filter(QStringLiteral("0x00000000, 0)"))
                     .isEmpty());
   });
-  dialog->btRelClick();
+  form().btRelClick();
   vx::SetBeepHook({});
   EXPECT_EQ(shown, (QStringList{"beep 3", "beep 2", "beep 1"}));
-  EXPECT_EQ(dialog->laDelay->text(), QStringLiteral(" "));
+  EXPECT_EQ(form().laDelay()->text(), QStringLiteral(" "));
   EXPECT_EQ(
       sim.Calls(QStringLiteral("EdsSendCommand")).filter(QStringLiteral("0x00000000, 0)")).size(),
       1);
@@ -202,19 +202,19 @@ TEST_F(NoCameraTest, NoCountdownWithoutDelay) {
     int beeps = 0;
     vx::SetBeepHook([&] { ++beeps; });
     state.delaySeconds = delay;
-    dialog->btRelClick();  // no countdown window: returns without any tick
+    form().btRelClick();  // no countdown window: returns without any tick
     vx::SetBeepHook({});
     EXPECT_EQ(beeps, 0) << delay;
-    EXPECT_EQ(dialog->laDelay->text(), QStringLiteral(" "));
+    EXPECT_EQ(form().laDelay()->text(), QStringLiteral(" "));
   }
 }
 
 TEST_F(NoCameraTest, UndecodableFrameChangesNothingAndIsReportedOnce) {
   Feed(*dialog, QByteArray("not a jpeg at all"));
   Feed(*dialog, QByteArray("\xFF\xD8\xFF\xE0 truncated", 14));
-  EXPECT_FALSE(dialog->FPreviewSizeSet);
-  EXPECT_TRUE(dialog->Image1->Picture().isNull());
-  EXPECT_FALSE(dialog->FVFFirstImageDone);
+  EXPECT_FALSE(form().FPreviewSizeSet());
+  EXPECT_TRUE(form().Image1()->Picture().isNull());
+  EXPECT_FALSE(form().FVFFirstImageDone());
   EXPECT_EQ(boxes.shown.size(), 1);
 }
 
@@ -234,9 +234,9 @@ TEST_F(NoCameraTest, FramesAreTurnedAndMirroredPixelByPixel) {
     dialog->DoSetRotate(c.angle);
     settings().ckMirror->setChecked(c.mirror);
     Feed(*dialog, jpeg);
-    vx::TRotateImage* shown = c.angle == 0 ? dialog->Image1 : dialog->ImageR;
+    vx::TRotateImage* shown = c.angle == 0 ? form().Image1() : form().ImageR();
     EXPECT_FALSE(shown->isHidden());
-    EXPECT_TRUE((c.angle == 0 ? dialog->ImageR : dialog->Image1)->isHidden());
+    EXPECT_TRUE((c.angle == 0 ? form().ImageR() : form().Image1())->isHidden());
     ExpectBlocks(shown->grab().toImage(), c.angle, c.lr, c.tb);
     // The control holds the frame as decoded, in the screen's format: the
     // mirror, the turn and the one scaling to the screen happen while painting.
@@ -247,15 +247,15 @@ TEST_F(NoCameraTest, FramesAreTurnedAndMirroredPixelByPixel) {
 
 TEST_F(NoCameraTest, PictureAreaFollowsFrameRatioAndRotation) {
   dialog->show();
-  const QSize bord = dialog->paBord->size();
-  EXPECT_NEAR(double(dialog->paImx->height()) / dialog->paImx->width(), 2.0 / 3, 0.01);
+  const QSize bord = form().paBord()->size();
+  EXPECT_NEAR(double(form().paImx()->height()) / form().paImx()->width(), 2.0 / 3, 0.01);
   Feed(*dialog, vx::encodeJpeg(BlockFrame(), 90));  // 40 x 20
-  ASSERT_TRUE(dialog->FPreviewSizeSet);
-  EXPECT_EQ(dialog->FPreviewW, 40);
-  EXPECT_EQ(dialog->FPreviewH, 20);
-  EXPECT_NEAR(double(dialog->paImx->height()) / dialog->paImx->width(), 0.5, 0.01);
+  ASSERT_TRUE(form().FPreviewSizeSet());
+  EXPECT_EQ(form().FPreviewW(), 40);
+  EXPECT_EQ(form().FPreviewH(), 20);
+  EXPECT_NEAR(double(form().paImx()->height()) / form().paImx()->width(), 0.5, 0.01);
   dialog->DoSetRotate(90);
-  const QRect portrait = dialog->paImx->geometry();
+  const QRect portrait = form().paImx()->geometry();
   EXPECT_GT(portrait.height(), portrait.width());
   EXPECT_EQ(portrait.height(), bord.height());
   EXPECT_LE(qAbs(portrait.left() * 2 + portrait.width() - bord.width()), 1);  // centred
@@ -263,11 +263,11 @@ TEST_F(NoCameraTest, PictureAreaFollowsFrameRatioAndRotation) {
   dialog->DoSetRotate(-90);  // rotating left from 0
   EXPECT_EQ(settings().AngleTag(), 270);
   dialog->DoSetRotate(180);
-  EXPECT_GT(dialog->paImx->width(), dialog->paImx->height());
+  EXPECT_GT(form().paImx()->width(), form().paImx()->height());
   dialog->DoSetRotate(720);
   EXPECT_EQ(settings().AngleTag(), 360);
-  EXPECT_FALSE(dialog->ImageR->isHidden());
-  EXPECT_GT(dialog->paImx->width(), dialog->paImx->height());
+  EXPECT_FALSE(form().ImageR()->isHidden());
+  EXPECT_GT(form().paImx()->width(), form().paImx()->height());
 }
 
 TEST_F(CaptureDialogTest, ReleaseDownloadsIntoTheFileAndCloses) {
@@ -280,7 +280,7 @@ TEST_F(CaptureDialogTest, ReleaseDownloadsIntoTheFileAndCloses) {
   }
   OpenLiveView();
   dialog->show();
-  dialog->btRelClick();
+  form().btRelClick();
   ASSERT_TRUE(WaitFor([&] { return dialog->result() == 1; }, 15000))
       << state.lastError.toStdString();
   QFile file(state.picturePath);
@@ -297,7 +297,7 @@ TEST_F(CaptureDialogTest, RefusedReleaseLeavesDialogOpenWithText) {
   sim.SetFault("EdsSendCommand", 0, 0x81, 1, 0);
   sim.SetFault("EdsSendCommand", 4, 0x81, 1, 0);
   dialog->show();
-  dialog->btRelClick();
+  form().btRelClick();
   EXPECT_TRUE(state.lastError.startsWith(QStringLiteral("Fjärrstyrning upphörde: ")))
       << state.lastError.toStdString();
   EXPECT_FALSE(dialog->Controller().Flags().active);  // remote mode closed
@@ -316,7 +316,7 @@ TEST_F(CaptureDialogTest, FailedDownloadKeepsTheOldFileAndTheDialogOpen) {
   OpenLiveView();
   sim.SetFault("EdsDownload", -1, 0x81, 1, 0);
   dialog->show();
-  dialog->btRelClick();
+  form().btRelClick();
   ASSERT_TRUE(WaitFor([&] { return !dialog->ReleaseInProgress(); }, 15000));
   EXPECT_FALSE(state.lastError.isEmpty());
   EXPECT_NE(dialog->result(), 1);
@@ -338,10 +338,10 @@ TEST_F(CaptureDialogTest, CameraWarningIsShownThroughTheMessageThread) {
 
 TEST_F(CaptureDialogTest, AutofocusRunEndsByItsTimerOnReleaseAndOnClosing) {
   OpenLiveView();
-  dialog->FCanAF = dialog->Controller().StopAutoFocus(true);
+  form().FCanAF() = dialog->Controller().StopAutoFocus(true);
   dialog->show();
-  dialog->UpdateButtons();
-  ASSERT_TRUE(dialog->btAF->isEnabled());
+  form().UpdateButtons();
+  ASSERT_TRUE(form().btAF()->isEnabled());
   const auto afCommands = [&] {
     QStringList out;
     for (const QString& line : sim.Calls(QStringLiteral("EdsSendCommand")))
@@ -352,17 +352,17 @@ TEST_F(CaptureDialogTest, AutofocusRunEndsByItsTimerOnReleaseAndOnClosing) {
   };
   // The run ends by itself: the 8-second timer stops it.
   sim.ClearJournal();
-  dialog->btAF->click();
+  form().btAF()->click();
   EXPECT_TRUE(dialog->Controller().AutoFocusing());
-  EXPECT_TRUE(dialog->timAutoFocusDone.isActive());
-  EXPECT_EQ(dialog->timAutoFocusDone.interval(), 8000);
-  dialog->timAutoFocusDoneTimer();
-  EXPECT_FALSE(dialog->Controller().AutoFocusing() || dialog->timAutoFocusDone.isActive());
+  EXPECT_TRUE(form().timAutoFocusDone().isActive());
+  EXPECT_EQ(form().timAutoFocusDone().interval(), 8000);
+  form().timAutoFocusDoneTimer();
+  EXPECT_FALSE(dialog->Controller().AutoFocusing() || form().timAutoFocusDone().isActive());
   EXPECT_EQ(afCommands(), (QStringList{"0x00000102, 1)", "0x00000102, 0)"}));
   // Closing during a run ends it first.
   sim.ClearJournal();
-  dialog->btAF->click();
-  dialog->btCancel->click();
+  form().btAF()->click();
+  form().btCancel()->click();
   EXPECT_EQ(dialog->result(), 2);
   EXPECT_FALSE(dialog->Controller().AutoFocusing());
   EXPECT_EQ(afCommands(), (QStringList{"0x00000102, 1)", "0x00000102, 0)"}));
@@ -370,8 +370,8 @@ TEST_F(CaptureDialogTest, AutofocusRunEndsByItsTimerOnReleaseAndOnClosing) {
   ASSERT_TRUE(dialog->Controller().SwitchLiveView(true));
   dialog->show();
   sim.ClearJournal();
-  dialog->btAF->click();
-  dialog->btRelClick();
+  form().btAF()->click();
+  form().btRelClick();
   EXPECT_EQ(afCommands(), (QStringList{"0x00000102, 1)", "0x00000102, 0)", "0x00000000, 0)"}));
 }
 
@@ -385,22 +385,22 @@ class ManualFocusCameraTest : public DialogFixture {
 
 TEST_F(ManualFocusCameraTest, ManualFocusModeDisablesAutofocus) {
   OpenLiveView();
-  dialog->FCanAF = dialog->Controller().StopAutoFocus(true);
-  ASSERT_TRUE(dialog->FCanAF);
+  form().FCanAF() = dialog->Controller().StopAutoFocus(true);
+  ASSERT_TRUE(form().FCanAF());
   // Before the probe the AF mode box is empty and disabled: it blocks nothing.
-  dialog->UpdateButtons();
+  form().UpdateButtons();
   ASSERT_FALSE(settings().ComboBoxAFMode->isEnabled());
-  EXPECT_TRUE(dialog->btAF->isEnabled());
+  EXPECT_TRUE(form().btAF()->isEnabled());
   // After the probe the box shows the camera's manual focus.
   ASSERT_TRUE(dialog->Controller().OpenRemote(true));
-  dialog->UpdateComboValues(nullptr);
+  form().UpdateComboValues(nullptr);
   ASSERT_EQ(settings().ComboBoxAFMode->currentText(), QStringLiteral("Manual focus"));
-  EXPECT_TRUE(dialog->btFocusFar->isEnabled());
-  EXPECT_FALSE(dialog->btAF->isEnabled());
+  EXPECT_TRUE(form().btFocusFar()->isEnabled());
+  EXPECT_FALSE(form().btAF()->isEnabled());
   for (const char* mode : {"One-shot AF", "AI Servo AF", "AI Focus AF"}) {
     settings().ComboBoxAFMode->setCurrentText(QString::fromLatin1(mode));
-    dialog->UpdateButtons();
-    EXPECT_TRUE(dialog->btAF->isEnabled()) << mode;
+    form().UpdateButtons();
+    EXPECT_TRUE(form().btAF()->isEnabled()) << mode;
   }
 }
 
@@ -411,7 +411,7 @@ TEST_F(NoCameraTest, MirroredFrameWithAWhiteCornerIsStillShownMirrored) {
     for (int x = 30; x < 40; ++x) frame.setPixel(x, y, qRgb(255, 255, 255));  // lands at (0, 0)
   settings().ckMirror->setChecked(true);
   Feed(*dialog, vx::encodeJpeg(frame, 100));
-  const QImage shown = dialog->Image1->grab().toImage();
+  const QImage shown = form().Image1()->grab().toImage();
   ASSERT_FALSE(shown.isNull());
   const auto at = [&](int x, int y) {  // frame coordinates on the stretched control
     return shown.pixel(x * shown.width() / 40, y * shown.height() / 20);
@@ -433,15 +433,15 @@ TEST_F(CaptureDialogTest, SecondTriggerWhileWaitingForThePictureIsIgnoredForABou
         .filter(QStringLiteral("0x00000000, 0)"))
         .size();
   };
-  dialog->btRelClick();  // no events run: the picture cannot have arrived yet
+  form().btRelClick();  // no events run: the picture cannot have arrived yet
   ASSERT_TRUE(dialog->ReleaseInProgress());
   QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
   QCoreApplication::sendEvent(dialog.get(), &enter);
-  dialog->btRelClick();
+  form().btRelClick();
   EXPECT_EQ(shutters(), 1);
   // A camera that never reports the picture does not lock the release for good.
   fake.advance(vx::TdlgCanonEosSDK::kPictureWaitMs);
-  dialog->btRelClick();
+  form().btRelClick();
   EXPECT_EQ(shutters(), 2);
   EXPECT_TRUE(WaitFor([&] { return dialog->result() == 1; }, 15000))
       << state.lastError.toStdString();
@@ -485,12 +485,12 @@ TEST_F(CaptureDialogTest, PictureThatCannotBeStoredIsConsumedAndTheNextReleaseSt
     dialog->show();
     sim.ClearJournal();
     state.picturePath = refused;
-    dialog->btRelClick();
+    form().btRelClick();
     ASSERT_TRUE(WaitFor([&] { return !dialog->ReleaseInProgress(); }, 15000));
     ASSERT_FALSE(state.lastError.isEmpty());
     ASSERT_TRUE(dialog->isVisible());
     state.picturePath = good;
-    dialog->btRelClick();
+    form().btRelClick();
     ASSERT_TRUE(WaitFor([&] { return dialog->result() == 1; }, 15000))
         << state.lastError.toStdString();
     ExpectFirstConsumedAndSecondDownloaded(sim);
@@ -511,7 +511,7 @@ TEST_F(CaptureDialogTest, PictureReportedAfterRemoteModeClosedIsConsumed) {
   ASSERT_TRUE(dialog->Controller().CloseRemote());
   const QString nearly = QStringLiteral("Exception, nearly. mReleaseProcessActive");
   ASSERT_TRUE(WaitFor([&] { return boxes.Count(nearly) == 1; }, 15000));
-  dialog->btRelClick();  // opens remote mode again
+  form().btRelClick();  // opens remote mode again
   ASSERT_TRUE(WaitFor([&] { return dialog->result() == 1; }, 15000))
       << state.lastError.toStdString();
   ExpectFirstConsumedAndSecondDownloaded(sim);
@@ -524,7 +524,7 @@ TEST_F(CaptureDialogTest, ReleaseThatCannotOpenRemoteModeShowsFelAndItsText) {
   FakeClock fake;  // the component's retries pass at once
   vx::ScopedClock clock(fake);
   sim.SetFault("EdsSetPropertyData", 0x0B, 0x81, 1, 0);  // opening remote mode raises
-  dialog->btRelClick();
+  form().btRelClick();
   EXPECT_EQ(boxes.Count(QStringLiteral("fel")), 1);
   EXPECT_EQ(state.lastError,
             QStringLiteral("Misslyckades att öppna kameran när ta bild skulle utföras"));

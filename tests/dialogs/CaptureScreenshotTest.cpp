@@ -36,11 +36,11 @@ using CaptureScreenshotTest = DialogFixture;
 
 TEST_F(CaptureScreenshotTest, CaptureDialogShowingLiveView) {
   OpenLiveView();
-  dialog->FCanAF = dialog->Controller().StopAutoFocus(true);  // as the capture command does
+  form().FCanAF() = dialog->Controller().StopAutoFocus(true);  // as the capture command does
   dialog->setWindowTitle(QStringLiteral("Dodaz ovovuz IRU 2.04"));
   dialog->show();
-  dialog->UpdateButtons();
-  ASSERT_TRUE(WaitFor([&] { return dialog->FPreviewSizeSet; }, 10000));
+  form().UpdateButtons();
+  ASSERT_TRUE(WaitFor([&] { return form().FPreviewSizeSet(); }, 10000));
   // A few frames later the live view runs steadily.
   ASSERT_TRUE(
       WaitFor([&] { return sim.Calls(QStringLiteral("EdsDownloadEvfImage")).size() >= 3; }, 10000));
@@ -49,10 +49,10 @@ TEST_F(CaptureScreenshotTest, CaptureDialogShowingLiveView) {
   ASSERT_EQ(shot.size(), dialog->size());
   // The stand-in's frame fills the picture area, at its 3:2 ratio; the cream
   // background shows nowhere inside it.
-  const QRect area(dialog->paIm->mapTo(dialog.get(), QPoint(0, 0)), dialog->paIm->size());
-  EXPECT_NEAR(double(dialog->paImx->width()) / dialog->paImx->height(), 1.5, 0.02);
-  EXPECT_GT(ShareUnlike(shot, area, dialog->paIm->palette().color(QPalette::Window)), 0.95);
-  EXPECT_TRUE(dialog->btRel->isEnabled() && dialog->btAF->isEnabled());
+  const QRect area(form().paIm()->mapTo(dialog.get(), QPoint(0, 0)), form().paIm()->size());
+  EXPECT_NEAR(double(form().paImx()->width()) / form().paImx()->height(), 1.5, 0.02);
+  EXPECT_GT(ShareUnlike(shot, area, form().paIm()->palette().color(QPalette::Window)), 0.95);
+  EXPECT_TRUE(form().btRel()->isEnabled() && form().btAF()->isEnabled());
   EXPECT_TRUE(shot.save(ScreenshotPath(QStringLiteral("capture-dialog.png"))));
 }
 
@@ -61,7 +61,7 @@ using SettingsScreenshotTest = SettingsFixture;
 TEST_F(SettingsScreenshotTest, SettingsDialogWithTheCamerasValues) {
   OpenRemote(false);
   dialog->show();
-  dialog->UpdateButtons();
+  form().UpdateButtons();
   QImage shot;
   ModalDriver driver;
   driver.Then([this] { return settings().isVisible(); },

@@ -9,6 +9,7 @@
 #include "dialogs/CanonEosSdkDialog.h"
 #include "dialogs/DialogSupport.h"
 #include "dialogs/uCanonEosSdkSettings.h"
+#include "fixtures/CaptureDialogProbe.h"
 #include "fixtures/PumpUntil.h"
 #include "fixtures/RecordingMessageBoxes.h"
 #include "fixtures/TestPaths.h"
@@ -71,6 +72,8 @@ class DialogFixture : public ::testing::Test {
         << dialog->State().lastError.toStdString();
   }
   vx::TdlgCanonEosSdkSettings& settings() { return *vx::dlgCanonEosSdkSettings(); }
+  // The dialog's widgets, timers and fields, as the tests see them.
+  vx::CaptureDialogProbe form() const { return vx::CaptureDialogProbe(*dialog); }
 
   QString scenario;  // set in a derived fixture's constructor
   vx::ScopedModuleFolder moduleFolder{moduleDir() + QStringLiteral("/")};

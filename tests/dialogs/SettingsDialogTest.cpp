@@ -65,7 +65,7 @@ TEST_F(SettingsDialog, ChoosingNoSkinRemovesTheSkinAndCountsAsAChange) {
   EXPECT_FALSE(s.Changed());
   ASSERT_TRUE(ChooseItem(s.cbSkin, QStringLiteral("(Ingenting)")));
   EXPECT_TRUE(dialog->Skin().Current().isEmpty());
-  EXPECT_TRUE(dialog->paSkin->isHidden());
+  EXPECT_TRUE(form().paSkin()->isHidden());
   EXPECT_TRUE(s.Changed());
 }
 
@@ -102,7 +102,7 @@ TEST_F(SettingsDialog, AfModeBoxAsShownFollowsTheCurrentValue) {
       "liveView": true, "properties": {"0x404": {"value": [3], "allowed": [0, 1, 2, 3]}}}]})"),
             0u);
   OpenRemote(true);
-  dialog->UpdateComboValues(nullptr);
+  form().UpdateComboValues(nullptr);
   vx::TdlgCanonEosSdkSettings& s = settings();
   ASSERT_EQ(s.ComboBoxAFMode->currentText(), QStringLiteral("Manual focus"));
   s.show();

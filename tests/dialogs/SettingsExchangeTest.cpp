@@ -38,20 +38,19 @@ TEST_F(SettingsExchange, AppliedStringIsHeldByTheCameraAndBuiltBack) {
   dialog->ApplySettingsString(applied);
   EXPECT_TRUE(state.settingsSent);
   // The camera itself holds the values (read past the plug-in).
-  EXPECT_EQ(CameraProperty(kPropWhiteBalance), 1u);  // daylight
+  EXPECT_EQ(CameraProperty(kPropWhiteBalance), 1u);   // daylight
   EXPECT_EQ(CameraProperty(kPropIso), 0x58u);         // 400
   EXPECT_EQ(CameraProperty(kPropAv), 0x38u);          // 8.0
   EXPECT_EQ(CameraProperty(kPropQuality) >> 24, 2u);  // small
   // The combos show what the camera holds; the built string gives it back.
-  dialog->UpdateComboValues(nullptr);
+  form().UpdateComboValues(nullptr);
   const QString built = dialog->BuildSettingsString();
   for (const QString& entry : applied.split(u'\t'))
-    EXPECT_TRUE(built.split(u'\t').contains(entry)) << entry.toStdString() << " in "
-                                                   << built.toStdString();
+    EXPECT_TRUE(built.split(u'\t').contains(entry))
+        << entry.toStdString() << " in " << built.toStdString();
   EXPECT_EQ(settings().ComboBoxWhiteBalance->currentText(), QStringLiteral("Daylight"));
-  EXPECT_EQ(Keys(built).mid(0, 10),
-            (QStringList{"Quality", "Size", "MeteringMode", "AFMode", "WB", "ColorSpace", "ISO",
-                         "AV", "TV", "ExpComp"}));
+  EXPECT_EQ(Keys(built).mid(0, 10), (QStringList{"Quality", "Size", "MeteringMode", "AFMode", "WB",
+                                                 "ColorSpace", "ISO", "AV", "TV", "ExpComp"}));
   for (const char* label : {"start - ", "start2 - ", "done - ", "done2 - "})
     EXPECT_EQ(log.filter(QStringLiteral("Set Camera Settings: ") + QLatin1String(label)).size(), 1)
         << label;
@@ -63,7 +62,7 @@ TEST_F(SettingsExchange, CameraPartIsSentOnceUntilTheFlagIsCleared) {
   ASSERT_EQ(CameraProperty(kPropWhiteBalance), 2u);
   dialog->ApplySettingsString(QStringLiteral("WB=Daylight\tDelay=4"));
   EXPECT_EQ(CameraProperty(kPropWhiteBalance), 2u);  // not sent again
-  EXPECT_EQ(state.delaySeconds, 4);                   // the dialog's part is applied
+  EXPECT_EQ(state.delaySeconds, 4);                  // the dialog's part is applied
   state.settingsSent = false;
   dialog->ApplySettingsString(QStringLiteral("WB=Daylight"));
   EXPECT_EQ(CameraProperty(kPropWhiteBalance), 1u);
@@ -108,15 +107,15 @@ TEST_F(SettingsExchange, HintsHoldTheAfModeAndIsoThatWereSent) {
   const QString built = dialog->BuildSettingsString();
   EXPECT_EQ(GetValue(QStringLiteral("ISO"), built), QStringLiteral("400"));
   EXPECT_EQ(GetValue(QStringLiteral("AFMode"), built), QStringLiteral("AI Focus AF"));
-  EXPECT_EQ(dialog->GetComboValue(s.ComboBoxAFMode), QStringLiteral("AI Focus AF"));
+  EXPECT_EQ(form().GetComboValue(s.ComboBoxAFMode), QStringLiteral("AI Focus AF"));
   // What is not sent leaves the hints alone: the camera part once sent, or
   // texts that no table knows.
   dialog->ApplySettingsString(QStringLiteral("ISO=800\tAFMode=Manual focus"));
   state.settingsSent = false;
   dialog->ApplySettingsString(QStringLiteral("ISO=7\tAFMode=Sideways"));
   EXPECT_EQ(CameraProperty(kPropIso), 0x58u);
-  EXPECT_EQ(dialog->GetComboValue(s.ComboBoxISO), QStringLiteral("400"));
-  EXPECT_EQ(dialog->GetComboValue(s.ComboBoxAFMode), QStringLiteral("AI Focus AF"));
+  EXPECT_EQ(form().GetComboValue(s.ComboBoxISO), QStringLiteral("400"));
+  EXPECT_EQ(form().GetComboValue(s.ComboBoxAFMode), QStringLiteral("AI Focus AF"));
 }
 
 TEST_F(SettingsExchange, AngleOfTheStringRotatesTheLiveView) {
@@ -179,7 +178,7 @@ TEST_F(SettingsExchange, HeightCountsTheHiddenButtonRowInSettingsOnlyAndAutomati
   for (int mode = 0; mode < 3; ++mode) {
     SCOPED_TRACE(mode);
     state.settingsOnly = mode == 1;
-    dialog->FAuto = mode == 2;
+    form().FAuto() = mode == 2;
     dialog->HideButtonRow();
     ASSERT_LT(dialog->frameGeometry().height(), before);
     const int reported = GetIntValue(QStringLiteral("Height"), dialog->BuildSettingsString(), -1);
@@ -231,7 +230,7 @@ TEST_F(SettingsExchange, SkinNamesThatAreNoPlainNamesShowTheNormalWindow) {
     SCOPED_TRACE(name.toStdString());
     dialog->ApplySettingsString(QStringLiteral("Skin=") + name + QStringLiteral("\tWidth=640"));
     EXPECT_TRUE(dialog->Skin().Current().isEmpty());
-    EXPECT_TRUE(dialog->paSkin->isHidden());
+    EXPECT_TRUE(form().paSkin()->isHidden());
     EXPECT_FALSE(HasKey(QStringLiteral("Skin"), dialog->BuildSettingsString()));
     EXPECT_EQ(dialog->frameGeometry().width(), 640);  // the normal window's size applies
   }
@@ -249,13 +248,13 @@ TEST_F(SettingsExchange, RawOnlyCameraGetsAnEmptyEnabledQualityCombo) {
   QComboBox* quality = settings().ComboBoxQuality;
   EXPECT_TRUE(quality->isEnabled());
   EXPECT_EQ(quality->count(), 0);
-  EXPECT_EQ(dialog->FCameraRemoteSettings.value(QStringLiteral("Quality")), QList<int>{5});
+  EXPECT_EQ(form().FCameraRemoteSettings().value(QStringLiteral("Quality")), QList<int>{5});
   EXPECT_EQ(GetValue(QStringLiteral("Quality"), dialog->BuildSettingsString()),
             QStringLiteral("RAW"));
   // No selection in the quality combo: the pair sends nothing for quality,
   // so the camera's quality is not written.
   sim.ClearJournal();
-  dialog->SetCameraValues(quality);
+  form().SetCameraValues(quality);
   EXPECT_TRUE(sim.Calls(QStringLiteral("EdsSetPropertyData")).filter("0x00000100").isEmpty());
   EXPECT_EQ(CameraProperty(kPropQuality), 0x00640F0Fu);
 }
@@ -269,42 +268,42 @@ TEST_F(SettingsExchange, CameraWithOneAfModeGetsAnEmptyDisabledCombo) {
   QComboBox* af = settings().ComboBoxAFMode;
   EXPECT_FALSE(af->isEnabled());
   EXPECT_EQ(af->count(), 0);
-  EXPECT_EQ(dialog->FCameraRemoteSettings.value(QStringLiteral("AFMode")), QList<int>{4});
+  EXPECT_EQ(form().FCameraRemoteSettings().value(QStringLiteral("AFMode")), QList<int>{4});
   // Autofocus is then not blocked by the AF mode.
-  dialog->FCanAF = true;
-  dialog->UpdateButtons();
-  EXPECT_TRUE(dialog->btAF->isEnabled());
+  form().FCanAF() = true;
+  form().UpdateButtons();
+  EXPECT_TRUE(form().btAF()->isEnabled());
 }
 
 TEST_F(SettingsExchange, CombosListTheSupportedValuesInCodeOrder) {
   OpenRemote(true);
-  dialog->UpdateComboValues(nullptr);
+  form().UpdateComboValues(nullptr);
   EXPECT_TRUE(dialog->Controller().Flags().probeDone);
   const vx::TdlgCanonEosSdkSettings& s = settings();
   QStringList quality, af;
   for (int i = 0; i < s.ComboBoxQuality->count(); ++i) quality << s.ComboBoxQuality->itemText(i);
   for (int i = 0; i < s.ComboBoxAFMode->count(); ++i) af << s.ComboBoxAFMode->itemText(i);
   EXPECT_EQ(quality, (QStringList{"Normal", "Fine"}));  // RAW enables but is not listed
-  EXPECT_EQ(dialog->FCameraRemoteSettings.value(QStringLiteral("Quality")), (QList<int>{2, 3, 5}));
+  EXPECT_EQ(form().FCameraRemoteSettings().value(QStringLiteral("Quality")), (QList<int>{2, 3, 5}));
   EXPECT_EQ(af, (QStringList{"One-shot AF", "AI Servo AF", "AI Focus AF", "Manual focus"}));
   EXPECT_EQ(s.ComboBoxQuality->currentText(), QStringLiteral("Fine"));
   EXPECT_EQ(s.ComboBoxISO->currentText(), QStringLiteral("100"));
-  EXPECT_EQ(s.laImageMode->text(), dialog->FImageMode);
-  EXPECT_FALSE(dialog->FImageMode.isEmpty());
+  EXPECT_EQ(s.laImageMode->text(), form().FImageMode());
+  EXPECT_FALSE(form().FImageMode().isEmpty());
   // Selecting in code sends nothing: only a user's choice reaches the camera.
   sim.ClearJournal();
-  dialog->UpdateComboValues(nullptr);
-  dialog->GetCameraValues();
+  form().UpdateComboValues(nullptr);
+  form().GetCameraValues();
   EXPECT_TRUE(sim.Calls(QStringLiteral("EdsSetPropertyData")).isEmpty());
 }
 
 TEST_F(SettingsExchange, ChoosingSizeSendsQualityAndSizeTogetherButNeverTheAfMode) {
   OpenRemote(true);
-  dialog->UpdateComboValues(nullptr);
+  form().UpdateComboValues(nullptr);
   sim.ClearJournal();
   ASSERT_TRUE(ChooseItem(settings().ComboBoxSize, QStringLiteral("Small")));
-  EXPECT_EQ(CameraProperty(kPropQuality) >> 24, 2u);           // small
-  EXPECT_EQ((CameraProperty(kPropQuality) >> 16) & 0xF, 3u);   // still fine
+  EXPECT_EQ(CameraProperty(kPropQuality) >> 24, 2u);          // small
+  EXPECT_EQ((CameraProperty(kPropQuality) >> 16) & 0xF, 3u);  // still fine
   ASSERT_TRUE(ChooseItem(settings().ComboBoxAFMode, QStringLiteral("AI Servo AF")));
   EXPECT_TRUE(sim.Calls(QStringLiteral("EdsSetPropertyData")).filter("0x00000404").isEmpty());
   EXPECT_TRUE(settings().Changed());
@@ -312,7 +311,7 @@ TEST_F(SettingsExchange, ChoosingSizeSendsQualityAndSizeTogetherButNeverTheAfMod
 
 TEST_F(SettingsExchange, AValueThatCannotBeSentIsShownOnceAndIsNoChange) {
   OpenRemote(true);
-  dialog->UpdateComboValues(nullptr);
+  form().UpdateComboValues(nullptr);
   // Remote mode ended under the open settings (a refused release closes it).
   ASSERT_TRUE(dialog->Controller().CloseRemote());
   const int before = boxes.shown.size();
@@ -433,8 +432,7 @@ TEST_F(SettingsDialogRun, MirrorChangeSurvivesCancel) {
     settings().btCancel->click();
   }));
   EXPECT_TRUE(settings().ckMirror->isChecked());
-  EXPECT_EQ(GetValue(QStringLiteral("Mirror"), dialog->BuildSettingsString()),
-            QStringLiteral("1"));
+  EXPECT_EQ(GetValue(QStringLiteral("Mirror"), dialog->BuildSettingsString()), QStringLiteral("1"));
   // A rotation is a change: Cancel turns it back.
   EXPECT_FALSE(Run([&] {
     settings().btRotRight->click();
@@ -463,7 +461,7 @@ TEST_F(SettingsDialogRun, CancelTurnsTheLiveViewBackFromAnyStartingAngle) {
     }));
     EXPECT_EQ(settings().AngleTag(), start);
     EXPECT_EQ(state.delaySeconds, 0);
-    EXPECT_EQ(dialog->Image1->isHidden(), start != 0);  // upright: the unturned picture
+    EXPECT_EQ(form().Image1()->isHidden(), start != 0);  // upright: the unturned picture
     EXPECT_EQ(GetIntValue(QStringLiteral("Angle"), dialog->BuildSettingsString(), 0), start);
   }
 }
@@ -499,9 +497,9 @@ TEST_F(SettingsDialogRun, FailedProbeInSettingsOnlyModeIsShownAndCloses) {
 TEST_F(SettingsDialogRun, FailedProbeFromTheButtonIsShownAndTheDialogStays) {
   OpenRemote(false);
   dialog->show();
-  dialog->UpdateButtons();
+  form().UpdateButtons();
   sim.SetFault("EdsGetPropertyDesc", -1, 0x81, 1, 0);
-  dialog->btSettings->click();  // the handler's guard shows what the probe raised
+  form().btSettings()->click();  // the handler's guard shows what the probe raised
   EXPECT_EQ(boxes.shown.size(), 1);
   EXPECT_TRUE(dialog->isVisible());
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
@@ -510,7 +508,7 @@ TEST_F(SettingsDialogRun, FailedProbeFromTheButtonIsShownAndTheDialogStays) {
   sim.ClearFaults();
   ModalDriver driver;
   driver.Then([this] { return Shown(); }, [this] { settings().btOK->click(); });
-  dialog->btSettings->click();
+  form().btSettings()->click();
   EXPECT_TRUE(dialog->Controller().Flags().probeDone);
   EXPECT_TRUE(state.settingsChanged);
 }
@@ -519,8 +517,8 @@ TEST_F(SettingsDialogRun, DisabledSettingsButtonKeepsTheDialogClosed) {
   OpenRemote(false);
   state.canSettings = false;
   dialog->show();
-  dialog->UpdateButtons();
-  ASSERT_FALSE(dialog->btSettings->isEnabled());
+  form().UpdateButtons();
+  ASSERT_FALSE(form().btSettings()->isEnabled());
   EXPECT_FALSE(dialog->ShowSettings());
   EXPECT_FALSE(dialog->Controller().Flags().probeDone);
 }
@@ -531,7 +529,7 @@ TEST_F(SettingsDialogRun, SettingsDialogIsPlacedBesideTheCaptureDialog) {
   // Room on its right, on the offscreen screen of 800 x 600.
   dialog->resize(300, 200);
   dialog->move(10, 10);
-  dialog->UpdateButtons();
+  form().UpdateButtons();
   QPoint placed;
   Run([&] {
     placed = settings().pos();

@@ -57,7 +57,7 @@ void ExpectLaidOutForTheFont(QWidget* dialog) {
 TEST_F(SettingsLayoutTest, TextsAndBoxesFitTheFontInUse) {
   OpenRemote(false);
   dialog->show();
-  dialog->UpdateButtons();
+  form().UpdateButtons();
   settings().cbSkin->addItem(QStringLiteral("A skin with a long name"));
   bool checked = false;
   ModalDriver driver;

@@ -4,8 +4,8 @@
 #include <QProcess>
 
 #include "SkinTestSupport.h"
-#include "plugin/HostProcess.h"
 #include "plugin/DispatchCommand.h"
+#include "plugin/HostProcess.h"
 #include "plugin/SdkFolder.h"
 #include "util/lumutils.h"
 
@@ -64,7 +64,7 @@ TEST(SkinCapture, AutomaticCaptureShowsTheSkinAtItsSize) {
     if (!dialog || !shownSize.isEmpty()) return;
     shownSize = dialog->size();
     skinShown = dialog->Skin().Shown();
-    for (QWidget* c : dialog->paSkin->ownedControls())
+    for (QWidget* c : Probe(*dialog).paSkin()->ownedControls())
       if (vx::controlRecord(c).contains(QStringLiteral("Info[DB]")))
         if (auto* label = qobject_cast<vx::TgaRotateLabel*>(c)) info = label->Caption();
   });

@@ -38,7 +38,7 @@ TEST_F(SkinDragTest, DecorationsDragTheWindowTheMaskAndPicturesDoNot) {
 
   for (QWidget* still :
        {dialog->Skin().Elements().conMask.data(), dialog->Skin().Elements().conVF.data(),
-        dialog->Skin().Elements().conSettings.data(), static_cast<QWidget*>(dialog->Image1)}) {
+        dialog->Skin().Elements().conSettings.data(), static_cast<QWidget*>(form().Image1())}) {
     Drag(still, 40, 40);
     EXPECT_EQ(dialog->pos(), QPoint(120, 85)) << vx::controlRecord(still).toStdString();
     EXPECT_FALSE(dialog->Skin().Dragging());
@@ -50,7 +50,7 @@ TEST_F(SkinDragTest, DecorationsDragTheWindowTheMaskAndPicturesDoNot) {
 
 TEST_F(SkinDragTest, TheNormalWindowsPanelsDoNotDrag) {
   dialog->move(100, 100);
-  Drag(dialog->paIm, 30, 30);
+  Drag(form().paIm(), 30, 30);
   EXPECT_EQ(dialog->pos(), QPoint(100, 100));
   // The form itself does.
   Drag(dialog.get(), 30, 30);
@@ -65,7 +65,7 @@ TEST_F(SkinCountdownTest, CountGoesToTheSkinsSpecialTextNotToTheDialogLabel) {
   vx::TgaRotateLabel* count = Label(QStringLiteral("!!special:"));
   vx::TgaRotateLabel* bound = Label(QStringLiteral("datDelay[DB]"));
   ASSERT_TRUE(count && bound);
-  dialog->laDelay->setText(QStringLiteral("untouched"));
+  form().laDelay()->setText(QStringLiteral("untouched"));
   dialog->UpdateValueDelay(3);
   EXPECT_EQ(count->Caption(), QStringLiteral("3"));
   EXPECT_EQ(bound->Caption(), QString());  // data texts are not refreshed
@@ -73,11 +73,11 @@ TEST_F(SkinCountdownTest, CountGoesToTheSkinsSpecialTextNotToTheDialogLabel) {
   EXPECT_EQ(count->Caption(), QStringLiteral("0"));
   dialog->UpdateValueDelay(-1);
   EXPECT_EQ(count->Caption(), QStringLiteral(" "));
-  EXPECT_EQ(dialog->laDelay->text(), QStringLiteral("untouched"));
+  EXPECT_EQ(form().laDelay()->text(), QStringLiteral("untouched"));
   // Without skin the dialog's own label shows it.
   dialog->Skin().Load(QString());
   dialog->UpdateValueDelay(2);
-  EXPECT_EQ(dialog->laDelay->text(), QStringLiteral("2"));
+  EXPECT_EQ(form().laDelay()->text(), QStringLiteral("2"));
 }
 
 TEST_F(SkinCountdownTest, ReleaseWithDelayCountsInTheSkinThenTakesThePicture) {
@@ -93,7 +93,7 @@ TEST_F(SkinCountdownTest, ReleaseWithDelayCountsInTheSkinThenTakesThePicture) {
   vx::SetBeepHook([&] { seenAtBeeps << count->Caption(); });
   int result = -1;
   QTimer::singleShot(0, dialog.get(), [&] {
-    QWidget* label = dialog->lumlabTakePicture;
+    QWidget* label = form().lumlabTakePicture();
     const QPoint at = label->rect().center();
     QMouseEvent press(QEvent::MouseButtonPress, at, label->mapToGlobal(at), Qt::LeftButton,
                       Qt::LeftButton, Qt::NoModifier);

@@ -9,18 +9,18 @@ namespace {
 using SkinLoadTest = SkinFixture;
 
 TEST_F(SkinLoadTest, SampleSkinsPlaceTheLiveViewClickAreasAndTexts) {
-  dialog->FSDKVersion = QStringLiteral("2.14.0.3");
+  dialog->SetSdkVersion(QStringLiteral("2.14.0.3"));
   for (const char* name : {"Slate", "Pebble"}) {
     SCOPED_TRACE(name);
     dialog->Skin().Load(QLatin1String(name));
     ASSERT_EQ(dialog->Skin().Current(), QLatin1String(name));
     EXPECT_TRUE(boxes.shown.isEmpty());
-    EXPECT_FALSE(dialog->paSkin->isHidden());
-    EXPECT_TRUE(dialog->paNoSkin->isHidden());
+    EXPECT_FALSE(form().paSkin()->isHidden());
+    EXPECT_TRUE(form().paNoSkin()->isHidden());
     ASSERT_TRUE(dialog->Skin().Elements().conMask && dialog->Skin().Elements().conVF);
     for (QWidget* image :
-         {static_cast<QWidget*>(dialog->Image1), static_cast<QWidget*>(dialog->ImageR)}) {
-      EXPECT_EQ(image->parentWidget(), dialog->paSkin);
+         {static_cast<QWidget*>(form().Image1()), static_cast<QWidget*>(form().ImageR())}) {
+      EXPECT_EQ(image->parentWidget(), form().paSkin());
       EXPECT_EQ(image->geometry(), dialog->Skin().Elements().conVF->geometry());
     }
     // Each click label lies over its normal picture; the other forms stay hidden.
@@ -30,12 +30,12 @@ TEST_F(SkinLoadTest, SampleSkinsPlaceTheLiveViewClickAreasAndTexts) {
       QWidget* down;
       QWidget* over;
     } areas[] = {
-        {dialog->lumlabTakePicture, dialog->Skin().Elements().conTakePicture,
+        {form().lumlabTakePicture(), dialog->Skin().Elements().conTakePicture,
          dialog->Skin().Elements().conTakePictureDown,
          dialog->Skin().Elements().conTakePictureOver},
-        {dialog->lumlabSettings, dialog->Skin().Elements().conSettings,
+        {form().lumlabSettings(), dialog->Skin().Elements().conSettings,
          dialog->Skin().Elements().conSettingsDown, dialog->Skin().Elements().conSettingsOver},
-        {dialog->lumlabCancel, dialog->Skin().Elements().conCancel,
+        {form().lumlabCancel(), dialog->Skin().Elements().conCancel,
          dialog->Skin().Elements().conCancelDown, dialog->Skin().Elements().conCancelOver},
     };
     for (const auto& a : areas) {
@@ -45,8 +45,8 @@ TEST_F(SkinLoadTest, SampleSkinsPlaceTheLiveViewClickAreasAndTexts) {
       EXPECT_TRUE(a.down->isHidden());
       EXPECT_TRUE(a.over->isHidden());
       // The label is above every skin control.
-      const QObjectList order = dialog->paSkin->children();
-      for (QWidget* c : dialog->paSkin->ownedControls())
+      const QObjectList order = form().paSkin()->children();
+      for (QWidget* c : form().paSkin()->ownedControls())
         EXPECT_LT(order.indexOf(c), order.indexOf(a.label));
     }
     // The texts bound to skin values show them.
@@ -57,7 +57,7 @@ TEST_F(SkinLoadTest, SampleSkinsPlaceTheLiveViewClickAreasAndTexts) {
     EXPECT_EQ(Label(QStringLiteral("datTakePicture[DB]"))->Caption(), QStringLiteral("Ta bild"));
     EXPECT_EQ(Label(QStringLiteral("datCancel[DB]"))->Caption(), QStringLiteral("Avbryt"));
     // The window is the skin's size, without frame, cut to the mask.
-    EXPECT_EQ(dialog->size(), dialog->paSkin->size());
+    EXPECT_EQ(dialog->size(), form().paSkin()->size());
     EXPECT_TRUE(dialog->windowFlags() & Qt::FramelessWindowHint);
     EXPECT_FALSE(dialog->mask().isEmpty());
   }
@@ -65,12 +65,12 @@ TEST_F(SkinLoadTest, SampleSkinsPlaceTheLiveViewClickAreasAndTexts) {
 
 TEST_F(SkinLoadTest, LiveViewLiesAbovePlaceholderAndBelowWhatWasBuiltAfterIt) {
   dialog->Skin().Load(QStringLiteral("Slate"));
-  const QObjectList order = dialog->paSkin->children();
-  const QList<QWidget*> owned = dialog->paSkin->ownedControls();
+  const QObjectList order = form().paSkin()->children();
+  const QList<QWidget*> owned = form().paSkin()->ownedControls();
   const qsizetype vf = owned.indexOf(dialog->Skin().Elements().conVF.data());
   ASSERT_GE(vf, 0);
   for (qsizetype i = 0; i < owned.size(); ++i) {
-    const bool below = order.indexOf(owned[i]) < order.indexOf(dialog->Image1);
+    const bool below = order.indexOf(owned[i]) < order.indexOf(form().Image1());
     EXPECT_EQ(below, i <= vf) << vx::controlRecord(owned[i]).toStdString();
   }
 }
@@ -83,7 +83,7 @@ TEST_F(SkinLoadTest, OnlyTheHoverPictureGivesTheClickAreaAndStaysHidden) {
   ASSERT_EQ(dialog->Skin().Current(), QStringLiteral("hover"));
   EXPECT_FALSE(dialog->Skin().Elements().conTakePicture);
   ASSERT_TRUE(dialog->Skin().Elements().conTakePictureOver);
-  EXPECT_EQ(dialog->lumlabTakePicture->geometry(), TestButtonBox(0));
+  EXPECT_EQ(form().lumlabTakePicture()->geometry(), TestButtonBox(0));
   EXPECT_TRUE(dialog->Skin().Elements().conTakePictureOver->isHidden());
   EXPECT_TRUE(boxes.shown.isEmpty());
 }
@@ -112,7 +112,7 @@ TEST_F(SkinLoadTest, MissingElementsShowTheirMessageAndFallBack) {
     SCOPED_TRACE(c.name);
     boxes.shown.clear();
     dialog->Skin().Load(QStringLiteral("Slate"));  // from a shown skin
-    ASSERT_FALSE(dialog->paSkin->isHidden());
+    ASSERT_FALSE(form().paSkin()->isHidden());
     Write(QLatin1String(c.name), c.skin);
     dialog->Skin().Load(QLatin1String(c.name));
     EXPECT_TRUE(NormalWindow());
@@ -159,7 +159,7 @@ TEST_F(SkinLoadTest, SecondFolderIsUsedWhenTheFirstHasNoSuchSkin) {
   Write(QStringLiteral("spare"), TestSkin(), root() + QStringLiteral("skin/"));
   dialog->Skin().Load(QStringLiteral("spare"));
   EXPECT_EQ(dialog->Skin().Current(), QStringLiteral("spare"));
-  EXPECT_FALSE(dialog->paSkin->isHidden());
+  EXPECT_FALSE(form().paSkin()->isHidden());
   dialog->Skin().Load(QStringLiteral("nowhere"));
   EXPECT_TRUE(NormalWindow());
   EXPECT_TRUE(boxes.shown.isEmpty());
@@ -221,35 +221,35 @@ TEST_F(SkinLoadTest, SkinNamesFindTheirFilesWithoutRegardToCase) {
   }
   dialog->Skin().Load(QStringLiteral("slate"));
   EXPECT_EQ(dialog->Skin().Current(), QStringLiteral("slate"));  // as the string stored it
-  EXPECT_FALSE(dialog->paSkin->isHidden());
+  EXPECT_FALSE(form().paSkin()->isHidden());
   EXPECT_TRUE(dialog->Skin().Elements().conMask && dialog->Skin().Elements().conVF);
   EXPECT_TRUE(boxes.shown.isEmpty());
 }
 
 TEST_F(SkinLoadTest, RebuildingKeepsTheFormsControlsOnThePanel) {
-  const QPointer<QWidget> image1 = dialog->Image1;
-  const QPointer<QWidget> label = dialog->lumlabCancel;
+  const QPointer<QWidget> image1 = form().Image1();
+  const QPointer<QWidget> label = form().lumlabCancel();
   dialog->Skin().Load(QStringLiteral("Slate"));
   const QPointer<QWidget> oldMask = dialog->Skin().Elements().conMask.data();
   dialog->Skin().Load(QStringLiteral("Pebble"));
   EXPECT_TRUE(oldMask.isNull());  // the previous skin's controls are freed
   EXPECT_TRUE(image1 && label);
-  EXPECT_EQ(label->parentWidget(), dialog->paSkin);
+  EXPECT_EQ(label->parentWidget(), form().paSkin());
   dialog->Skin().Load(QString());
   ASSERT_TRUE(image1);
   EXPECT_TRUE(NormalWindow());
-  EXPECT_FALSE(dialog->Image1->isHidden());  // angle 0
-  EXPECT_TRUE(dialog->ImageR->isHidden());
-  EXPECT_EQ(dialog->Image1->geometry(), dialog->paIm->rect());
+  EXPECT_FALSE(form().Image1()->isHidden());  // angle 0
+  EXPECT_TRUE(form().ImageR()->isHidden());
+  EXPECT_EQ(form().Image1()->geometry(), form().paIm()->rect());
 }
 
 TEST_F(SkinLoadTest, NormalWindowRestoresTheRotationOfTheLiveView) {
   dialog->DoSetRotate(90);
   dialog->Skin().Load(QStringLiteral("Slate"));
   dialog->Skin().Load(QString());
-  EXPECT_TRUE(dialog->Image1->isHidden());
-  EXPECT_FALSE(dialog->ImageR->isHidden());
-  EXPECT_EQ(dialog->ImageR->Angle(), 270);
+  EXPECT_TRUE(form().Image1()->isHidden());
+  EXPECT_FALSE(form().ImageR()->isHidden());
+  EXPECT_EQ(form().ImageR()->Angle(), 270);
 }
 
 // Changing the frame of a dialog in its modal loop must not end the loop.
@@ -272,13 +272,13 @@ TEST_F(SkinLoadTest, ClickLabelsRunTheButtonHandlers) {
   dialog->Skin().Load(QStringLiteral("Slate"));
   int result = -1;
   QTimer::singleShot(0, dialog.get(), [&] {
-    const QPoint at = dialog->lumlabCancel->rect().center();
-    QMouseEvent press(QEvent::MouseButtonPress, at, dialog->lumlabCancel->mapToGlobal(at),
+    const QPoint at = form().lumlabCancel()->rect().center();
+    QMouseEvent press(QEvent::MouseButtonPress, at, form().lumlabCancel()->mapToGlobal(at),
                       Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-    QMouseEvent release(QEvent::MouseButtonRelease, at, dialog->lumlabCancel->mapToGlobal(at),
+    QMouseEvent release(QEvent::MouseButtonRelease, at, form().lumlabCancel()->mapToGlobal(at),
                         Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(dialog->lumlabCancel, &press);
-    QCoreApplication::sendEvent(dialog->lumlabCancel, &release);
+    QCoreApplication::sendEvent(form().lumlabCancel(), &press);
+    QCoreApplication::sendEvent(form().lumlabCancel(), &release);
   });
   result = dialog->exec();
   EXPECT_EQ(result, 2);

@@ -72,7 +72,7 @@ TEST_F(SkinShapeTest, ShapedSampleSkinCutsTheCornersAway) {
   EXPECT_FALSE(shape.contains(QPoint(1, 1)));  // outside the rounded body
   EXPECT_FALSE(shape.contains(QPoint(dialog->width() - 2, dialog->height() - 2)));
   EXPECT_TRUE(shape.contains(dialog->Skin().Elements().conVF->geometry().center()));
-  EXPECT_TRUE(shape.contains(dialog->lumlabTakePicture->geometry().center()));
+  EXPECT_TRUE(shape.contains(form().lumlabTakePicture()->geometry().center()));
   dialog->Skin().Load(QStringLiteral("Slate"));
   EXPECT_TRUE(SameArea(dialog->Skin().Region(), QRegion(dialog->rect())));  // rectangular
 }
@@ -148,7 +148,7 @@ TEST_F(SkinShapeTest, TurningTurnsLabelsShapesAndPictures) {
 
 TEST_F(SkinShapeTest, LinesSwapDirectionOnAQuarterTurn) {
   dialog->Skin().Load(QStringLiteral("Slate"));
-  vx::TExShape line(dialog->paSkin);
+  vx::TExShape line(form().paSkin());
   line.setGeometry(10, 10, 40, 4);
   const struct {
     vx::ShapeType kind, quarter;

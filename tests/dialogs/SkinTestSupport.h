@@ -112,7 +112,7 @@ class SkinFixture : public DialogFixture {
   // The skin's built controls whose record contains the text.
   QList<QWidget*> Built(const QString& recordPart) const {
     QList<QWidget*> out;
-    for (QWidget* c : dialog->paSkin->ownedControls())
+    for (QWidget* c : form().paSkin()->ownedControls())
       if (vx::controlRecord(c).contains(recordPart)) out << c;
     return out;
   }
@@ -124,20 +124,20 @@ class SkinFixture : public DialogFixture {
   // Bounds of every built control and of the dialog's controls on the skin.
   QList<QRect> AllBounds() const {
     QList<QRect> out;
-    for (QWidget* c : dialog->paSkin->ownedControls()) out << c->geometry();
+    for (QWidget* c : form().paSkin()->ownedControls()) out << c->geometry();
     for (QWidget* c : ExtraControls()) out << c->geometry();
-    out << dialog->paSkin->geometry();
+    out << form().paSkin()->geometry();
     return out;
   }
   QList<QWidget*> ExtraControls() const {
-    return {dialog->Image1, dialog->ImageR, dialog->lumlabTakePicture, dialog->lumlabSettings,
-            dialog->lumlabCancel};
+    return {form().Image1(), form().ImageR(), form().lumlabTakePicture(), form().lumlabSettings(),
+            form().lumlabCancel()};
   }
 
   bool NormalWindow() const {
-    return dialog->paSkin->isHidden() && !dialog->paNoSkin->isHidden() &&
-           dialog->Skin().Current().isEmpty() && dialog->Image1->parentWidget() == dialog->paIm &&
-           dialog->ImageR->parentWidget() == dialog->paIm && dialog->mask().isEmpty();
+    return form().paSkin()->isHidden() && !form().paNoSkin()->isHidden() &&
+           dialog->Skin().Current().isEmpty() && form().Image1()->parentWidget() == form().paIm() &&
+           form().ImageR()->parentWidget() == form().paIm() && dialog->mask().isEmpty();
   }
 
   QTemporaryDir folder_;

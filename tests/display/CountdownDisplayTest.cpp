@@ -26,7 +26,7 @@ TEST_F(CountdownDisplayTest, TheWaitIsNeverMappedWhileTheDialogShowsTheDigits) {
     WaitFor([&] { return x.MappedTopLevels().size() > 1; }, 300);
     for (const XProbe::MappedWindow& w : x.MappedTopLevels())
       if (w.id != dialogWindow) others << w.geometry;
-    const QRect digits(dialog->laDelay->mapToGlobal(QPoint(0, 0)), dialog->laDelay->size());
+    const QRect digits(form().laDelay()->mapToGlobal(QPoint(0, 0)), form().laDelay()->size());
     greenPixels << CountNear(x.Grab(digits), qRgb(0, 128, 0));
   });
   vx::ShowCountdown(2, [this](int v) { dialog->UpdateValueDelay(v); });

@@ -81,8 +81,10 @@ TEST_F(CaptureRoad, EnterTakesThePictureWithTheButtonHidden) {
   ModalDriver driver;
   driver.Then(CaptureShown, [&] {
     vx::TdlgCanonEosSDK* d = ShownCaptureDialog();
-    hidden = d->btRel->isHidden() && d->btSettings->isHidden() && d->btFocusFar->isHidden() &&
-             d->btFocusNear->isHidden() && d->btAF->isHidden() && !d->btCancel->isHidden();
+    const vx::CaptureDialogProbe form(*d);
+    hidden = form.btRel()->isHidden() && form.btSettings()->isHidden() &&
+             form.btFocusFar()->isHidden() && form.btFocusNear()->isHidden() &&
+             form.btAF()->isHidden() && !form.btCancel()->isHidden();
     QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
     QCoreApplication::sendEvent(d, &enter);
   });
@@ -191,7 +193,7 @@ TEST_F(CaptureRoad, ClosedDialogReturnsTheFileNameAsRead) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text.toStdString());
     ModalDriver driver;
-    driver.Then(CaptureShown, [] { ShownCaptureDialog()->btCancel->click(); });
+    driver.Then(CaptureShown, [] { Probe(*ShownCaptureDialog()).btCancel()->click(); });
     QString text = c.text;
     EXPECT_EQ(Run(c.command, text), -1);
     EXPECT_EQ(text, c.back);
@@ -335,13 +337,13 @@ TEST_F(CaptureRoad, FailedDownloadKeepsTheHostsFileAndCancelReturnsItsName) {
   ModalDriver driver;
   driver.Then(CaptureShown, [this] {
     sim_.SetFault("EdsDownload", -1, 0x81, 1, 0);
-    ShownCaptureDialog()->btRel->click();
+    Probe(*ShownCaptureDialog()).btRel()->click();
   });
   // The dialog stays open after the failed download; then the user cancels.
   driver.Then([] { return CaptureShown() && !ShownCaptureDialog()->ReleaseInProgress(); },
               [&] {
                 shownError = pluginState().lastError;
-                ShownCaptureDialog()->btCancel->click();
+                Probe(*ShownCaptureDialog()).btCancel()->click();
               });
   QString text = QStringLiteral("File=") + picture();
   EXPECT_EQ(Run(1, text), -1);
@@ -367,7 +369,7 @@ TEST_F(CaptureRoad, CommandsArrivingWhileTheDialogIsShownAreRefused) {
     }
     // The shown dialog is untouched and still works.
     ASSERT_NE(ShownCaptureDialog(), nullptr);
-    ShownCaptureDialog()->btRel->click();
+    Probe(*ShownCaptureDialog()).btRel()->click();
   });
   QString text = QStringLiteral("File=") + picture();
   EXPECT_EQ(Run(1, text), 0);

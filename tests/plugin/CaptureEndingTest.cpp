@@ -102,7 +102,7 @@ TEST_F(CaptureRoad, CameraShutdownLeavesAnAttendedDialogOpen) {
   driver.Then([this] { return CaptureShown() && !sim_.Calls("->StateEvent").isEmpty(); },
               [] {
                 QTimer::singleShot(300, [] {
-                  if (auto* d = ShownCaptureDialog()) d->btCancel->click();
+                  if (auto* d = ShownCaptureDialog()) Probe(*d).btCancel()->click();
                 });
               });
   QString text = QStringLiteral("File=") + picture();
@@ -120,7 +120,7 @@ TEST_F(CaptureRoad, TimeoutClosesTheCaptureWithItsText) {
   EXPECT_FALSE(QFile::exists(picture()));
 
   ModalDriver driver;
-  driver.Then(CaptureShown, [] { ShownCaptureDialog()->btSettings->click(); });
+  driver.Then(CaptureShown, [] { Probe(*ShownCaptureDialog()).btSettings()->click(); });
   text = QStringLiteral("File=") + picture() + QStringLiteral("\tTimeout=1");
   QString translation =
       QStringLiteral("The capture timed out after %s seconds=Timed out after %s s");

@@ -12,6 +12,7 @@
 #include "dialogs/CanonEosSdkDialog.h"
 #include "dialogs/SettingsDriver.h"
 #include "dialogs/SimControl.h"
+#include "fixtures/CaptureDialogProbe.h"
 #include "platform/Folders.h"
 #include "plugin/DispatchCommand.h"
 

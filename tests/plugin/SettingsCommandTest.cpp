@@ -16,6 +16,7 @@
 #include "dialogs/SettingsDriver.h"
 #include "dialogs/SimControl.h"
 #include "dialogs/uCanonEosSdkSettings.h"
+#include "fixtures/CaptureDialogProbe.h"
 #include "platform/Folders.h"
 #include "plugin/CameraSettingsStore.h"
 #include "plugin/DispatchCommand.h"
@@ -83,7 +84,7 @@ class SettingsRoad : public PluginStateTest {
   // and presses OK, then takes the picture.
   int captureChangingWhiteBalance(QString& text, const QString& wb) {
     ModalDriver driver;
-    driver.Then(CaptureShown, [] { CaptureDialog()->btSettings->click(); })
+    driver.Then(CaptureShown, [] { Probe(*CaptureDialog()).btSettings()->click(); })
         .Then(SettingsShown,
               [&] {
                 wbBefore_ = CameraProperty(kPropWhiteBalance);
@@ -91,7 +92,7 @@ class SettingsRoad : public PluginStateTest {
                 vx::dlgCanonEosSdkSettings()->btOK->click();
               })
         .Then([] { return CaptureShown() && !SettingsShown(); },
-              [] { CaptureDialog()->btRelClick(); });
+              [] { Probe(*CaptureDialog()).btRelClick(); });
     return DispatchCommand(1, text);
   }
 
@@ -106,7 +107,7 @@ class SettingsRoad : public PluginStateTest {
 TEST_F(SettingsRoad, SettingsOnlyCommandReturnsAndStoresTheAcceptedString) {
   ModalDriver driver;
   driver.Then(SettingsShown, [] {
-    EXPECT_FALSE(CaptureDialog()->paButtons->isVisible());
+    EXPECT_FALSE(Probe(*CaptureDialog()).paButtons()->isVisible());
     EXPECT_TRUE(ChooseItem(vx::dlgCanonEosSdkSettings()->ComboBoxWhiteBalance, "Daylight"));
     vx::dlgCanonEosSdkSettings()->btOK->click();
   });
@@ -217,14 +218,14 @@ TEST_F(SettingsRoad, MirrorToggledAndCancelledIsReportedAndStored) {
   ASSERT_EQ(DispatchCommand(1, text), 0) << text.toStdString();  // settles the stored string
   ASSERT_FALSE(HasKey("Mirror", stored()));
   ModalDriver driver;
-  driver.Then(CaptureShown, [] { CaptureDialog()->btSettings->click(); })
+  driver.Then(CaptureShown, [] { Probe(*CaptureDialog()).btSettings()->click(); })
       .Then(SettingsShown,
             [] {
               vx::dlgCanonEosSdkSettings()->ckMirror->click();
               vx::dlgCanonEosSdkSettings()->btCancel->click();
             })
       .Then([] { return CaptureShown() && !SettingsShown(); },
-            [] { CaptureDialog()->btRelClick(); });
+            [] { Probe(*CaptureDialog()).btRelClick(); });
   text = "File=" + picture();
   ASSERT_EQ(DispatchCommand(1, text), 0) << text.toStdString();
   EXPECT_EQ(text, "Fil=" + picture() + "\tSettingsChanged=1\t");
@@ -244,7 +245,8 @@ QStringList hostCapture(const QString& configRoot, const QString& picture) {
   host.start(VX_HOST_PROGRAM, {"1", "File=" + picture + "\\tAuto=1", "3", ""});
   EXPECT_TRUE(host.waitForFinished(60000));
   EXPECT_EQ(host.exitCode(), 0) << host.readAllStandardError().toStdString();
-  QStringList lines = QString::fromUtf8(host.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+  QStringList lines =
+      QString::fromUtf8(host.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
   for (QString& line : lines) line.replace("\\t", "\t");
   return lines;
 }

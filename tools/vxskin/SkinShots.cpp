@@ -89,7 +89,7 @@ int main(int argc, char** argv) {
   {
     vx::TdlgCanonEosSDK dialog(state, {});
     dialog.ConnectSettingsDialog();
-    dialog.FSDKVersion = QStringLiteral("2.14.0.3");
+    dialog.SetSdkVersion(QStringLiteral("2.14.0.3"));
     dialog.Skin().Load(QStringLiteral("Slate"));
     dialog.UpdateValueDelay(3);
     if (dialog.Skin().Current().isEmpty() ||
