@@ -315,7 +315,9 @@ void TdlgCanonEosSDK::showEvent(QShowEvent* event) {
   UpdateButtons();
   if (autoReleasePending_) QueueAutomaticRelease();
   // Ended before it was shown (live view lost with its first frame): end now.
-  if (endedByError_) QMetaObject::invokeMethod(this, [this] { done(2); }, Qt::QueuedConnection);
+  if (endedByError_)
+    QMetaObject::invokeMethod(
+        this, [this] { done(2); }, Qt::QueuedConnection);
 }
 
 void TdlgCanonEosSDK::moveEvent(QMoveEvent* event) {

@@ -10,6 +10,7 @@ namespace {
 
 bool DriveValue(int step, RemoteViewFinderDriveLensType& value) {
   switch (step) {
+      // clang-format off
     case -1: value = RemoteViewFinderDriveLensNear1; return true;
     case -2: value = RemoteViewFinderDriveLensNear2; return true;
     case -3: value = RemoteViewFinderDriveLensNear3; return true;
@@ -17,6 +18,7 @@ bool DriveValue(int step, RemoteViewFinderDriveLensType& value) {
     case 2: value = RemoteViewFinderDriveLensFar2; return true;
     case 3: value = RemoteViewFinderDriveLensFar3; return true;
     default: return false;
+      // clang-format on
   }
 }
 

@@ -17,8 +17,8 @@
 #include "layout/LayoutData.h"
 #include "layout/LayoutImage.h"
 #include "layout/LayoutPanel.h"
-#include "platform/ui/AppObject.h"
 #include "platform/MessageBoxService.h"
+#include "platform/ui/AppObject.h"
 #include "util/lumutils.h"
 
 namespace vx {

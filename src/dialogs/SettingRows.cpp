@@ -13,6 +13,7 @@ std::vector<bool> Flags(const std::array<bool, N>& flags) {
 
 }  // namespace
 
+// clang-format off
 #define VX_SETTING_ROW(KEY, LAST, COMBO, FIELD, TYPE, TEXT, LOOKUP)                             \
   SettingRow {                                                                                 \
     QStringLiteral(KEY), LAST,                                                                 \
@@ -23,6 +24,7 @@ std::vector<bool> Flags(const std::array<bool, N>& flags) {
         [](int code) { return TEXT(TYPE(code)); },                                             \
         [](const QString& text) { return int(LOOKUP(text)); }                                  \
   }
+// clang-format on
 
 const std::vector<SettingRow>& SettingRows() {
   static const std::vector<SettingRow> rows = {

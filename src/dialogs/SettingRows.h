@@ -21,7 +21,7 @@ struct SettingRow {
   std::function<int(const RemoteReleaseParametersType&)> get;
   std::function<void(RemoteReleaseParametersType&, int)> set;
   std::function<std::vector<bool>(const RemoteReleaseAvailParametersType&)> supported;
-  std::function<QString(int)> text;            // "-" for 0
+  std::function<QString(int)> text;           // "-" for 0
   std::function<int(const QString&)> lookup;  // 0 when unknown
 };
 

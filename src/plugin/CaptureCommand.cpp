@@ -25,7 +25,6 @@ namespace vx {
 
 namespace {
 
-
 TdlgCanonEosSDK* gDialog = nullptr;  // dlgCanonEosSDK
 
 CaptureServices Services() {

@@ -19,8 +19,10 @@ inline void TickNextCountdownByHand(std::function<void(vx::TdlgDelay&)> between 
     auto* window = qobject_cast<vx::TdlgDelay*>(QApplication::activeModalWidget());
     if (!window) {
       // Events ran before the modal wait began: look again at the next turn.
-      if (attempts > 0) TickNextCountdownByHand(between, attempts - 1);
-      else ADD_FAILURE() << "no countdown began";
+      if (attempts > 0)
+        TickNextCountdownByHand(between, attempts - 1);
+      else
+        ADD_FAILURE() << "no countdown began";
       return;
     }
     EXPECT_TRUE(window->timDelay()->isActive());

@@ -51,8 +51,8 @@ inline void ExpectBlocks(const QImage& shown, int clockwise, bool mirrorLR, bool
       const QPoint px(int(at.x() * shown.width()), int(at.y() * shown.height()));
       const QRgb got = shown.pixel(px);
       EXPECT_TRUE(Near(got, BlockColour(bx, by)))
-          << "block " << bx << "," << by << " at " << px.x() << "," << px.y() << " got "
-          << std::hex << got << " want " << BlockColour(bx, by);
+          << "block " << bx << "," << by << " at " << px.x() << "," << px.y() << " got " << std::hex
+          << got << " want " << BlockColour(bx, by);
     }
 }
 

@@ -3,9 +3,9 @@
 #include <QImage>
 #include <QPainter>
 
+#include "DialogTestFrames.h"
 #include "dialogs/PictureArea.h"
 #include "dialogs/RotateImage.h"
-#include "DialogTestFrames.h"
 
 namespace vx {
 namespace {

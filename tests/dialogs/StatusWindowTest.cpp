@@ -42,8 +42,8 @@ TEST_F(StatusWindowTest, SetTextWithoutWindowCreatesItAndCloseTwiceIsHarmless) {
 
 TEST_F(StatusWindowTest, FormatSubstitutesLiterallyEvenWithHostileTranslation) {
   ShowStatus(QStringLiteral("x"), false);
-  SetStatusFormat(QStringLiteral("Startar fjärrstyrning av %s..."), {QStringLiteral("Canon EOS 5D")},
-                  true);
+  SetStatusFormat(QStringLiteral("Startar fjärrstyrning av %s..."),
+                  {QStringLiteral("Canon EOS 5D")}, true);
   EXPECT_EQ(dlgDispStatus()->Text(), QStringLiteral("Startar fjärrstyrning av Canon EOS 5D..."));
   // A translation with other specifiers must neither raise nor read arguments.
   SetStatusFormat(QStringLiteral("%d %n 100%% %s %s"), {QStringLiteral("M")}, true);

@@ -1,10 +1,10 @@
 #include "XProbe.h"
 
-#include <xcb/xcb.h>
-
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+
+#include <xcb/xcb.h>
 
 namespace vxtest {
 namespace {
