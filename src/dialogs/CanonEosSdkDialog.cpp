@@ -296,14 +296,6 @@ void TdlgCanonEosSDK::TakeFrameFromSize() {
   CentreOnScreen(this);
 }
 
-QString TdlgCanonEosSDK::PickText(const QString& english, const QString& swedish) const {
-  return services_.pickText ? services_.pickText(english, swedish) : swedish;
-}
-
-void TdlgCanonEosSDK::Log(const QString& line) const { writeDiagnosticLog(line); }
-
-void TdlgCanonEosSDK::LogLabel(const QString& label) const { Log(label + LogTime()); }
-
 TdlgCanonEosSdkSettings* TdlgCanonEosSDK::Settings() const { return dlgCanonEosSdkSettings(); }
 
 void TdlgCanonEosSDK::showEvent(QShowEvent* event) {

@@ -153,9 +153,11 @@ class TdlgCanonEosSDK : public QDialog {
   void timSettingsTimer();
   // The heights of paButtons and beButtons while hidden (0 when shown).
   int HiddenButtonRowHeight() const;
-  QString PickText(const QString& english, const QString& swedish) const;
-  void Log(const QString& line) const;
-  void LogLabel(const QString& label) const;  // label + "nn:ss:zzz"
+  QString PickText(const QString& english, const QString& swedish) const {
+    return services_.Pick(english, swedish);
+  }
+  static void Log(const QString& line) { writeDiagnosticLog(line); }
+  static void LogLabel(const QString& label) { writeDiagnosticLog(label + LogTime()); }
 
   void BuildForm();
   bool OpenRemoteForCapture();  // remote mode, with its status text

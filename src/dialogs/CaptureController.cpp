@@ -150,14 +150,6 @@ void CaptureController::QueueMessage(const MessageQueueElementType& message) {
   if (messageThread_) messageThread_->AddMessage(message);
 }
 
-QString CaptureController::PickText(const QString& english, const QString& swedish) const {
-  return services_.pickText ? services_.pickText(english, swedish) : swedish;
-}
-
-void CaptureController::Log(const QString& line) const { writeDiagnosticLog(line); }
-
-void CaptureController::LogLabel(const QString& label) const { Log(label + LogTime()); }
-
 bool CaptureController::StartAutoFocus() {
   autoFocusing_ = true;
   QCoreApplication::processEvents();

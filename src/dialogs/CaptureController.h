@@ -7,8 +7,12 @@
 #include "camera/CamRemote.h"
 #include "camera/MessageThread.h"
 #include "dialogs/CaptureEnvironment.h"
+#include "platform/DiagnosticLog.h"
 
 namespace vx {
+
+// "nn:ss:zzz" of the current time (minutes, seconds, milliseconds).
+QString LogTime();
 
 // Where the camera stands in the capture sequence.
 struct CameraFlags {
@@ -86,9 +90,11 @@ class CaptureController {
 
  private:
   void BindCamera();
-  QString PickText(const QString& english, const QString& swedish) const;
-  void Log(const QString& line) const;
-  void LogLabel(const QString& label) const;  // label + "nn:ss:zzz"
+  QString PickText(const QString& english, const QString& swedish) const {
+    return services_.Pick(english, swedish);
+  }
+  static void Log(const QString& line) { writeDiagnosticLog(line); }
+  static void LogLabel(const QString& label) { writeDiagnosticLog(label + LogTime()); }
   bool OpenRemoteForRelease();
 
   CaptureSharedState& state_;
@@ -104,8 +110,5 @@ class CaptureController {
   std::unique_ptr<TCamRemote> camRemote_;
   std::unique_ptr<TMessageThread> messageThread_;
 };
-
-// "nn:ss:zzz" of the current time (minutes, seconds, milliseconds).
-QString LogTime();
 
 }  // namespace vx

@@ -26,6 +26,11 @@ struct CaptureSharedState {
 struct CaptureServices {
   // The bilingual rule: the host's translation of the English text, else the Swedish.
   std::function<QString(const QString& english, const QString& swedish)> pickText;
+
+  // The text to show: the translator's choice, or the Swedish text without one.
+  QString Pick(const QString& english, const QString& swedish) const {
+    return pickText ? pickText(english, swedish) : swedish;
+  }
 };
 
 }  // namespace vx
