@@ -100,18 +100,18 @@ QString TdlgCanonEosSDK::BuildSettingsString() {
 }
 
 void TdlgCanonEosSDK::ApplySettingsString(const QString& Settings) {
-  Log(QStringLiteral("Set Camera Settings: start - ") + LogTime());
+  LogLabel(QStringLiteral("Set Camera Settings: start - "));
   if (!state_.settingsSent) {
     RemoteReleaseParametersType params{};
     params.DriveMode = RemoteFormatDriveModeType(1);
     for (const SettingRow& row : SettingRows())
       row.set(params, row.lookup(GetValue(row.key, Settings)));
-    Log(QStringLiteral("Set Camera Settings: start2 - ") + LogTime());
+    LogLabel(QStringLiteral("Set Camera Settings: start2 - "));
     camera_->Component().RemoteSetRemoteParams(params);
     state_.settingsSent = true;
     HoldSentInHints(params);
   }
-  Log(QStringLiteral("Set Camera Settings: done - ") + LogTime());
+  LogLabel(QStringLiteral("Set Camera Settings: done - "));
   if (state_.viewfinderSupported) {
     state_.afterMode = 0;
     try {
@@ -130,7 +130,7 @@ void TdlgCanonEosSDK::ApplySettingsString(const QString& Settings) {
     SetOuterSize(GetIntValue(QStringLiteral("Width"), Settings, 0),
                  GetIntValue(QStringLiteral("Height"), Settings, 0));
   }
-  Log(QStringLiteral("Set Camera Settings: done2 - ") + LogTime());
+  LogLabel(QStringLiteral("Set Camera Settings: done2 - "));
 }
 
 void TdlgCanonEosSDK::GetCameraValues() {
