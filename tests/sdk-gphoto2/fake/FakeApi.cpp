@@ -152,6 +152,10 @@ const char* gp_result_as_string(int result) {
   }
 }
 
+int gp_init_localedir(const char*) { return GP_OK; }
+
+int gp_log_add_func(GPLogLevel, GPLogFunc, void*) { return 1; }
+
 GPContext* gp_context_new(void) { return new _GPContext; }
 void gp_context_unref(GPContext* context) { delete context; }
 void gp_context_set_error_func(GPContext* context, GPContextErrorFunc func, void* data) {
