@@ -388,8 +388,10 @@ Reply Body::getDeviceInfoEx(const Request&) {
                                   eosevent::kOLCInfoChanged};
   std::vector<uint32_t> props;
   for (const Property& p : scenario_.properties) props.push_back(p.code);
+  // A third list follows whose meaning is unknown; the driver refuses the dataset when it is empty.
+  const std::vector<uint32_t> third = {0};
   ByteWriter w;
-  w.u32(0).u32Array(events).u32Array(props).u32Array(std::vector<uint32_t>{});
+  w.u32(0).u32Array(events).u32Array(props).u32Array(third);
   w.patchU32(0, static_cast<uint32_t>(w.size()));
   return withData(w.take());
 }
