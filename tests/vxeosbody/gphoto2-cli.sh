@@ -46,6 +46,25 @@ start_body() {
   [ -n "$port" ] || fail "body printed no listening line"
 }
 
+# Stops the body with SIGTERM; it must end within 10 s and exit 0 (a crash or
+# a sanitizer report at exit fails the case).
+stop_body() {
+  [ -n "$body_pid" ] || return 0
+  kill -TERM "$body_pid"
+  local status=0 pid=$body_pid
+  body_pid=""
+  for _ in $(seq 200); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.05
+  done
+  if kill -0 "$pid" 2>/dev/null; then
+    kill -KILL "$pid"
+    fail "the body did not stop on SIGTERM"
+  fi
+  wait "$pid" || status=$?
+  [ "$status" -eq 0 ] || fail "the body exited with $status: $(cat "$work/body.err")"
+}
+
 # gphoto2 against the body; a hang fails after 60 s.
 gp() {
   timeout 60 gphoto2 --camera "Canon EOS (WLAN)" --port "ptpip:127.0.0.1:$port:$port" "$@"
@@ -294,4 +313,5 @@ case_swedish() {
 fn="case_${case_name//-/_}"
 declare -F "$fn" >/dev/null || fail "no such case"
 "$fn"
+stop_body
 echo "ok [$case_name]"
