@@ -17,9 +17,12 @@ packages=(
 # The tests and benchmarks: GoogleTest and Google Benchmark, barcodes read
 # back, an independent metafile renderer, windows on a real X display, system
 # calls traced, the Debian package built and read, man pages rendered, the
-# links checked against the includes, the formatting checked.
+# links checked against the includes, the formatting checked; the real
+# libgphoto2 driver's Swedish texts and the locale data to compile sv_SE.UTF-8
+# (the gphoto2 client against the virtual EOS body).
 test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
+  libgphoto2-l10n locales
   zbar-tools dmtx-utils strace
   xvfb libxcb1-dev
   libwmf-bin fonts-urw-base35
