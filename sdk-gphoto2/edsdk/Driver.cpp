@@ -17,19 +17,18 @@ namespace {
 thread_local std::string lastMessage;
 thread_local std::string previousMessage;  // of the last call noted
 
-void onDriverError(GPContext*, const char* text, void*) {
-  if (!text) return;
+// Each text once: the driver logs what it tells the context, too.
+void noteMessage(const char* text) {
+  if (!text || lastMessage.find(text) != std::string::npos) return;
   if (!lastMessage.empty()) lastMessage += "; ";
   lastMessage += text;
 }
 
+void onDriverError(GPContext*, const char* text, void*) { noteMessage(text); }
+
 // The driver logs the PTP result of a failed operation, which its return
 // code no longer tells ("... (0xa102: ...)").
-void onDriverLog(GPLogLevel, const char*, const char* text, void*) {
-  if (!text) return;
-  if (!lastMessage.empty()) lastMessage += "; ";
-  lastMessage += text;
-}
+void onDriverLog(GPLogLevel, const char*, const char* text, void*) { noteMessage(text); }
 
 bool isIoFailure(int result) {
   return result == GP_ERROR_IO || result == GP_ERROR_IO_READ || result == GP_ERROR_IO_WRITE ||

@@ -3,13 +3,15 @@
 #include <dlfcn.h>
 #include <libintl.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <system_error>
+#include <vector>
 
 #include <gphoto2/gphoto2-abilities-list.h>
 
@@ -31,10 +33,12 @@ std::string ownFolder() {
   return "/nonexistent";
 }
 
+// The driver's line for its capture target in ~/.gphoto/settings.
+constexpr std::string_view kTargetKey = "ptp2=capturetarget=";
+
 struct SettingsSnapshot {
   fs::path file;
-  bool folderExisted = false;
-  std::optional<std::string> bytes;  // none: there was no file
+  std::optional<std::string> targetLine;  // none: the user had none
 };
 
 std::optional<SettingsSnapshot>& snapshot() {
@@ -42,11 +46,14 @@ std::optional<SettingsSnapshot>& snapshot() {
   return taken;
 }
 
-std::optional<std::string> readAll(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return std::nullopt;
-  return std::string(std::istreambuf_iterator<char>(in), {});
+std::vector<std::string> linesOf(const fs::path& file) {
+  std::vector<std::string> lines;
+  std::ifstream in(file);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
 }
+
+bool isTargetLine(const std::string& line) { return line.rfind(kTargetKey, 0) == 0; }
 
 }  // namespace
 
@@ -62,33 +69,29 @@ void rememberDriverSettings() {
   const char* home = std::getenv("HOME");
   if (!home || !*home) return;
   SettingsSnapshot taken;
-  const fs::path folder = fs::path(home) / ".gphoto";
-  taken.file = folder / "settings";
-  std::error_code ignored;
-  taken.folderExisted = fs::is_directory(folder, ignored);
-  taken.bytes = readAll(taken.file);
+  taken.file = fs::path(home) / ".gphoto" / "settings";
+  for (const std::string& line : linesOf(taken.file))
+    if (isTargetLine(line)) taken.targetLine = line;
   snapshot() = std::move(taken);
 }
 
 void restoreDriverSettings() {
   const auto& taken = snapshot();
-  if (!taken) return;
-  const fs::path folder = taken->file.parent_path();
-  std::error_code failed;
-  const bool folderMade = !taken->folderExisted && fs::exists(folder, failed);
-  if (readAll(taken->file) == taken->bytes && !folderMade) return;
-  if (taken->bytes) {
-    std::ofstream out(taken->file, std::ios::binary | std::ios::trunc);
-    out << *taken->bytes;
-    if (!out) failed = std::make_error_code(std::errc::io_error);
-  } else {
-    fs::remove(taken->file, failed);
-    // Only an empty folder goes: whatever else was put there stays.
-    std::error_code notEmpty;
-    if (!failed && folderMade) fs::remove(folder, notEmpty);
-  }
+  std::error_code missing;
+  if (!taken || !fs::exists(taken->file, missing)) return;
+  const std::vector<std::string> now = linesOf(taken->file);
+  std::vector<std::string> wanted;
+  for (const std::string& line : now)
+    if (!isTargetLine(line)) wanted.push_back(line);
+  if (taken->targetLine) wanted.push_back(*taken->targetLine);
+  std::vector<std::string> nowSorted = now, wantedSorted = wanted;
+  std::sort(nowSorted.begin(), nowSorted.end());
+  std::sort(wantedSorted.begin(), wantedSorted.end());
+  if (nowSorted == wantedSorted) return;
+  std::ofstream out(taken->file, std::ios::trunc);
+  for (const std::string& line : wanted) out << line << '\n';
   noteDriverCall("  (" + taken->file.string() +
-                 (failed ? " not restored: " + failed.message() : " restored") + ")");
+                 (out ? ": the capture target put back)" : ": not written back)"));
 }
 
 }  // namespace gp2

@@ -10,9 +10,11 @@ namespace gp2 {
 // folder that has none (the library's own), so every text stays untranslated.
 void keepDriverTextsEnglish();
 
-// Remembers ~/.gphoto/settings (or that there was none) the first time it is
-// called; restoreDriverSettings() writes that back after each change the driver
-// made to it. The driver keeps its copy in memory, so the session goes on.
+// Remembers the capture target line of ~/.gphoto/settings (or that there was
+// none) the first time it is called; restoreDriverSettings() puts that line
+// back after the driver wrote its own. The driver keeps its copy in memory, so
+// the session goes on with the target the library chose. Everything else the
+// driver stores there stays: the ptpip host GUID a Wi-Fi body is paired with.
 void rememberDriverSettings();
 void restoreDriverSettings();
 

@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "BrokenPipe.h"
 #include "Events.h"
 #include "Library.h"
 
@@ -39,6 +40,7 @@ void EventPump::wake() {
 bool EventPump::pollOnce(int waitMs) {
   bool more = false;
   {
+    BrokenPipeGuard quietPipe;
     std::lock_guard lock(lib().mutex);
     if (lib().initialized) more = pollSessions(waitMs);
   }
