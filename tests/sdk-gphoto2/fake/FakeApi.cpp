@@ -316,11 +316,14 @@ int gp_camera_set_single_config(Camera* camera, const char* name, CameraWidget* 
                     setting.text = widget->text;
                     setting.number = widget->number;
                     setting.real = widget->real;
+                    // Actions, not states: the driver reads them back as it always does.
                     if (setting.name == "eosremoterelease") {
-                      if (setting.text == "Press Full" || setting.text == "Immediate")
-                        takePicture(c);
-                      setting.text = "None";  // an action, not a state
+                      for (const char* full : {"Press Full", "Press 2", "Press 3", "Immediate"})
+                        if (setting.text == full) takePicture(c);
+                      setting.text = "None";
                     }
+                    if (setting.name == "eoszoom") setting.text = "0";
+                    if (setting.name == "eoszoomposition") setting.text = "0,0";
                     return GP_OK;
                   });
 }
