@@ -268,6 +268,7 @@ int gp_camera_init(Camera* camera, GPContext*) {
   auto c = cameraAt(camera->pl->model, camera->pl->port);
   if (!c || !c->present) return record("gp_camera_init", args, GP_ERROR_IO_USB_FIND);
   c->open = true;
+  c->changesPending = c->changesAtOpen;
   camera->pl->camera = c;
   return record("gp_camera_init", args, GP_OK);
 }
@@ -417,6 +418,12 @@ int gp_camera_wait_for_event(Camera* camera, int, CameraEventType* type, void** 
     return record("gp_camera_wait_for_event", "", *failure);
   if (!c || !c->open) return GP_ERROR_BAD_PARAMETERS;
   if (!c->present) return record("gp_camera_wait_for_event", "", GP_ERROR_IO);
+  if (c->changesPending > 0) {
+    --c->changesPending;
+    *type = GP_EVENT_UNKNOWN;
+    *data = strdup("PTP Property d103 changed");
+    return record("gp_camera_wait_for_event", "PTP Property d103 changed", GP_OK);
+  }
   if (c->events.empty()) return GP_OK;
   auto* path = static_cast<CameraFilePath*>(std::malloc(sizeof(CameraFilePath)));
   *path = c->events.front();
