@@ -203,5 +203,44 @@ TEST_F(Installed, ManPagesRenderAndCompletionsOfferTheCommands) {
   EXPECT_EQ(completion.out, "9 98 99\n--zoom\n") << completion.err.toStdString();
 }
 
+// The real-camera folder: its host, through the installed camera library on
+// libgphoto2, takes the picture of a virtual EOS body (vxeosbody of the build).
+TEST_F(Installed, RealCameraFolderTakesThePictureOfAVirtualBody) {
+  const QString camera = QStringLiteral(VX_INSTALL_CAMERA_MODULE_DIR);
+  for (const QString& file :
+       {camera + "/vxPlugin_CanonEOS.so", camera + "/vxhost", camera + "/iec16022.dll",
+        camera + "/Canon_EOS_SDK_redist/EDSDK.DLL", camera + "/Canon_EOS_SDK_redist/EdsImage.dll",
+        camera + "/Canon_EOS_SDK_Skin/Pebble.vxb"})
+    EXPECT_TRUE(QFileInfo(path(file)).isFile()) << file.toStdString();
+  ASSERT_TRUE(std::filesystem::is_symlink(QFile::encodeName(path("bin/vxhost-camera")).toStdString()));
+
+  QProcess body;
+  body.start(VX_EOSBODY, {"--port", "0", "--journal", work_.filePath("body.log")});
+  ASSERT_TRUE(body.waitForReadyRead(10000));
+  const QString listening = QString::fromUtf8(body.readAllStandardOutput()).trimmed();
+  const QString port = listening.section(':', -1);
+  ASSERT_TRUE(listening.startsWith("listening on 127.0.0.1:")) << listening.toStdString();
+  QProcessEnvironment env = userEnvironment();
+  env.insert("HOME", work_.path());
+  env.insert("EDSDK_GP2_CAMERA", "Canon EOS (WLAN)@ptpip:127.0.0.1:" + port + ":" + port);
+  env.insert("LD_DEBUG", "libs");
+  const QString picture = work_.filePath("pic.jpg");
+  const ProcessResult host = run(path("bin/vxhost-camera"), {"1", "File=" + picture + "\\tAuto=1"},
+                                 env, work_.path(), 120000);
+  body.terminate();
+  body.waitForFinished(10000);
+  ASSERT_EQ(host.exitCode, 0) << host.out.toStdString() << host.err.right(2000).toStdString();
+  EXPECT_TRUE(host.out.startsWith("0\tFil=" + picture)) << host.out.toStdString();
+  QFile file(picture);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(file.readAll().startsWith("\xFF\xD8"));
+  const QString module = QFileInfo(path(camera)).canonicalFilePath();
+  const QStringList loaded = loadedFiles(host.err);
+  EXPECT_TRUE(loaded.contains(module + "/Canon_EOS_SDK_redist/EDSDK.DLL"))
+      << loaded.join('\n').toStdString();
+  for (const QString& file : loaded)
+    EXPECT_FALSE(file.startsWith(VX_BUILD_DIR)) << file.toStdString();
+}
+
 }  // namespace
 }  // namespace installtest

@@ -21,7 +21,7 @@ TEST(DebianPackage, HoldsTheProductAndDependsOnTheLibrariesItLinks) {
       run(VX_CPACK_COMMAND,
           {"-G", "DEB", "--config", VX_BUILD_DIR "/CPackConfig.cmake", "-B", out.path()});
   ASSERT_EQ(cpack.exitCode, 0) << cpack.out.toStdString() << cpack.err.toStdString();
-  const QStringList debs = QDir(out.path()).entryList({"*.deb"}, QDir::Files);
+  const QStringList debs = QDir(out.path()).entryList({VX_PACKAGE_NAME "_*.deb"}, QDir::Files);
   ASSERT_EQ(debs.size(), 1) << cpack.out.toStdString();
   const QString deb = out.filePath(debs.first());
 
@@ -57,6 +57,32 @@ TEST(DebianPackage, HoldsTheProductAndDependsOnTheLibrariesItLinks) {
   const QString depends = field(deb, "Depends");
   for (const char* library :
        {"libc6", "libqt6core6", "libqt6widgets6", "libzint", "libjpeg62-turbo"})
+    EXPECT_TRUE(depends.contains(library)) << library << " in " << depends.toStdString();
+}
+
+// The real-camera module folder is a package of its own with the libraries its
+// camera library links (libgphoto2, LibRaw, libtiff) as dependencies.
+TEST(DebianPackage, RealCameraFolderIsAPackageThatDependsOnLibgphoto2AndLibRaw) {
+  QTemporaryDir out;
+  ASSERT_TRUE(out.isValid());
+  const ProcessResult cpack =
+      run(VX_CPACK_COMMAND,
+          {"-G", "DEB", "--config", VX_BUILD_DIR "/CPackConfig.cmake", "-B", out.path()});
+  ASSERT_EQ(cpack.exitCode, 0) << cpack.out.toStdString() << cpack.err.toStdString();
+  const QStringList debs =
+      QDir(out.path()).entryList({VX_CAMERA_PACKAGE_NAME "_*.deb"}, QDir::Files);
+  ASSERT_EQ(debs.size(), 1) << cpack.out.toStdString();
+  const QString deb = out.filePath(debs.first());
+  const QString contents = run("dpkg-deb", {"-c", deb}).out;
+  const QString module = "./usr/" VX_INSTALL_CAMERA_MODULE_DIR "/";
+  for (const QString& entry :
+       {module + "vxPlugin_CanonEOS.so", module + "vxhost", module + "Canon_EOS_SDK_redist/EDSDK.DLL",
+        module + "Canon_EOS_SDK_redist/EdsImage.dll", QString("./usr/bin/vxhost-camera")})
+    EXPECT_TRUE(contents.contains(entry + " ") || contents.contains(entry + "\n"))
+        << entry.toStdString() << "\n" << contents.toStdString();
+  EXPECT_EQ(field(deb, "Package"), VX_CAMERA_PACKAGE_NAME);
+  const QString depends = field(deb, "Depends");
+  for (const char* library : {"libgphoto2-6", "libraw", "libtiff", "libqt6widgets6"})
     EXPECT_TRUE(depends.contains(library)) << library << " in " << depends.toStdString();
 }
 
