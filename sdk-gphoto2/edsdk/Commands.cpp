@@ -53,7 +53,8 @@ EdsError remoteRelease(Device& device, const char* state) {
 
 EdsError pressShutter(Device& device, int32_t param) {
   if (param == 0) {
-    const char* release = !device.fullPressed && device.halfPressed ? "Release Half" : "Release Full";
+    const char* release =
+        !device.fullPressed && device.halfPressed ? "Release Half" : "Release Full";
     const EdsError r = remoteRelease(device, release);
     if (r == kOk) device.halfPressed = device.fullPressed = false;
     return r;

@@ -50,8 +50,8 @@ bool EventPump::pollOnce(int waitMs) {
 
 void EventPump::run() {
   while (running_) {
-    for (int polled = 0; running_ && pollOnce(polled == 0 ? kDriverWaitMs : 0) &&
-                         polled < kMostPerCycle;
+    for (int polled = 0;
+         running_ && pollOnce(polled == 0 ? kDriverWaitMs : 0) && polled < kMostPerCycle;
          ++polled) {
     }
     std::unique_lock lock(waitLock_);

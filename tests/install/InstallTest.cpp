@@ -212,7 +212,8 @@ TEST_F(Installed, RealCameraFolderTakesThePictureOfAVirtualBody) {
         camera + "/Canon_EOS_SDK_redist/EDSDK.DLL", camera + "/Canon_EOS_SDK_redist/EdsImage.dll",
         camera + "/Canon_EOS_SDK_Skin/Pebble.vxb"})
     EXPECT_TRUE(QFileInfo(path(file)).isFile()) << file.toStdString();
-  ASSERT_TRUE(std::filesystem::is_symlink(QFile::encodeName(path("bin/vxhost-camera")).toStdString()));
+  ASSERT_TRUE(
+      std::filesystem::is_symlink(QFile::encodeName(path("bin/vxhost-camera")).toStdString()));
 
   QProcess body;
   body.start(VX_EOSBODY, {"--port", "0", "--journal", work_.filePath("body.log")});

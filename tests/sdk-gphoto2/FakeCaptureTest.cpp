@@ -113,8 +113,9 @@ TEST_F(CaptureTest, ShutterButtonStatesAreTheDriversPressAndReleasePairs) {
   for (const auto& sequence : sequences) {
     for (const Step& step : sequence) {
       ASSERT_EQ(s.EdsSendCommand(camera, 4, step.param), 0u) << step.choice;
-      EXPECT_EQ(settingWrites().back(), std::string("gp_camera_set_single_config(eosremoterelease=") +
-                                            step.choice + ") -> 0");
+      EXPECT_EQ(
+          settingWrites().back(),
+          std::string("gp_camera_set_single_config(eosremoterelease=") + step.choice + ") -> 0");
     }
   }
   EXPECT_EQ(s.EdsSendCommand(camera, 4, 2), 0x60u);

@@ -36,9 +36,8 @@ TEST_F(PropertyTest, DescriptionsListWhatThisCameraOffers) {
   EXPECT_EQ(listed(0x0B), (std::vector<int32_t>{1, 2, 3}));
   // The qualities of the vendor interface among the body's; mRAW, sRAW and the
   // smallest JPEGs have no vendor code here.
-  EXPECT_EQ(listed(0x100),
-            (std::vector<int32_t>{0x0013FF0F, 0x0012FF0F, 0x0113FF0F, 0x0112FF0F, 0x0213FF0F,
-                                  0x0212FF0F, 0x00640F0F, 0x00640013}));
+  EXPECT_EQ(listed(0x100), (std::vector<int32_t>{0x0013FF0F, 0x0012FF0F, 0x0113FF0F, 0x0112FF0F,
+                                                 0x0213FF0F, 0x0212FF0F, 0x00640F0F, 0x00640013}));
   EXPECT_EQ(listed(0x507), (std::vector<int32_t>{1, 5, 10}));
   EdsPropertyDesc desc{};
   ASSERT_EQ(s.EdsGetPropertyDesc(camera, 0x40A, &desc), 0u);

@@ -4,9 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <optional>
-
 #include <nlohmann/json.hpp>
+#include <optional>
 
 #include "FakeLibrary.h"
 #include "PropertyTables.h"
@@ -101,7 +100,8 @@ TEST(PropertyTablesTest, ChoicesTheRealDriverOfferedReadAsCodesAndBack) {
   int checked = 0;
   for (const ChoiceTable& table : gp2::choiceTables()) {
     if (table.protocols == gp2::Protocols::Older || !settings.contains(table.setting)) continue;
-    for (const std::string choice : settings[table.setting].value("choices", nlohmann::json::array())) {
+    for (const std::string choice :
+         settings[table.setting].value("choices", nlohmann::json::array())) {
       const auto code = gp2::codeOfChoice(table, choice);
       if (!code) {
         withoutCode.push_back(std::string(table.setting) + ": " + choice);
@@ -116,11 +116,11 @@ TEST(PropertyTablesTest, ChoicesTheRealDriverOfferedReadAsCodesAndBack) {
     }
   }
   EXPECT_GT(checked, 150);
-  EXPECT_EQ(withoutCode, (std::vector<std::string>{
-                             "imageformat: Smaller JPEG", "imageformat: Tiny JPEG",
-                             "imageformat: mRAW", "imageformat: sRAW",
-                             "imageformat: mRAW + Large Fine JPEG",
-                             "imageformat: sRAW + Large Fine JPEG"}));
+  EXPECT_EQ(withoutCode,
+            (std::vector<std::string>{"imageformat: Smaller JPEG", "imageformat: Tiny JPEG",
+                                      "imageformat: mRAW", "imageformat: sRAW",
+                                      "imageformat: mRAW + Large Fine JPEG",
+                                      "imageformat: sRAW + Large Fine JPEG"}));
 }
 
 TEST(PropertyTablesTest, TextsOutsideTheListsHaveNoCode) {

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QTemporaryDir>
+#include <memory>
 
 #include "../ProcessRun.h"
 
@@ -14,16 +15,31 @@ QString field(const QString& deb, const char* name) {
   return run("dpkg-deb", {"-f", deb, name}).out.trimmed();
 }
 
-TEST(DebianPackage, HoldsTheProductAndDependsOnTheLibrariesItLinks) {
-  QTemporaryDir out;
-  ASSERT_TRUE(out.isValid());
-  const ProcessResult cpack =
-      run(VX_CPACK_COMMAND,
-          {"-G", "DEB", "--config", VX_BUILD_DIR "/CPackConfig.cmake", "-B", out.path()});
-  ASSERT_EQ(cpack.exitCode, 0) << cpack.out.toStdString() << cpack.err.toStdString();
-  const QStringList debs = QDir(out.path()).entryList({VX_PACKAGE_NAME "_*.deb"}, QDir::Files);
-  ASSERT_EQ(debs.size(), 1) << cpack.out.toStdString();
-  const QString deb = out.filePath(debs.first());
+// cpack once for the suite: one package per install component.
+class DebianPackage : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    out_ = std::make_unique<QTemporaryDir>();
+    ASSERT_TRUE(out_->isValid());
+    cpack_ = run(VX_CPACK_COMMAND,
+                 {"-G", "DEB", "--config", VX_BUILD_DIR "/CPackConfig.cmake", "-B", out_->path()});
+  }
+  static void TearDownTestSuite() { out_.reset(); }
+  // The one package of that name, or an empty path.
+  static QString package(const char* name) {
+    const QStringList debs = QDir(out_->path()).entryList({QString(name) + "_*.deb"}, QDir::Files);
+    return debs.size() == 1 ? out_->filePath(debs.first()) : QString();
+  }
+  void SetUp() override {
+    ASSERT_EQ(cpack_.exitCode, 0) << cpack_.out.toStdString() << cpack_.err.toStdString();
+  }
+  static inline std::unique_ptr<QTemporaryDir> out_;
+  static inline ProcessResult cpack_;
+};
+
+TEST_F(DebianPackage, HoldsTheProductAndDependsOnTheLibrariesItLinks) {
+  const QString deb = package(VX_PACKAGE_NAME);
+  ASSERT_FALSE(deb.isEmpty()) << cpack_.out.toStdString();
 
   const ProcessResult contents = run("dpkg-deb", {"-c", deb});
   ASSERT_EQ(contents.exitCode, 0) << contents.err.toStdString();
@@ -62,24 +78,18 @@ TEST(DebianPackage, HoldsTheProductAndDependsOnTheLibrariesItLinks) {
 
 // The real-camera module folder is a package of its own with the libraries its
 // camera library links (libgphoto2, LibRaw, libtiff) as dependencies.
-TEST(DebianPackage, RealCameraFolderIsAPackageThatDependsOnLibgphoto2AndLibRaw) {
-  QTemporaryDir out;
-  ASSERT_TRUE(out.isValid());
-  const ProcessResult cpack =
-      run(VX_CPACK_COMMAND,
-          {"-G", "DEB", "--config", VX_BUILD_DIR "/CPackConfig.cmake", "-B", out.path()});
-  ASSERT_EQ(cpack.exitCode, 0) << cpack.out.toStdString() << cpack.err.toStdString();
-  const QStringList debs =
-      QDir(out.path()).entryList({VX_CAMERA_PACKAGE_NAME "_*.deb"}, QDir::Files);
-  ASSERT_EQ(debs.size(), 1) << cpack.out.toStdString();
-  const QString deb = out.filePath(debs.first());
+TEST_F(DebianPackage, RealCameraFolderIsAPackageThatDependsOnLibgphoto2AndLibRaw) {
+  const QString deb = package(VX_CAMERA_PACKAGE_NAME);
+  ASSERT_FALSE(deb.isEmpty()) << cpack_.out.toStdString();
   const QString contents = run("dpkg-deb", {"-c", deb}).out;
   const QString module = "./usr/" VX_INSTALL_CAMERA_MODULE_DIR "/";
   for (const QString& entry :
-       {module + "vxPlugin_CanonEOS.so", module + "vxhost", module + "Canon_EOS_SDK_redist/EDSDK.DLL",
-        module + "Canon_EOS_SDK_redist/EdsImage.dll", QString("./usr/bin/vxhost-camera")})
+       {module + "vxPlugin_CanonEOS.so", module + "vxhost",
+        module + "Canon_EOS_SDK_redist/EDSDK.DLL", module + "Canon_EOS_SDK_redist/EdsImage.dll",
+        QString("./usr/bin/vxhost-camera")})
     EXPECT_TRUE(contents.contains(entry + " ") || contents.contains(entry + "\n"))
-        << entry.toStdString() << "\n" << contents.toStdString();
+        << entry.toStdString() << "\n"
+        << contents.toStdString();
   EXPECT_EQ(field(deb, "Package"), VX_CAMERA_PACKAGE_NAME);
   const QString depends = field(deb, "Depends");
   for (const char* library : {"libgphoto2-6", "libraw", "libtiff", "libqt6widgets6"})

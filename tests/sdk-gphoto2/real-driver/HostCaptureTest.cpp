@@ -131,12 +131,11 @@ TEST_F(HostCaptureTest, NotReadyAndBusyLiveViewFramesAreSkipped) {
     HostRun run{QStringLiteral(VX_CAMERA_MODULE_DIR)};
     faulty.aim(run);
     const QString file = run.folder() + QStringLiteral("/pic.jpg");
-    const HostResult r = run.run({QStringLiteral("1"), QStringLiteral("File=") + file +
-                                                           QStringLiteral("\\tAuto=1")});
+    const HostResult r = run.run(
+        {QStringLiteral("1"), QStringLiteral("File=") + file + QStringLiteral("\\tAuto=1")});
     ASSERT_EQ(r.exitCode, 0) << r.out.toStdString() << r.err.toStdString();
     const std::string j = fileText(run.journalPath());
-    EXPECT_NE(j.find("EdsDownloadEvfImage(camera#2, evf#4) -> 0x0000A102"), std::string::npos)
-        << j;
+    EXPECT_NE(j.find("EdsDownloadEvfImage(camera#2, evf#4) -> 0x0000A102"), std::string::npos) << j;
     EXPECT_NE(j.find("gp_camera_trigger_capture() -> 0"), std::string::npos) << j;
     EXPECT_TRUE(QFile::exists(file));
     EXPECT_GE(countOf(faulty.journal(), "\nframe "), 1) << "live view went on";
@@ -185,9 +184,9 @@ TEST_F(HostCaptureTest, SwedishDesktopCapturesThroughTheDriversEnglishTexts) {
   ASSERT_TRUE(QDir(locales + QStringLiteral("/sv_SE.UTF-8")).exists()) << "no sv_SE locale";
   ASSERT_TRUE(QFile::exists(QStringLiteral("/usr/share/locale/sv/LC_MESSAGES/libgphoto2-6.mo")))
       << "libgphoto2-l10n is not installed";
-  for (const auto& [name, value] : {std::pair{"LOCPATH", locales},
-                                    std::pair{"LANG", QStringLiteral("sv_SE.UTF-8")},
-                                    std::pair{"LC_ALL", QString()}, std::pair{"LANGUAGE", QString()}})
+  for (const auto& [name, value] :
+       {std::pair{"LOCPATH", locales}, std::pair{"LANG", QStringLiteral("sv_SE.UTF-8")},
+        std::pair{"LC_ALL", QString()}, std::pair{"LANGUAGE", QString()}})
     host.set(QString::fromLatin1(name), value);
 
   QProcess client;  // the driver's own client in the same environment
@@ -199,14 +198,13 @@ TEST_F(HostCaptureTest, SwedishDesktopCapturesThroughTheDriversEnglishTexts) {
   env.insert(QStringLiteral("HOME"), host.folder() + QStringLiteral("/home"));
   client.setProcessEnvironment(env);
   const QString port = body.camera().section(QLatin1Char('@'), 1);
-  client.start(QStringLiteral("gphoto2"), {QStringLiteral("--camera"),
-                                           QStringLiteral("Canon EOS (WLAN)"),
-                                           QStringLiteral("--port"), port,
-                                           QStringLiteral("--get-config"),
-                                           QStringLiteral("capturetarget")});
+  client.start(
+      QStringLiteral("gphoto2"),
+      {QStringLiteral("--camera"), QStringLiteral("Canon EOS (WLAN)"), QStringLiteral("--port"),
+       port, QStringLiteral("--get-config"), QStringLiteral("capturetarget")});
   if (client.waitForFinished(60000) && client.exitCode() == 0) {
-    EXPECT_TRUE(QString::fromUtf8(client.readAllStandardOutput())
-                    .contains(QStringLiteral("Internt RAM")))
+    EXPECT_TRUE(
+        QString::fromUtf8(client.readAllStandardOutput()).contains(QStringLiteral("Internt RAM")))
         << "the driver does not speak Swedish here: the test would prove nothing";
   }
 

@@ -64,8 +64,7 @@ TEST_F(LibraryBodyTest, PictureForTheCardIsAnnouncedAndDownloadsAsTheBodyServedI
   ASSERT_EQ(s.EdsGetCameraList(&list), 0u);
   ASSERT_EQ(s.EdsGetChildAtIndex(list, 0, &camera), 0u);
   ASSERT_EQ(s.EdsRelease(list), 0u);
-  ASSERT_EQ(s.EdsSetObjectEventHandler(camera, 0x200, &sdktest::EventRecorder::onObject, &rec),
-            0u);
+  ASSERT_EQ(s.EdsSetObjectEventHandler(camera, 0x200, &sdktest::EventRecorder::onObject, &rec), 0u);
   ASSERT_EQ(s.EdsOpenSession(camera), 0u);
   uint32_t card = 1;
   ASSERT_EQ(s.EdsSetPropertyData(camera, 0x0B, 0, sizeof card, &card), 0u);
@@ -98,8 +97,8 @@ TEST_F(LibraryBodyTest, PictureForTheCardIsAnnouncedAndDownloadsAsTheBodyServedI
 TEST_F(LibraryBodyTest, FocusButtonsDriveTheBodysLensStepByStep) {
   startBody();
   const QString savedPath = vx::pathVariable();
-  ASSERT_TRUE(vx::setPathVariable(QString::fromStdString(kRedist) + vx::pathListSeparator() +
-                                  savedPath));
+  ASSERT_TRUE(
+      vx::setPathVariable(QString::fromStdString(kRedist) + vx::pathListSeparator() + savedPath));
   vx::resetEDSDKForTests();
   vx::eosDeviceList().clear();
   vxtest::FakeClock clock;
