@@ -50,10 +50,9 @@ bool EventPump::pollOnce(int waitMs) {
 
 void EventPump::run() {
   while (running_) {
-    for (int polled = 0;
-         running_ && pollOnce(polled == 0 ? kDriverWaitMs : 0) && polled < kMostPerCycle;
-         ++polled) {
-    }
+    int polled = 0;
+    while (running_ && polled < kMostPerCycle && pollOnce(polled == 0 ? kDriverWaitMs : 0))
+      ++polled;
     std::unique_lock lock(waitLock_);
     wakeUp_.wait_for(lock, kIdlePause, [this] { return woken_ || !running_; });
     woken_ = false;

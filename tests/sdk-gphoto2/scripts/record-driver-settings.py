@@ -4,6 +4,9 @@ body (gphoto2 --list-all-config, untranslated) into the fake's script, so that
 the fake answers with the driver's own names, types, texts and choices.
 
 Usage: record-driver-settings.py VXEOSBODY [SCRIPT]   (SCRIPT: eos-body.json)
+       record-driver-settings.py --check VXEOSBODY [SCRIPT]
+With --check nothing is written: it fails when the script's settings are no
+longer what the driver shows (the clock's value aside).
 """
 import json
 import os
@@ -49,10 +52,7 @@ def parse(listing):
     return settings
 
 
-def main():
-    program = sys.argv[1]
-    here = os.path.dirname(os.path.abspath(__file__))
-    script = sys.argv[2] if len(sys.argv) > 2 else os.path.join(here, "eos-body.json")
+def record(program):
     with tempfile.TemporaryDirectory() as work:
         body, port = start_body(program, os.path.join(work, "journal"))
         try:
@@ -64,9 +64,32 @@ def main():
         finally:
             body.send_signal(signal.SIGTERM)
             body.wait(10)
-    settings = parse(listing)
+    return parse(listing)
+
+
+def without_clock(settings):
+    return {name: entry for name, entry in settings.items() if entry["type"] != "date"}
+
+
+def main():
+    args = sys.argv[1:]
+    check = args[:1] == ["--check"]
+    if check:
+        args = args[1:]
+    program = args[0]
+    here = os.path.dirname(os.path.abspath(__file__))
+    script = args[1] if len(args) > 1 else os.path.join(here, "eos-body.json")
+    settings = record(program)
     with open(script) as f:
         data = json.load(f)
+    if check:
+        kept = data["cameras"][0]["settings"]
+        if without_clock(kept) != without_clock(settings):
+            changed = sorted(n for n in set(kept) | set(settings) if kept.get(n) != settings.get(n))
+            sys.exit(f"{script} is not what the driver shows now: {changed}; "
+                     "run record-driver-settings.py again")
+        print(f"{len(settings)} settings as the driver shows them")
+        return
     data["cameras"][0]["settings"] = settings
     data["recorded"] = ("settings: gphoto2 --list-all-config of libgphoto2 against "
                         "vxeosbody's default body (record-driver-settings.py)")
