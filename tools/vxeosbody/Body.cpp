@@ -32,15 +32,6 @@ std::string hex(uint32_t v) {
   return text;
 }
 
-std::string now() {
-  const std::time_t t = std::time(nullptr);
-  std::tm parts{};
-  gmtime_r(&t, &parts);
-  char text[32];
-  std::strftime(text, sizeof text, "%Y%m%dT%H%M%S", &parts);
-  return text;
-}
-
 uint32_t param(const Request& r, size_t i) { return i < r.params.size() ? r.params[i] : 0; }
 
 Reply ok() { return Reply{rc::kOk, {}, std::nullopt, std::nullopt}; }
@@ -95,6 +86,7 @@ const std::map<uint16_t, Body::Operation>& Body::operations() {
       {op::kEosGetObject,               {"EosGetObject", &Body::getObject, true}},
       {op::kEosDeleteObject,            {"EosDeleteObject", &Body::deleteObject, true}},
       {op::kEosGetPartialObject,        {"EosGetPartialObject", &Body::getPartialObject, true}},
+      {op::kEosGetObjectInfoEx,         {"EosGetObjectInfoEx", &Body::getObjectInfoEx, true}},
       {op::kEosGetDeviceInfoEx,         {"EosGetDeviceInfoEx", &Body::getDeviceInfoEx, true}},
       {op::kEosRemoteRelease,           {"EosRemoteRelease", &Body::remoteRelease, true}},
       {op::kEosSetDevicePropValueEx,    {"EosSetDevicePropValueEx", &Body::setDevicePropValueEx, true}},
@@ -294,6 +286,39 @@ const CardObject* Body::object(uint32_t handle) const {
   if (const CardObject* onCard = card_.find(handle)) return onCard;
   const auto it = ram_.find(handle);
   return it == ram_.end() ? nullptr : &it->second;
+}
+
+// The EOS folder listing: a count, then per object its entry size and a
+// 52-byte entry (handle, storage, format, flags, size, 8.3 name, time).
+Reply Body::getObjectInfoEx(const Request& request) {
+  constexpr uint32_t kEntrySize = 56;
+  constexpr size_t kNameBytes = 13;
+  const uint32_t storage = param(request, 0);
+  if (storage != Card::kStorageId && storage != kAllStorages) return fail(rc::kInvalidStorageId);
+  const uint32_t parent = param(request, 1) == 0 ? Card::kRootParent : param(request, 1);
+  const std::vector<uint32_t> handles = card_.handles(0, parent);
+  ByteWriter w;
+  w.u32(static_cast<uint32_t>(handles.size()));
+  for (uint32_t handle : handles) {
+    const CardObject& entry = *card_.find(handle);
+    uint8_t name[16] = {};
+    entry.name.copy(reinterpret_cast<char*>(name), kNameBytes - 1);
+    w.u32(kEntrySize)
+        .u32(handle)
+        .u32(Card::kStorageId)
+        .u16(entry.format)
+        .u16(0)
+        .u32(0)
+        .u8(0)  // flags: not read-only
+        .u8(0)
+        .u16(0)
+        .u32(static_cast<uint32_t>(entry.data.size()))
+        .u32(0)
+        .u32(0)
+        .raw(name)
+        .u32(static_cast<uint32_t>(entry.time));
+  }
+  return withData(w.take());
 }
 
 Reply Body::getObjectInfo(const Request& request) {
@@ -512,12 +537,13 @@ Reply Body::takePicture() {
     std::snprintf(name, sizeof name, "IMG_%04d.%s", (pictures_ - 1) % 9999 + 1, extension.c_str());
     picture.name = name;
     picture.format = formatForName(picture.name);
-    picture.date = now();
+    picture.time = std::time(nullptr);
+    picture.date = ptpDate(picture.time);
     picture.data = std::move(data);
     taken = &(ram_[picture.handle] = std::move(picture));
     events_.requestTransfer(*taken);
   } else {
-    taken = &card_.addPicture(std::move(data), extension, now());
+    taken = &card_.addPicture(std::move(data), extension, std::time(nullptr));
     capturedBytes_ += taken->data.size();
     events_.objectAdded(*taken, Card::kStorageId);
   }

@@ -53,6 +53,7 @@ class Body {
   Reply getDevicePropValue(const Request&);
   // Canon EOS.
   Reply getDeviceInfoEx(const Request&);
+  Reply getObjectInfoEx(const Request&);
   Reply setRemoteMode(const Request&);
   Reply setEventMode(const Request&);
   Reply getEvent(const Request&);
