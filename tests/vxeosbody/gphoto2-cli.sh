@@ -279,6 +279,17 @@ case_disconnect_during_transfer() {
   gp --summary >/dev/null || fail "the body did not serve the next host"
 }
 
+case_disconnect_after_operations() {
+  echo '{ "faults": { "disconnect_after_operations": 4 } }' >"$work/scenario.json"
+  start_body --scenario "$work/scenario.json"
+  gp_fails --summary >/dev/null || fail "the summary succeeded although the body went away"
+  [ "$(journal_count "fault disconnect-after-operations")" -eq 1 ] || fail "fault not played"
+  [ "$(grep -c '^op ' "$work/journal")" -eq 4 ] || fail "operations served after the fourth"
+  local out
+  out=$(gp --summary) || fail "the body did not serve the next host: $out"
+  expect_in "$out" "Model: Canon EOS 5D Mark III"
+}
+
 case_lens_drive() {
   start_body
   local step

@@ -77,7 +77,22 @@ Property* find(std::vector<Property>& properties, uint16_t code) {
   return nullptr;
 }
 
+// A misspelt key would silently leave a fault or setting out: every key must be known.
+void requireKnownKeys(const json& j, std::initializer_list<const char*> known,
+                      const std::string& where) {
+  if (!j.is_object()) throw std::runtime_error(where + " must be a JSON object");
+  for (const auto& [key, value] : j.items()) {
+    bool found = false;
+    for (const char* k : known) found = found || key == k;
+    if (!found) throw std::runtime_error("unknown key \"" + key + "\" in " + where);
+  }
+}
+
 void parseFaults(const json& j, Faults& faults) {
+  requireKnownKeys(j,
+                   {"busy", "not_ready_frames", "autofocus_failures", "card_full",
+                    "disconnect_after_operations", "disconnect_during_transfer"},
+                   "faults");
   for (const json& b : j.value("busy", json::array())) {
     BusyFault fault;
     fault.operation = static_cast<uint16_t>(number(b.at("operation"), "busy operation"));
@@ -120,6 +135,12 @@ void applyShortcuts(const json& j, Scenario& s) {
 }
 
 Scenario fromJson(const json& j) {
+  requireKnownKeys(
+      j,
+      {"manufacturer", "model", "device_version", "ptp_serial", "friendly_name", "guid",
+       "battery_percent", "owner", "serial_number", "battery", "capture_target", "liveview", "card",
+       "capture", "faults", "properties", "replace_properties"},
+      "the scenario");
   Scenario s;
   s.manufacturer = j.value("manufacturer", "");
   s.model = j.value("model", "");
