@@ -215,6 +215,24 @@ case_capture_ram() {
   [ "$(journal_count "transfer-complete IMG_0001.JPG")" -eq 1 ] || fail "no transfer complete"
 }
 
+# The driver's release setting, as a program drives the shutter itself: press
+# fully without autofocus, let go, then fetch the picture the body announces.
+case_remote_release() {
+  picture_scenario ""
+  start_body --scenario "$work/scenario.json"
+  mkdir -p "$work/out"
+  local out
+  out=$(cd "$work/out" && gp --set-config eosremoterelease=Immediate \
+    --set-config "eosremoterelease=Release Full" --wait-event-and-download=2s) ||
+    fail "release failed: $out"
+  cmp "$work/picture.jpg" "$work/out/capt0000.jpg" || fail "downloaded picture differs"
+  local line
+  for line in "release half" "release full" "release off-full" "release off-half"; do
+    [ "$(journal_count "$line")" -eq 1 ] || fail "not one \"$line\""
+  done
+  [ "$(journal_count "focus ok")" -eq 0 ] || fail "Immediate ran the autofocus"
+}
+
 case_capture_preview() {
   cat >"$work/scenario.json" <<'JSON'
 { "liveview": { "width": 640, "height": 424 }, "faults": { "not_ready_frames": 2 } }

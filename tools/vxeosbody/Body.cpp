@@ -564,7 +564,9 @@ Reply Body::remoteReleaseOn(const Request& request) {
   const uint32_t buttons = param(request, 0);
   const bool autofocus = param(request, 1) != kNoAutofocus;
   if (buttons == 0 || buttons > (kButtonHalf | kButtonFull)) return fail(kInvalidParameter);
-  if ((buttons & kButtonHalf) || !halfPressed_) {
+  // A full press without a half press held half-presses first; a half press
+  // while one is held changes nothing.
+  if (!halfPressed_) {
     journal_.line("release half");
     halfPressed_ = true;
     focused_ = autofocus ? focus() : true;
