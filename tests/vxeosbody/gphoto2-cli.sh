@@ -246,6 +246,21 @@ JSON
   grep -q "^frame 1 640x424 " "$work/journal" || fail "no frame served"
 }
 
+# Not ready in the middle of live view: frames 1 and 2, then three 0xA102
+# (waited out by the driver inside one preview), then frame 3.
+case_preview_not_ready_midway() {
+  echo '{ "faults": { "not_ready_frames": { "after": 2, "count": 3 } } }' >"$work/scenario.json"
+  start_body --scenario "$work/scenario.json"
+  mkdir -p "$work/out"
+  local out
+  out=$(cd "$work/out" && gp --set-config viewfinder=1 --capture-preview --capture-preview \
+    --capture-preview --force-overwrite) || fail "previews failed: $out"
+  local order
+  order=$(grep -oE '^(frame [0-9]+|fault not-ready)' "$work/journal" | tr '\n' ',')
+  [ "$order" = "frame 1,frame 2,fault not-ready,fault not-ready,fault not-ready,frame 3," ] ||
+    fail "frames and not-ready answers in the order: $order"
+}
+
 case_autofocus_failure() {
   echo '{ "faults": { "autofocus_failures": true } }' >"$work/scenario.json"
   start_body --scenario "$work/scenario.json"

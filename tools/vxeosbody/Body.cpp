@@ -490,6 +490,7 @@ void Body::applySideEffects(const Property& p, uint32_t previous) {
   if (p.code == eosprop::kCaptureDestination) updateAvailableShots();
   if (p.code == eosprop::kEvfOutputDevice && (p.value & kEvfToPc) && !(previous & kEvfToPc)) {
     notReadyLeft_ = scenario_.faults.notReadyFrames;
+    liveViewFrames_ = 0;
     journal_.line("liveview on");
   }
   if (p.code == eosprop::kEvfOutputDevice && !(p.value & kEvfToPc) && (previous & kEvfToPc))
@@ -625,12 +626,13 @@ Reply Body::setRequestOlcInfoGroup(const Request&) {
 
 Reply Body::getViewFinderData(const Request&) {
   if (!(propertyValue(eosprop::kEvfOutputDevice) & kEvfToPc)) return fail(rc::kEosNotReady);
-  if (notReadyLeft_ > 0) {
+  if (notReadyLeft_ > 0 && liveViewFrames_ >= scenario_.faults.notReadyAfter) {
     --notReadyLeft_;
     journal_.line("fault not-ready");
     return fail(rc::kEosNotReady);
   }
   ++frames_;
+  ++liveViewFrames_;
   const Bytes jpeg = encodePattern(scenario_.liveViewWidth, scenario_.liveViewHeight, frames_, 70);
   ByteWriter w;
   w.u32(static_cast<uint32_t>(jpeg.size() + 8)).u32(kLiveViewJpeg).raw(jpeg);

@@ -102,6 +102,7 @@ class Body {
   bool focused_ = false;
   int autofocusFailuresLeft_ = 0;
   int notReadyLeft_ = 0;
+  int liveViewFrames_ = 0;  // frames served since live view last went to the PC
   int operationCount_ = 0;
   bool transferFaultPlayed_ = false;
   int frames_ = 0;

@@ -100,7 +100,14 @@ void parseFaults(const json& j, Faults& faults) {
     fault.count = b.value("count", 1);
     faults.busy.push_back(fault);
   }
-  faults.notReadyFrames = j.value("not_ready_frames", 0);
+  const json& notReady = j.value("not_ready_frames", json(0));
+  if (notReady.is_object()) {
+    requireKnownKeys(notReady, {"after", "count"}, "not_ready_frames");
+    faults.notReadyAfter = notReady.value("after", 0);
+    faults.notReadyFrames = notReady.value("count", 1);
+  } else {
+    faults.notReadyFrames = notReady.get<int>();
+  }
   const json& af = j.value("autofocus_failures", json(0));
   faults.autofocusFailures = af.is_boolean() ? (af.get<bool>() ? -1 : 0) : af.get<int>();
   faults.cardFull = j.value("card_full", false);
