@@ -309,6 +309,7 @@ case_disconnect_during_transfer() {
     fail "the download succeeded although the body went away"
   ! cmp -s "$work/picture.jpg" "$work/out/x.jpg" || fail "a whole picture arrived"
   [ "$(journal_count "session close")" -ge 2 ] || fail "the session was not dropped"
+  [ "$(journal_count "dropped 1 ram")" -eq 1 ] || fail "the unfetched picture was not dropped"
   gp --summary >/dev/null || fail "the body did not serve the next host"
 }
 

@@ -137,8 +137,15 @@ void Body::sessionEnded() {
   sessionOpen_ = false;
   uiLocked_ = false;
   remoteMode_ = eventMode_ = 0;
-  // A body that loses its host stops sending live view to it.
+  // A body that loses its host stops sending live view to it, drops the
+  // pictures the host did not fetch and saves the next ones to the card.
   if (Property* evf = property(eosprop::kEvfOutputDevice)) evf->value &= ~kEvfToPc;
+  if (!ram_.empty()) journal_.line("dropped " + std::to_string(ram_.size()) + " ram");
+  ram_.clear();
+  if (Property* target = property(eosprop::kCaptureDestination); target && captureToRam()) {
+    target->value = cardDestination(*target);
+    updateAvailableShots();
+  }
 }
 
 Reply Body::handle(const Request& request) {

@@ -129,12 +129,7 @@ void applyShortcuts(const json& j, Scenario& s) {
     if (where == "ram") {
       target->value = kCaptureToRam;
     } else if (where == "card") {
-      target->value = 2;
-      for (uint32_t v : target->allowed) {
-        if (v == kCaptureToRam) continue;
-        target->value = v;
-        break;
-      }
+      target->value = cardDestination(*target);
     } else {
       throw std::runtime_error("capture_target must be \"card\" or \"ram\"");
     }
@@ -186,6 +181,12 @@ json parseText(const std::string& text, const std::string& what) {
 }
 
 }  // namespace
+
+uint32_t cardDestination(const Property& captureDestination) {
+  for (uint32_t v : captureDestination.allowed)
+    if (v != kCaptureToRam) return v;
+  return 2;
+}
 
 Scenario defaultScenario() {
   return fromJson(parseText(defaultScenarioJson(), "default scenario"));

@@ -62,6 +62,10 @@ struct Scenario {
   Faults faults;
 };
 
+// The CaptureDestination value that means the card: the first allowed value
+// other than RAM, as the driver picks it (2 when the property lists none).
+uint32_t cardDestination(const Property& captureDestination);
+
 // The built-in default as JSON text.
 const char* defaultScenarioJson();
 // The default with the file's settings applied; throws std::runtime_error with the reason.
