@@ -215,6 +215,24 @@ case_capture_ram() {
   [ "$(journal_count "transfer-complete IMG_0001.JPG")" -eq 1 ] || fail "no transfer complete"
 }
 
+# The driver's release setting, as a program drives the shutter itself: press
+# fully without autofocus, let go, then fetch the picture the body announces.
+case_remote_release() {
+  picture_scenario ""
+  start_body --scenario "$work/scenario.json"
+  mkdir -p "$work/out"
+  local out
+  out=$(cd "$work/out" && gp --set-config eosremoterelease=Immediate \
+    --set-config "eosremoterelease=Release Full" --wait-event-and-download=2s) ||
+    fail "release failed: $out"
+  cmp "$work/picture.jpg" "$work/out/capt0000.jpg" || fail "downloaded picture differs"
+  local line
+  for line in "release half" "release full" "release off-full" "release off-half"; do
+    [ "$(journal_count "$line")" -eq 1 ] || fail "not one \"$line\""
+  done
+  [ "$(journal_count "focus ok")" -eq 0 ] || fail "Immediate ran the autofocus"
+}
+
 case_capture_preview() {
   cat >"$work/scenario.json" <<'JSON'
 { "liveview": { "width": 640, "height": 424 }, "faults": { "not_ready_frames": 2 } }
@@ -226,6 +244,21 @@ JSON
   [ "$(jpeg_size "$work/out/capture_preview.jpg")" = "640x424" ] || fail "preview is not a 640x424 JPEG"
   [ "$(journal_count "fault not-ready")" -eq 2 ] || fail "the not-ready frames were not played"
   grep -q "^frame 1 640x424 " "$work/journal" || fail "no frame served"
+}
+
+# Not ready in the middle of live view: frames 1 and 2, then three 0xA102
+# (waited out by the driver inside one preview), then frame 3.
+case_preview_not_ready_midway() {
+  echo '{ "faults": { "not_ready_frames": { "after": 2, "count": 3 } } }' >"$work/scenario.json"
+  start_body --scenario "$work/scenario.json"
+  mkdir -p "$work/out"
+  local out
+  out=$(cd "$work/out" && gp --set-config viewfinder=1 --capture-preview --capture-preview \
+    --capture-preview --force-overwrite) || fail "previews failed: $out"
+  local order
+  order=$(grep -oE '^(frame [0-9]+|fault not-ready)' "$work/journal" | tr '\n' ',')
+  [ "$order" = "frame 1,frame 2,fault not-ready,fault not-ready,fault not-ready,frame 3," ] ||
+    fail "frames and not-ready answers in the order: $order"
 }
 
 case_autofocus_failure() {
@@ -276,7 +309,19 @@ case_disconnect_during_transfer() {
     fail "the download succeeded although the body went away"
   ! cmp -s "$work/picture.jpg" "$work/out/x.jpg" || fail "a whole picture arrived"
   [ "$(journal_count "session close")" -ge 2 ] || fail "the session was not dropped"
+  [ "$(journal_count "dropped 1 ram")" -eq 1 ] || fail "the unfetched picture was not dropped"
   gp --summary >/dev/null || fail "the body did not serve the next host"
+}
+
+case_disconnect_after_operations() {
+  echo '{ "faults": { "disconnect_after_operations": 4 } }' >"$work/scenario.json"
+  start_body --scenario "$work/scenario.json"
+  gp_fails --summary >/dev/null || fail "the summary succeeded although the body went away"
+  [ "$(journal_count "fault disconnect-after-operations")" -eq 1 ] || fail "fault not played"
+  [ "$(grep -c '^op ' "$work/journal")" -eq 4 ] || fail "operations served after the fourth"
+  local out
+  out=$(gp --summary) || fail "the body did not serve the next host: $out"
+  expect_in "$out" "Model: Canon EOS 5D Mark III"
 }
 
 case_lens_drive() {

@@ -32,15 +32,6 @@ std::string hex(uint32_t v) {
   return text;
 }
 
-std::string now() {
-  const std::time_t t = std::time(nullptr);
-  std::tm parts{};
-  gmtime_r(&t, &parts);
-  char text[32];
-  std::strftime(text, sizeof text, "%Y%m%dT%H%M%S", &parts);
-  return text;
-}
-
 uint32_t param(const Request& r, size_t i) { return i < r.params.size() ? r.params[i] : 0; }
 
 Reply ok() { return Reply{rc::kOk, {}, std::nullopt, std::nullopt}; }
@@ -95,6 +86,7 @@ const std::map<uint16_t, Body::Operation>& Body::operations() {
       {op::kEosGetObject,               {"EosGetObject", &Body::getObject, true}},
       {op::kEosDeleteObject,            {"EosDeleteObject", &Body::deleteObject, true}},
       {op::kEosGetPartialObject,        {"EosGetPartialObject", &Body::getPartialObject, true}},
+      {op::kEosGetObjectInfoEx,         {"EosGetObjectInfoEx", &Body::getObjectInfoEx, true}},
       {op::kEosGetDeviceInfoEx,         {"EosGetDeviceInfoEx", &Body::getDeviceInfoEx, true}},
       {op::kEosRemoteRelease,           {"EosRemoteRelease", &Body::remoteRelease, true}},
       {op::kEosSetDevicePropValueEx,    {"EosSetDevicePropValueEx", &Body::setDevicePropValueEx, true}},
@@ -145,8 +137,15 @@ void Body::sessionEnded() {
   sessionOpen_ = false;
   uiLocked_ = false;
   remoteMode_ = eventMode_ = 0;
-  // A body that loses its host stops sending live view to it.
+  // A body that loses its host stops sending live view to it, drops the
+  // pictures the host did not fetch and saves the next ones to the card.
   if (Property* evf = property(eosprop::kEvfOutputDevice)) evf->value &= ~kEvfToPc;
+  if (!ram_.empty()) journal_.line("dropped " + std::to_string(ram_.size()) + " ram");
+  ram_.clear();
+  if (Property* target = property(eosprop::kCaptureDestination); target && captureToRam()) {
+    target->value = cardDestination(*target);
+    updateAvailableShots();
+  }
 }
 
 Reply Body::handle(const Request& request) {
@@ -294,6 +293,39 @@ const CardObject* Body::object(uint32_t handle) const {
   if (const CardObject* onCard = card_.find(handle)) return onCard;
   const auto it = ram_.find(handle);
   return it == ram_.end() ? nullptr : &it->second;
+}
+
+// The EOS folder listing: a count, then per object its entry size and a
+// 52-byte entry (handle, storage, format, flags, size, 8.3 name, time).
+Reply Body::getObjectInfoEx(const Request& request) {
+  constexpr uint32_t kEntrySize = 56;
+  constexpr size_t kNameBytes = 13;
+  const uint32_t storage = param(request, 0);
+  if (storage != Card::kStorageId && storage != kAllStorages) return fail(rc::kInvalidStorageId);
+  const uint32_t parent = param(request, 1) == 0 ? Card::kRootParent : param(request, 1);
+  const std::vector<uint32_t> handles = card_.handles(0, parent);
+  ByteWriter w;
+  w.u32(static_cast<uint32_t>(handles.size()));
+  for (uint32_t handle : handles) {
+    const CardObject& entry = *card_.find(handle);
+    uint8_t name[16] = {};
+    entry.name.copy(reinterpret_cast<char*>(name), kNameBytes - 1);
+    w.u32(kEntrySize)
+        .u32(handle)
+        .u32(Card::kStorageId)
+        .u16(entry.format)
+        .u16(0)
+        .u32(0)
+        .u8(0)  // flags: not read-only
+        .u8(0)
+        .u16(0)
+        .u32(static_cast<uint32_t>(entry.data.size()))
+        .u32(0)
+        .u32(0)
+        .raw(name)
+        .u32(static_cast<uint32_t>(entry.time));
+  }
+  return withData(w.take());
 }
 
 Reply Body::getObjectInfo(const Request& request) {
@@ -465,6 +497,7 @@ void Body::applySideEffects(const Property& p, uint32_t previous) {
   if (p.code == eosprop::kCaptureDestination) updateAvailableShots();
   if (p.code == eosprop::kEvfOutputDevice && (p.value & kEvfToPc) && !(previous & kEvfToPc)) {
     notReadyLeft_ = scenario_.faults.notReadyFrames;
+    liveViewFrames_ = 0;
     journal_.line("liveview on");
   }
   if (p.code == eosprop::kEvfOutputDevice && !(p.value & kEvfToPc) && (previous & kEvfToPc))
@@ -512,12 +545,13 @@ Reply Body::takePicture() {
     std::snprintf(name, sizeof name, "IMG_%04d.%s", (pictures_ - 1) % 9999 + 1, extension.c_str());
     picture.name = name;
     picture.format = formatForName(picture.name);
-    picture.date = now();
+    picture.time = std::time(nullptr);
+    picture.date = ptpDate(picture.time);
     picture.data = std::move(data);
     taken = &(ram_[picture.handle] = std::move(picture));
     events_.requestTransfer(*taken);
   } else {
-    taken = &card_.addPicture(std::move(data), extension, now());
+    taken = &card_.addPicture(std::move(data), extension, std::time(nullptr));
     capturedBytes_ += taken->data.size();
     events_.objectAdded(*taken, Card::kStorageId);
   }
@@ -538,7 +572,9 @@ Reply Body::remoteReleaseOn(const Request& request) {
   const uint32_t buttons = param(request, 0);
   const bool autofocus = param(request, 1) != kNoAutofocus;
   if (buttons == 0 || buttons > (kButtonHalf | kButtonFull)) return fail(kInvalidParameter);
-  if ((buttons & kButtonHalf) || !halfPressed_) {
+  // A full press without a half press held half-presses first; a half press
+  // while one is held changes nothing.
+  if (!halfPressed_) {
     journal_.line("release half");
     halfPressed_ = true;
     focused_ = autofocus ? focus() : true;
@@ -597,12 +633,13 @@ Reply Body::setRequestOlcInfoGroup(const Request&) {
 
 Reply Body::getViewFinderData(const Request&) {
   if (!(propertyValue(eosprop::kEvfOutputDevice) & kEvfToPc)) return fail(rc::kEosNotReady);
-  if (notReadyLeft_ > 0) {
+  if (notReadyLeft_ > 0 && liveViewFrames_ >= scenario_.faults.notReadyAfter) {
     --notReadyLeft_;
     journal_.line("fault not-ready");
     return fail(rc::kEosNotReady);
   }
   ++frames_;
+  ++liveViewFrames_;
   const Bytes jpeg = encodePattern(scenario_.liveViewWidth, scenario_.liveViewHeight, frames_, 70);
   ByteWriter w;
   w.u32(static_cast<uint32_t>(jpeg.size() + 8)).u32(kLiveViewJpeg).raw(jpeg);

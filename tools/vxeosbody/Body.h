@@ -53,6 +53,7 @@ class Body {
   Reply getDevicePropValue(const Request&);
   // Canon EOS.
   Reply getDeviceInfoEx(const Request&);
+  Reply getObjectInfoEx(const Request&);
   Reply setRemoteMode(const Request&);
   Reply setEventMode(const Request&);
   Reply getEvent(const Request&);
@@ -101,6 +102,7 @@ class Body {
   bool focused_ = false;
   int autofocusFailuresLeft_ = 0;
   int notReadyLeft_ = 0;
+  int liveViewFrames_ = 0;  // frames served since live view last went to the PC
   int operationCount_ = 0;
   bool transferFaultPlayed_ = false;
   int frames_ = 0;

@@ -20,14 +20,9 @@ std::string lower(std::string text) {
   return text;
 }
 
-std::string fileDate(const std::filesystem::path& path) {
+int64_t fileTime(const std::filesystem::path& path) {
   struct stat status {};
-  const std::time_t t = ::stat(path.c_str(), &status) == 0 ? status.st_mtime : 0;
-  std::tm parts{};
-  gmtime_r(&t, &parts);
-  char text[32];
-  std::strftime(text, sizeof text, "%Y%m%dT%H%M%S", &parts);
-  return text;
+  return ::stat(path.c_str(), &status) == 0 ? status.st_mtime : 0;
 }
 
 Bytes readFile(const std::filesystem::path& path) {
@@ -37,6 +32,15 @@ Bytes readFile(const std::filesystem::path& path) {
 }
 
 }  // namespace
+
+std::string ptpDate(int64_t time) {
+  const std::time_t t = static_cast<std::time_t>(time);
+  std::tm parts{};
+  gmtime_r(&t, &parts);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y%m%dT%H%M%S", &parts);
+  return text;
+}
 
 uint16_t formatForName(const std::string& name) {
   const std::string ext = lower(std::filesystem::path(name).extension().string());
@@ -64,7 +68,8 @@ void Card::load(const std::filesystem::path& dir) {
     object.handle = nextHandle();
     object.parent = parentIt == folders.end() ? 0 : parentIt->second;
     object.name = path.filename().string();
-    object.date = fileDate(path);
+    object.time = fileTime(path);
+    object.date = ptpDate(object.time);
     if (std::filesystem::is_directory(path)) {
       object.folder = true;
       object.format = ofc::kAssociation;
@@ -121,15 +126,15 @@ std::string Card::nextPictureName(uint32_t folderHandle, const std::string& exte
   return name;
 }
 
-const CardObject& Card::addPicture(Bytes data, const std::string& extension,
-                                   const std::string& date) {
+const CardObject& Card::addPicture(Bytes data, const std::string& extension, int64_t time) {
   const uint32_t parent = folder(folder(0, "DCIM"), "100CANON");
   CardObject picture;
   picture.handle = nextHandle();
   picture.parent = parent;
   picture.name = nextPictureName(parent, extension);
   picture.format = formatForName(picture.name);
-  picture.date = date;
+  picture.time = time;
+  picture.date = ptpDate(time);
   picture.data = std::move(data);
   const uint32_t handle = picture.handle;
   objects_[handle] = std::move(picture);

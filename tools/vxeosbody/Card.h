@@ -21,11 +21,14 @@ struct CardObject {
   uint16_t format = 0;
   std::string name;
   std::string date;  // "YYYYMMDDThhmmss"
+  int64_t time = 0;  // the same as seconds since the epoch
   Bytes data;
 };
 
 // The object format a file name stands for (JPEG, CR2, CR3, MOV, ... or undefined).
 uint16_t formatForName(const std::string& name);
+// A time as PTP datasets write it: "YYYYMMDDThhmmss" (UTC).
+std::string ptpDate(int64_t time);
 
 class Card {
  public:
@@ -39,7 +42,7 @@ class Card {
   // GetObjectHandles: parent 0 = all objects, kRootParent = those in the root; format 0 = any.
   std::vector<uint32_t> handles(uint16_t format, uint32_t parent) const;
   // Stores a new picture in DCIM/100CANON (created when missing) under the next IMG_nnnn name.
-  const CardObject& addPicture(Bytes data, const std::string& extension, const std::string& date);
+  const CardObject& addPicture(Bytes data, const std::string& extension, int64_t time);
   bool remove(uint32_t handle);
   uint64_t bytesUsed() const;
   uint32_t nextHandle() { return nextHandle_++; }

@@ -46,6 +46,7 @@ constexpr uint16_t kEosGetObject = 0x9104;
 constexpr uint16_t kEosDeleteObject = 0x9105;
 constexpr uint16_t kEosGetPartialObject = 0x9107;
 constexpr uint16_t kEosGetDeviceInfoEx = 0x9108;
+constexpr uint16_t kEosGetObjectInfoEx = 0x9109;
 constexpr uint16_t kEosRemoteRelease = 0x910F;
 constexpr uint16_t kEosSetDevicePropValueEx = 0x9110;
 constexpr uint16_t kEosSetRemoteMode = 0x9114;

@@ -77,7 +77,22 @@ Property* find(std::vector<Property>& properties, uint16_t code) {
   return nullptr;
 }
 
+// A misspelt key would silently leave a fault or setting out: every key must be known.
+void requireKnownKeys(const json& j, std::initializer_list<const char*> known,
+                      const std::string& where) {
+  if (!j.is_object()) throw std::runtime_error(where + " must be a JSON object");
+  for (const auto& [key, value] : j.items()) {
+    bool found = false;
+    for (const char* k : known) found = found || key == k;
+    if (!found) throw std::runtime_error("unknown key \"" + key + "\" in " + where);
+  }
+}
+
 void parseFaults(const json& j, Faults& faults) {
+  requireKnownKeys(j,
+                   {"busy", "not_ready_frames", "autofocus_failures", "card_full",
+                    "disconnect_after_operations", "disconnect_during_transfer"},
+                   "faults");
   for (const json& b : j.value("busy", json::array())) {
     BusyFault fault;
     fault.operation = static_cast<uint16_t>(number(b.at("operation"), "busy operation"));
@@ -85,7 +100,14 @@ void parseFaults(const json& j, Faults& faults) {
     fault.count = b.value("count", 1);
     faults.busy.push_back(fault);
   }
-  faults.notReadyFrames = j.value("not_ready_frames", 0);
+  const json& notReady = j.value("not_ready_frames", json(0));
+  if (notReady.is_object()) {
+    requireKnownKeys(notReady, {"after", "count"}, "not_ready_frames");
+    faults.notReadyAfter = notReady.value("after", 0);
+    faults.notReadyFrames = notReady.value("count", 1);
+  } else {
+    faults.notReadyFrames = notReady.get<int>();
+  }
   const json& af = j.value("autofocus_failures", json(0));
   faults.autofocusFailures = af.is_boolean() ? (af.get<bool>() ? -1 : 0) : af.get<int>();
   faults.cardFull = j.value("card_full", false);
@@ -107,12 +129,7 @@ void applyShortcuts(const json& j, Scenario& s) {
     if (where == "ram") {
       target->value = kCaptureToRam;
     } else if (where == "card") {
-      target->value = 2;
-      for (uint32_t v : target->allowed) {
-        if (v == kCaptureToRam) continue;
-        target->value = v;
-        break;
-      }
+      target->value = cardDestination(*target);
     } else {
       throw std::runtime_error("capture_target must be \"card\" or \"ram\"");
     }
@@ -120,6 +137,12 @@ void applyShortcuts(const json& j, Scenario& s) {
 }
 
 Scenario fromJson(const json& j) {
+  requireKnownKeys(
+      j,
+      {"manufacturer", "model", "device_version", "ptp_serial", "friendly_name", "guid",
+       "battery_percent", "owner", "serial_number", "battery", "capture_target", "liveview", "card",
+       "capture", "faults", "properties", "replace_properties"},
+      "the scenario");
   Scenario s;
   s.manufacturer = j.value("manufacturer", "");
   s.model = j.value("model", "");
@@ -158,6 +181,12 @@ json parseText(const std::string& text, const std::string& what) {
 }
 
 }  // namespace
+
+uint32_t cardDestination(const Property& captureDestination) {
+  for (uint32_t v : captureDestination.allowed)
+    if (v != kCaptureToRam) return v;
+  return 2;
+}
 
 Scenario defaultScenario() {
   return fromJson(parseText(defaultScenarioJson(), "default scenario"));

@@ -31,7 +31,10 @@ struct BusyFault {
 
 struct Faults {
   std::vector<BusyFault> busy;
-  int notReadyFrames = 0;             // live-view frames answered 0xA102 once output goes to the PC
+  // Once live view goes to the PC: after `notReadyAfter` frames, the next `notReadyFrames` answer
+  // 0xA102.
+  int notReadyAfter = 0;
+  int notReadyFrames = 0;
   int autofocusFailures = 0;          // half presses that fail to focus; -1 = all of them
   bool cardFull = false;              // no room on the card: 0 available shots, releases refused
   int disconnectAfterOperations = 0;  // drop the session after this many operations (0 = never)
@@ -58,6 +61,10 @@ struct Scenario {
   std::string cardLabel;
   Faults faults;
 };
+
+// The CaptureDestination value that means the card: the first allowed value
+// other than RAM, as the driver picks it (2 when the property lists none).
+uint32_t cardDestination(const Property& captureDestination);
 
 // The built-in default as JSON text.
 const char* defaultScenarioJson();
