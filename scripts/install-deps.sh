@@ -19,7 +19,7 @@ packages=(
 # calls traced, the Debian package built and read, man pages rendered, the
 # links checked against the includes, the formatting checked; the real
 # libgphoto2 driver's Swedish texts and the locale data to compile sv_SE.UTF-8
-# (the gphoto2 client against the virtual EOS body).
+# (the gphoto2 client and the plug-in against the virtual EOS body).
 test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libgphoto2-l10n locales

@@ -225,6 +225,9 @@ TEST_F(Installed, RealCameraFolderTakesThePictureOfAVirtualBody) {
   env.insert("HOME", work_.path());
   env.insert("EDSDK_GP2_CAMERA", "Canon EOS (WLAN)@ptpip:127.0.0.1:" + port + ":" + port);
   env.insert("LD_DEBUG", "libs");
+  // The real libgphoto2's leaks are named only by the slow unwinder (lsan.supp).
+  if (env.contains("ASAN_OPTIONS"))
+    env.insert("ASAN_OPTIONS", env.value("ASAN_OPTIONS") + ":fast_unwind_on_malloc=0");
   const QString picture = work_.filePath("pic.jpg");
   const ProcessResult host = run(path("bin/vxhost-camera"), {"1", "File=" + picture + "\\tAuto=1"},
                                  env, work_.path(), 120000);
