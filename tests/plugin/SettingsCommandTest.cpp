@@ -142,6 +142,19 @@ TEST_F(SettingsRoad, CancelledSettingsOnlyCommandRollsTheCameraBack) {
   EXPECT_EQ(GetValue("WB", stored()), "Cloudy");
 }
 
+// Reading a setting's choices fails: the message box shows it, and the
+// command's answer carries the reason as well.
+TEST_F(SettingsRoad, FailedSettingsOnlyCommandAnswersWithTheReason) {
+  sim_.SetFault("EdsGetPropertyDesc", -1, 0x81, 1, 0);
+  QString text = QStringLiteral("anything");
+  EXPECT_EQ(DispatchCommand(2, text), -1);
+  EXPECT_TRUE(text.contains(QStringLiteral("EdsGetPropertyDesc")) &&
+              text.contains(QStringLiteral("0x00000081")))
+      << text.toStdString();
+  EXPECT_EQ(boxes_.shown.size(), 1u);
+  EXPECT_FALSE(pluginState().settingsOnly);
+}
+
 TEST_F(SettingsRoad, HostSettingsChangedByACaptureAreReportedButNeverStored) {
   QString given = QStringLiteral("WB=Cloudy\tQuality=Normal\tSize=Medium");
   ASSERT_EQ(DispatchCommand(4, given), 0);
