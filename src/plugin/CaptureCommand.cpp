@@ -159,6 +159,7 @@ void BoundCapture(QTimer& bound, const CaptureTimeout& timeout, const QElapsedTi
 bool ChoosePicturePath(const QString& file) {
   PluginState& state = pluginState();
   state.picturePath = file;
+  state.pictureFolder.reset();
   if (file.isEmpty()) {
     try {
       state.picturePath = TempFolder() + QStringLiteral("temp.jpg");
@@ -169,7 +170,7 @@ bool ChoosePicturePath(const QString& file) {
       return false;
     }
   }
-  if (const auto error = PicturePathError(state.picturePath)) {
+  if (const auto error = PicturePathError(state.picturePath, &state.pictureFolder)) {
     state.lastError = *error;
     return false;
   }
@@ -214,6 +215,7 @@ bool CaptureCommand(QString& text, bool autoRelease) {
   } else {
     text = state.lastError;
   }
+  state.pictureFolder.reset();  // closes the folder
   FreeCaptureDialog();
   return taken;
 }
