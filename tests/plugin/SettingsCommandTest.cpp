@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QPushButton>
 #include <QSettings>
@@ -17,6 +18,7 @@
 #include "dialogs/SimControl.h"
 #include "dialogs/uCanonEosSdkSettings.h"
 #include "fixtures/CaptureDialogProbe.h"
+#include "fixtures/ScopedEnv.h"
 #include "platform/Folders.h"
 #include "plugin/CameraSettingsStore.h"
 #include "plugin/DispatchCommand.h"
@@ -195,6 +197,32 @@ TEST_F(SettingsRoad, StoredStringIsAppliedOnceAndSavedOnlyWhenChanged) {
   EXPECT_TRUE(writes.filter("0x00000106").isEmpty()) << writes.join('\n').toStdString();
   EXPECT_EQ(CameraProperty(kPropQuality), quality);
   EXPECT_EQ(stored(), first);
+}
+
+// A store that cannot be written (a folder in its place): the capture still
+// reports that the settings changed, and says that they were not stored;
+// the log tells why.
+TEST_F(SettingsRoad, AStoreThatCannotBeWrittenIsReportedBesideTheChange) {
+  QTemporaryDir logDir;
+  const QString log = logDir.filePath("vx.log");
+  vxtest::ScopedEnv logEnv("VXPLUGIN_LOG", QFile::encodeName(log));
+  ASSERT_TRUE(QDir().mkpath(keyFile()));
+  QString text = "File=" + picture();
+  ASSERT_EQ(captureChangingWhiteBalance(text, "Daylight"), 0) << text.toStdString();
+  EXPECT_EQ(GetValue("SettingsChanged", text), "1") << text.toStdString();
+  EXPECT_EQ(GetValue("SettingsStored", text), "0") << text.toStdString();
+  QFile file(log);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(file.readAll().contains("SaveCameraSettings: the settings file"));
+  EXPECT_TRUE(QFileInfo(keyFile()).isDir());
+
+  // Once it can be written again, nothing more is said.
+  ASSERT_TRUE(QDir(keyFile()).removeRecursively());
+  text = "File=" + picture();
+  ASSERT_EQ(captureChangingWhiteBalance(text, "Cloudy"), 0) << text.toStdString();
+  EXPECT_EQ(GetValue("SettingsChanged", text), "1") << text.toStdString();
+  EXPECT_FALSE(HasKey("SettingsStored", text)) << text.toStdString();
+  EXPECT_EQ(GetValue("WB", stored()), "Cloudy");
 }
 
 // A stored string whose ISO and AF mode differ from the camera's: the capture
