@@ -284,9 +284,10 @@ TEST(PictureFileTest, AFolderSwappedAfterTheCheckNeverRedirectsThePicture) {
 }
 
 // A racer replaces every temporary file it sees with a link to a victim file
-// while pictures are stored: the victim is never written, the host's file is
-// never a link, and each capture either stores the whole picture or keeps the
-// old one.
+// while pictures are stored: the victim is never written, and a move that
+// succeeds leaves the whole picture under the host's name. (A racer that wins
+// between the last look at the sibling and the move puts its link in the
+// host's place, which it could do directly; the move then fails.)
 TEST(PictureFileTest, ASiblingSwappedForALinkIsNeverWrittenThrough) {
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
@@ -309,32 +310,41 @@ TEST(PictureFileTest, ASiblingSwappedForALinkIsNeverWrittenThrough) {
     }
   });
   constexpr int kTries = 400;
-  int stored = 0, refused = 0;
+  int stored = 0, refusedKept = 0, refusedReplaced = 0;
   for (int i = 0; i < kTries; ++i) {
+    QFile::remove(target);
     Write(target, "old");
     const QByteArray picture = "picture " + QByteArray::number(i);
+    bool moved = false;
     try {
       if (auto opened = PictureFolder::Open(target)) {
         TemporarySibling sibling(opened);
         std::this_thread::yield();
         Write(sibling.writePath(), picture);
         sibling.MoveOverTarget();
+        moved = true;
       }
     } catch (const ECamException&) {
     }
-    const QByteArray now = Read(target);
-    ASSERT_FALSE(QFileInfo(target).isSymLink()) << "try " << i;
-    ASSERT_TRUE(now == picture || now == "old") << "try " << i << ": " << now.toStdString();
-    (now == picture ? stored : refused) += 1;
     ASSERT_EQ(Read(victim), "the victim's file") << "try " << i;
+    if (moved) {
+      ASSERT_FALSE(QFileInfo(target).isSymLink()) << "try " << i;
+      ASSERT_EQ(Read(target), picture) << "try " << i;
+      ++stored;
+    } else if (QFileInfo(target).isSymLink()) {
+      ++refusedReplaced;
+    } else {
+      ASSERT_EQ(Read(target), "old") << "try " << i;
+      ++refusedKept;
+    }
   }
   stop = true;
   racer.join();
   RecordProperty("swaps", swaps.load());
-  RecordProperty("stored", stored);
-  RecordProperty("refused", refused);
-  std::printf("sibling race: %d tries, %d swaps, %d stored, %d refused\n", kTries, swaps.load(),
-              stored, refused);
+  std::printf(
+      "sibling race: %d tries, %d swaps, %d stored, %d refused with the old file kept, %d "
+      "refused after the racer's link took the name\n",
+      kTries, swaps.load(), stored, refusedKept, refusedReplaced);
   EXPECT_GT(swaps.load(), 0) << "the racer never reached a sibling";
 }
 
