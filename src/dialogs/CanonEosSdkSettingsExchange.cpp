@@ -195,11 +195,15 @@ void TdlgCanonEosSDK::SetCameraValues(QComboBox* co) {
 
 bool TdlgCanonEosSDK::ShowSettings() {
   // A failure (the probe, the snapshot, the rollback) reaches the caller's
-  // exception handler; in settings-only mode the capture dialog closes with 2.
+  // exception handler; in settings-only mode the capture dialog closes with 2
+  // and the command answers with the reason.
   try {
     return RunSettingsDialog();
   } catch (...) {
-    if (state_.settingsOnly) done(2);
+    if (state_.settingsOnly) {
+      state_.lastError = CurrentExceptionText();
+      done(2);
+    }
     throw;
   }
 }

@@ -60,8 +60,12 @@ struct LayoutContent {
   QStringList records;
   QList<std::pair<QString, QByteArray>> embeddedFiles;  // name, bytes
 };
-// Throws LayoutError for a bad size header, sizes past the end of the data or
-// more embedded files than "fim" records.
+// The most records a layout may hold: each becomes a widget, and Qt paints
+// sibling widgets recursively, one stack frame each.
+inline constexpr qsizetype kMaxLayoutRecords = 2000;
+
+// Throws LayoutError for a bad size header, sizes past the end of the data,
+// more embedded files than "fim" records or more than kMaxLayoutRecords records.
 LayoutContent ParseLayoutContainer(QByteArrayView bytes);
 
 // The reader's process-wide state: front and back records, the embedded-file

@@ -27,6 +27,9 @@ QString ProblemText(PicturePathProblem problem) {
     case P::IsFolder:
       return PickText(QStringLiteral("the path is a folder"),
                       QStringLiteral("sökvägen är en mapp"));
+    case P::NotRegularFile:
+      return PickText(QStringLiteral("the path is not a regular file"),
+                      QStringLiteral("sökvägen är inte en vanlig fil"));
     case P::NoFolder:
       return PickText(QStringLiteral("the folder does not exist"),
                       QStringLiteral("mappen finns inte"));
@@ -54,8 +57,11 @@ QString Printable(const QString& path) {
 
 }  // namespace
 
-std::optional<QString> PicturePathError(const QString& path) {
-  const PicturePathProblem problem = CheckPicturePath(path);
+std::optional<QString> PicturePathError(const QString& path,
+                                        std::shared_ptr<const PictureFolder>* folder) {
+  PicturePathProblem problem = PicturePathProblem::None;
+  std::shared_ptr<const PictureFolder> opened = PictureFolder::Open(path, &problem);
+  if (folder) *folder = opened;
   if (problem == PicturePathProblem::None) return std::nullopt;
   return FillFormat(PickText(QStringLiteral("The picture cannot be stored as %s: %s"),
                              QStringLiteral("Bilden kan inte sparas som %s: %s")),

@@ -127,6 +127,9 @@ void HandBack(bool taken, QString& text) {
     if (p.settingsChanged) p.cameraSettings = s;
   }
   const bool changed = built && p.settingsChanged;
+  // A store that cannot be written is reported; the change is reported all
+  // the same, as a host that keeps the settings itself relies on it.
+  const bool stored = !(changed && !p.hostSettings) || SaveCameraSettings();
   if (taken) {
     text.clear();
     text = SetValue(QStringLiteral("Fil"), p.picturePath, text);
@@ -134,9 +137,9 @@ void HandBack(bool taken, QString& text) {
     const int angle = settings ? settings->AngleTag() : 0;
     if (angle != 0) text = SetIntValue(QStringLiteral("Angle"), angle, text);
     if (changed) text = SetIntValue(QStringLiteral("SettingsChanged"), 1, text);
+    if (!stored) text = SetIntValue(QStringLiteral("SettingsStored"), 0, text);
   }
   p.afterMode = 0;
-  if (changed && !p.hostSettings) SaveCameraSettings();
 }
 
 // The host's bound on the capture: once it has run out, the dialog closes as
@@ -159,6 +162,7 @@ void BoundCapture(QTimer& bound, const CaptureTimeout& timeout, const QElapsedTi
 bool ChoosePicturePath(const QString& file) {
   PluginState& state = pluginState();
   state.picturePath = file;
+  state.pictureFolder.reset();
   if (file.isEmpty()) {
     try {
       state.picturePath = TempFolder() + QStringLiteral("temp.jpg");
@@ -169,7 +173,7 @@ bool ChoosePicturePath(const QString& file) {
       return false;
     }
   }
-  if (const auto error = PicturePathError(state.picturePath)) {
+  if (const auto error = PicturePathError(state.picturePath, &state.pictureFolder)) {
     state.lastError = *error;
     return false;
   }
@@ -214,6 +218,7 @@ bool CaptureCommand(QString& text, bool autoRelease) {
   } else {
     text = state.lastError;
   }
+  state.pictureFolder.reset();  // closes the folder
   FreeCaptureDialog();
   return taken;
 }
