@@ -133,8 +133,8 @@ std::vector<std::string> describeSettings(const ShotSettings& s) {
           s.colorSpace == 2 ? "ADOBE RGB" : "SRGB"};
 }
 
-Raster renderPicture(int width, int height, const ShotSettings& s) {
-  Raster r(width, height);
+void renderPicture(Raster& r, int width, int height, const ShotSettings& s) {
+  r.resize(width, height);
   static const Rgb kBars[] = {{235, 235, 235}, {235, 235, 16}, {16, 235, 235}, {16, 235, 16},
                               {235, 16, 235},  {235, 16, 16},  {16, 16, 235},  {16, 16, 16}};
   // Colour bars above, a grey ramp below.
@@ -155,7 +155,6 @@ Raster renderPicture(int width, int height, const ShotSettings& s) {
   for (size_t i = 0; i < lines.size(); ++i)
     r.text(2 * scale, height / 6 + scale + static_cast<int>(i) * lineHeight, lines[i], scale,
            {255, 255, 255});
-  return r;
 }
 
 std::vector<uint8_t> encodeRaw(const Raster& picture, int32_t wb, int32_t kelvin) {
