@@ -16,7 +16,11 @@ stays off, as in use. From one run:
               or waits for that is not the camera's own work
 
 and prints the medians over the runs, own as a share of inside (goal <= 10 %)
-and the start-up (goal <= 10 ms).
+and the start-up (goal <= 10 ms), with own split into its phases: start-up,
+EdsInitializeSDK (the stand-in's own start), connect to shutter (session,
+remote mode, live view and the first frame), picture to the SDK's end
+(handing over, download less its bytes, closing the session), and leaving;
+and how much of own is spent inside the stand-in's other calls.
 
 Usage: capture_share.py [MODULE_FOLDER] [RUNS]   (default build/bin, 20)
 The module folder must hold capture_timer (the benchmarks' build).
@@ -58,6 +62,20 @@ def camera_intervals(rows):
     return shutter, download
 
 
+def phases(rows, entered, left):
+    """The parts of own: start-up, SDK start, to the shutter, after the picture, leaving."""
+    init = next((r for r in rows if r[2].startswith("EdsInitializeSDK(")), rows[0])
+    shutter = next((r for r in rows if SHUTTER.match(r[2])), None)
+    event = next((r for r in rows if r[2].startswith("->ObjectEvent(")), None)
+    if shutter is None or event is None:
+        sys.exit("no shutter command or picture event in the journal")
+    _, download = camera_intervals(rows)
+    in_calls = sum(end - start for start, end, text in rows
+                   if not text.startswith(("->", "EdsDownload(")))
+    return (rows[0][0] - entered, init[1] - init[0], shutter[0] - init[1],
+            rows[-1][1] - event[0] - download, left - rows[-1][1], in_calls)
+
+
 def one_capture(module):
     with tempfile.TemporaryDirectory() as tmp:
         log = os.path.join(tmp, "journal.txt")
@@ -80,7 +98,7 @@ def one_capture(module):
     shutter, download = camera_intervals(rows)
     inside = left - entered
     own = inside - shutter - download
-    return inside, rows[0][0] - entered, shutter, download, own
+    return (inside, rows[0][0] - entered, shutter, download, own) + phases(rows, entered, left)
 
 
 def main():
@@ -88,7 +106,8 @@ def main():
     runs = int(sys.argv[2]) if len(sys.argv) > 2 else 20
     one_capture(module)  # warm the file cache
     rows = [one_capture(module) for _ in range(runs)]
-    inside, startup, shutter, download, own = (statistics.median(c) for c in zip(*rows))
+    medians = [statistics.median(c) for c in zip(*rows)]
+    inside, startup, shutter, download, own = medians[:5]
     shares = [100 * r[4] / r[0] for r in rows]
     print(f"runs {runs} (fresh processes), medians in ms")
     print(f"inside {inside:.1f}  start-up {startup:.1f}  shutter {shutter:.1f}  "
@@ -96,6 +115,12 @@ def main():
     print(f"own share {statistics.median(shares):.1f} % of the time inside Dll_ParamsW "
           f"(range {min(shares):.1f}-{max(shares):.1f} %); goal 10 %")
     print(f"start-up to the first SDK call {startup:.1f} ms; goal 10 ms")
+    print("own by phase: start-up {:.1f}, EdsInitializeSDK {:.1f}, to the shutter {:.1f}, "
+          "after the picture {:.1f}, leaving {:.1f}".format(*medians[5:10]))
+    in_calls = medians[10]
+    outside = [100 * (r[4] - r[10]) / r[0] for r in rows]
+    print(f"of own, inside the stand-in's other calls (its start, live-view frames, ...): "
+          f"{in_calls:.1f}; own less those {statistics.median(outside):.1f} % of inside")
 
 
 if __name__ == "__main__":
