@@ -32,14 +32,17 @@ def one_run(module, captures):
                    QT_QPA_PLATFORM="offscreen")
         env.pop("DISPLAY", None)
         args = [os.path.join(module, "vxhost")]
-        for i in range(captures):
+        # One capture more than counted: after the last answer the process
+        # ends and its memory goes, so that one is not sampled.
+        for i in range(captures + 1):
             args += ["1", f"File={os.path.join(tmp, f'pic{i % 2}.jpg')}\\tAuto=1"]
         host = subprocess.Popen(args, env=env, stdout=subprocess.PIPE, text=True)
         rss = []
         for line in host.stdout:
             if not line.startswith("0\t"):
                 sys.exit(f"capture {len(rss) + 1} failed: {line!r}")
-            rss.append(rss_kb(host.pid))
+            if len(rss) < captures:
+                rss.append(rss_kb(host.pid))
         host.wait()
     if len(rss) != captures:
         sys.exit(f"only {len(rss)} of {captures} captures answered")

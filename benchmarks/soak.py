@@ -91,6 +91,9 @@ def commands(tmp, captures, live_minutes):
         args += ["1", f"File={os.path.join(tmp, f'pic{i % 2}.jpg')}\\tAuto=1"]
     for _ in range(live_minutes):
         args += ["1", f"File={os.path.join(tmp, 'live.jpg')}\\tTimeout=60"]
+    # One capture more, not reported: after the last answer the process ends
+    # and its memory goes, so the answer before it is the last one sampled.
+    args += ["1", f"File={os.path.join(tmp, 'last.jpg')}\\tAuto=1"]
     return args
 
 
@@ -144,9 +147,11 @@ def run(module, captures, live_minutes, every):
 
 
 def report(samples, answers, captures, live_minutes, seconds):
+    samples = counted(samples, captures, live_minutes)
     taken = sum(1 for a in answers[:captures] if a == "0")
+    ended = len(answers[captures:captures + live_minutes])
     print(f"{len(answers)} answers in {seconds / 60:.1f} min: {taken} of {captures} captures "
-          f"took a picture, {len(answers) - captures} of {live_minutes} live-view minutes ended")
+          f"took a picture, {ended} of {live_minutes} live-view minutes ended")
     after = {}
     for s in samples:
         if s[4] is not None:
@@ -165,7 +170,13 @@ def report(samples, answers, captures, live_minutes, seconds):
               f"largest RSS seen {max(s[1] for s in samples)} kB")
 
 
-def plot(samples, path, captures):
+def counted(samples, captures, live_minutes):
+    """The samples up to the last counted answer (not those of the closing capture)."""
+    return [s for s in samples if s[5] <= captures + live_minutes]
+
+
+def plot(samples, path, captures, live_minutes):
+    samples = counted(samples, captures, live_minutes)
     try:
         import matplotlib
         matplotlib.use("Agg")
@@ -204,7 +215,7 @@ def main():
     args = parser.parse_args()
     samples, answers, seconds = run(args.module, args.captures, args.live_minutes, args.every)
     report(samples, answers, args.captures, args.live_minutes, seconds)
-    plot(samples, args.plot, args.captures)
+    plot(samples, args.plot, args.captures, args.live_minutes)
 
 
 if __name__ == "__main__":
