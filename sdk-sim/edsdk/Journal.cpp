@@ -24,10 +24,11 @@ void Journal::openFile() {
 }
 
 void Journal::add(const std::string& line, double started) {
-  const double ended = clocked_ ? monotonicMs() : 0;
   std::lock_guard lock(mutex_);
   if (kept_) keep(line);
   if (!file_) return;
+  // Read under the lock, so the file's end times follow its lines.
+  const double ended = clocked_ ? monotonicMs() : 0;
   if (clocked_)
     std::fprintf(file_, "@%.3f %.3f %s\n", started < 0 ? ended : started, ended, line.c_str());
   else
