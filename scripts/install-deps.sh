@@ -17,15 +17,15 @@ packages=(
 # The tests and benchmarks: GoogleTest and Google Benchmark, barcodes read
 # back, an independent metafile renderer, windows on a real X display, system
 # calls traced, the Debian package built and read, man pages rendered, the
-# links checked against the includes, the formatting checked, the soak
-# benchmark's plot drawn.
+# links checked against the includes, the formatting checked.
 test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   zbar-tools dmtx-utils strace
   xvfb libxcb1-dev
   libwmf-bin fonts-urw-base35
   dpkg-dev file man-db
-  python3 clang-format-14 python3-matplotlib
+  python3 clang-format-14
+  python3-matplotlib  # the soak benchmark's plot
 )
 
 case "${1:-}" in
