@@ -28,6 +28,7 @@ test_packages=(
   libwmf-bin fonts-urw-base35
   dpkg-dev file man-db
   python3 clang-format-14
+  python3-matplotlib  # the soak benchmark's plot
 )
 
 case "${1:-}" in

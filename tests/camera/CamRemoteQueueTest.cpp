@@ -206,6 +206,47 @@ TEST_F(CamRemoteQueue, OfferedPictureIsQueuedForDownload) {
   EXPECT_EQ(remoteData[0].NumOfEvents, 0);
 }
 
+// The picture's own queued call (posted events only: no timer tick runs in
+// sendPostedEvents) hands it over after what was queued before it; what came
+// after it waits for the ticks, whether or not a tick got to the picture first.
+TEST_F(CamRemoteQueue, APictureIsHandedOverAtOnceInItsOrder) {
+  connectCamera();
+  recordEvents();
+  recordRemoteEvents();
+  startRemote();
+  for (int ticksFirst : {0, 1, 2}) {
+    SCOPED_TRACE(ticksFirst);
+    fireState(0x305);
+    cam->RemoteTakePicture();
+    waitForHandlers();
+    fireState(0x306);
+    waitForHandlers();
+    ASSERT_EQ(cam->NotifyQueueInfo(),
+              (std::vector<NotifyKind>{NotifyKind::CameraEvent, NotifyKind::RemoteEvent,
+                                       NotifyKind::CameraEvent}));
+    for (int tick = 0; tick < ticksFirst; ++tick) cam->ProcessNotifyQueue();
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(events, std::vector<EventCallbackType>{kCaptureError});
+    EXPECT_EQ(remoteEvents,
+              std::vector<vx::RemoteEventCallbackType>{vx::RemoteEventCallbackReleaseImageReady});
+    EXPECT_EQ(cam->NotifyQueueInfo(), std::vector<NotifyKind>{NotifyKind::CameraEvent});
+    cam->ProcessNotifyQueue();
+    EXPECT_EQ(events, (std::vector<EventCallbackType>{kCaptureError, kInternalError}));
+    events.clear();
+    remoteEvents.clear();
+  }
+}
+
+TEST_F(CamRemoteQueue, WithoutAPictureOnlyTheTicksDeliver) {
+  connectCamera();
+  recordEvents();
+  fireState(0x305);
+  waitForHandlers();
+  QCoreApplication::sendPostedEvents();
+  EXPECT_TRUE(events.empty());
+  EXPECT_EQ(queued().size(), 1u);
+}
+
 TEST_F(CamRemoteQueue, WithoutRemoteEventTheOfferedPictureIsReleasedAtOnce) {
   connectCamera();
   startRemote();

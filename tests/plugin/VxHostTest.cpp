@@ -285,6 +285,13 @@ TEST(PluginVxHost, TimeoutOptionBoundsEachCapture) {
   QTemporaryDir home;
   ASSERT_TRUE(home.isValid());
   const QString picture = home.filePath("p.jpg");
+  // A shutter far slower than the bounds: the automatic release never
+  // reaches its picture in time, however fast the rest is.
+  const QString scenario = home.filePath("slow-shutter.json");
+  QFile slow(scenario);
+  ASSERT_TRUE(slow.open(QIODevice::WriteOnly));
+  slow.write(R"({"cameras": [{"shutterDelayMs": 5000}]})");
+  slow.close();
   const struct {
     QStringList args;
     QString out;
@@ -298,6 +305,7 @@ TEST(PluginVxHost, TimeoutOptionBoundsEachCapture) {
     QProcess host;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("XDG_CONFIG_HOME", home.path());
+    env.insert("EDSDK_SIM_SCENARIO", scenario);
     host.setProcessEnvironment(env);
     host.start(VX_HOST_PROGRAM, c.args);
     ASSERT_TRUE(host.waitForFinished(60000)) << c.args.join(' ').toStdString();
