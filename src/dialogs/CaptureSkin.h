@@ -18,6 +18,7 @@ enum class SkinElementKind;
 struct SkinForm {
   QDialog* window = nullptr;
   Qt::WindowFlags normalFlags;          // the unskinned window's flags
+  std::function<QSize()> normalMinimum;  // the least size of the unskinned window
   QWidget* normalPanel = nullptr;       // paNoSkin: the unskinned form
   LayoutPanel* surface = nullptr;       // paSkin: where the skin's layout is drawn
   QWidget* imageArea = nullptr;         // paIm: the live view's place in the normal form
