@@ -20,11 +20,11 @@ namespace vx {
 namespace {
 
 // The design's measures.
-constexpr int kMargin = 8;       // dialog and panel edges to their contents
-constexpr int kBoxWidth = 93;    // least width of a column
-constexpr int kColumnGap = 7;    // between the two columns
+constexpr int kMargin = 8;        // dialog and panel edges to their contents
+constexpr int kBoxWidth = 93;     // least width of a column
+constexpr int kColumnGap = 7;     // between the two columns
 constexpr int kPanelWidth = 221;  // at the design's columns; wider ones keep kMargin
-constexpr int kLabelToBox = 16;  // label top to box top
+constexpr int kLabelToBox = 16;   // label top to box top
 constexpr int kBoxHeight = 21;
 constexpr int kPanelGap = 4;  // between the stacked panels
 constexpr int kButtonWidth = 75, kButtonHeight = 25, kButtonGap = 6;

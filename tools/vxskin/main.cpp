@@ -189,8 +189,7 @@ SkinFile Pebble() {
   skin.record(DataText(QRect(572, 104, 40, 288), QStringLiteral("Version"), side));
 
   LiveView(skin, QRect(104, 104, 432, 288), 8, QColor(120, 96, 72), QRect(248, 188, 144, 120),
-           TextStyle{96, QColor(255, 210, 60), 1, QStringLiteral("center")},
-           QColor(26, 22, 20));
+           TextStyle{96, QColor(255, 210, 60), 1, QStringLiteral("center")}, QColor(26, 22, 20));
 
   Buttons(skin,
           {{"settings", QRect(104, 412, 144, 48), Glyph::Gear, QColor(96, 80, 64), "Settings",

@@ -135,6 +135,13 @@ uint32_t XProbe::InputFocus() const {
   return reply ? reply->focus : 0;
 }
 
+QPoint XProbe::Pointer() const {
+  if (!connection_) return {};
+  auto reply =
+      Owned(xcb_query_pointer_reply(connection_, xcb_query_pointer(connection_, root_), nullptr));
+  return reply ? QPoint(reply->root_x, reply->root_y) : QPoint();
+}
+
 uint32_t XProbe::Atom(const char* name) const {
   if (!connection_) return 0;
   auto reply = Owned(xcb_intern_atom_reply(

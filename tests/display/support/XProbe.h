@@ -47,12 +47,13 @@ class XProbe {
   uint32_t TopLevelOf(uint32_t window) const;
   // The window that has the keyboard focus.
   uint32_t InputFocus() const;
+  // Where the pointer is on the screen.
+  QPoint Pointer() const;
 
   // The atom of a name (0 when the server has none by that name).
   uint32_t Atom(const char* name) const;
 
  private:
-
   xcb_connection_t* connection_ = nullptr;
   uint32_t root_ = 0;
   QSize screenSize_;

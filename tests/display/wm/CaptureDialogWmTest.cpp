@@ -75,7 +75,7 @@ TEST_F(CaptureDialogWmTest, ACornerDragStopsWhereTheButtonsStillFit) {
     // Every button of the row is whole and none covers another.
     const auto probe = form();
     const QList<QWidget*> buttons{probe.btFocusFar(), probe.btFocusNear(), probe.btAF(),
-                                  probe.btSettings(), probe.btRel(), probe.btCancel()};
+                                  probe.btSettings(), probe.btRel(),       probe.btCancel()};
     const QRect client = dialog->rect();
     for (int i = 0; i < buttons.size(); ++i) {
       const QRect a(buttons[i]->mapTo(dialog.get(), QPoint(0, 0)), buttons[i]->size());

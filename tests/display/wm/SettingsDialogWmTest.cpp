@@ -1,6 +1,6 @@
 // The settings dialog under a window manager, opened with a click on the
-// capture dialog's settings button: beside the capture dialog, its boxes in
-// line from the first opening, Escape does not close it, and "Avbryt" after
+// capture dialog's settings button: beside the capture dialog with the focus,
+// its boxes in line from the first opening, Escape does not close it, and "Avbryt" after
 // any single change leaves everything as before, on the camera, in the live
 // view, in what is stored and in the boxes shown on the next opening.
 #include <gtest/gtest.h>
@@ -71,9 +71,9 @@ TEST_F(SettingsDialogWmTest, OpensBesideTheCaptureDialogWithItsBoxesInLine) {
                  .arg(Columns(s)));
     // Two columns of boxes, each of one width, the skin box under the left
     // one and the delay box under the right one.
-    const QList<QComboBox*> left{s.ComboBoxSize,  s.ComboBoxAv,     s.ComboBoxWhiteBalance,
+    const QList<QComboBox*> left{s.ComboBoxSize,         s.ComboBoxAv,      s.ComboBoxWhiteBalance,
                                  s.ComboBoxMeteringMode, s.ComboBoxExpComp, s.cbSkin};
-    const QList<QComboBox*> right{s.ComboBoxQuality, s.ComboBoxTv,     s.ComboBoxISO,
+    const QList<QComboBox*> right{s.ComboBoxQuality, s.ComboBoxTv,         s.ComboBoxISO,
                                   s.ComboBoxAFMode,  s.ComboBoxColorSpace, s.cbDelay};
     for (QComboBox* b : left) {
       EXPECT_EQ(b->mapToGlobal(QPoint(0, 0)).x(), left[0]->mapToGlobal(QPoint(0, 0)).x())
@@ -85,6 +85,7 @@ TEST_F(SettingsDialogWmTest, OpensBesideTheCaptureDialogWithItsBoxesInLine) {
           << b->objectName().toStdString();
       EXPECT_EQ(b->width(), right[0]->width()) << b->objectName().toStdString();
     }
+    EXPECT_TRUE(WaitFor([&] { return HasFocus(x, &s); }, 2000)) << "no focus on opening";
     // Escape leaves it open.
     PressKey(QStringLiteral("Escape"));
     for (int i = 0; i < 20; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
@@ -130,8 +131,10 @@ TEST_F(SettingsDialogWmTest, AvbrytAfterAnySingleChangeLeavesEverythingAsBefore)
     EXPECT_FALSE(settings().ckMirror->isChecked());
     // Opened again, the boxes show what is in force.
     OpenByClick([&] {
-      EXPECT_EQ(settings().cbDelay->currentIndex(), 0) << settings().cbDelay->currentText().toStdString();
-      EXPECT_EQ(settings().cbSkin->currentIndex(), 0) << settings().cbSkin->currentText().toStdString();
+      EXPECT_EQ(settings().cbDelay->currentIndex(), 0)
+          << settings().cbDelay->currentText().toStdString();
+      EXPECT_EQ(settings().cbSkin->currentIndex(), 0)
+          << settings().cbSkin->currentText().toStdString();
       EXPECT_EQ(settings().laAng->text(), QStringLiteral("0 °"));
     });
   }

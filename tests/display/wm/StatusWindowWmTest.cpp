@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include "WmSupport.h"
-#include "dialogs/uDStat.h"
 
 namespace vxtest {
 namespace {
@@ -14,10 +13,7 @@ namespace {
 TEST(StatusWindowWmTest, ABlankTitleAndAFixedFrameThatOnlyCloses) {
   const XProbe x;
   ASSERT_TRUE(x.ok());
-  vx::ShowStatus(QStringLiteral("Ansluter till Canon EOS SDK..."), false);
-  vx::SetStatusFormat(QStringLiteral("Startar fjärrstyrning av %s..."),
-                      {QStringLiteral("Canon EOS 5D Mark III")}, true);
-  vx::TdlgDispStatus* window = vx::dlgDispStatus();
+  vx::TdlgDispStatus* window = ShowConnectingStatus();
   ASSERT_NE(window, nullptr);
   const QRect frame = WaitFramed(x, window);
   const auto id = uint32_t(window->winId());

@@ -8,6 +8,7 @@
 
 #include "DisplayTestSupport.h"
 #include "PersonInput.h"
+#include "dialogs/uDStat.h"
 
 namespace vxtest {
 
@@ -69,6 +70,14 @@ inline QPoint CentreOf(const QWidget* widget) {
 
 inline QString Describe(const QRect& r) {
   return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+}
+
+// The status window as the capture command leaves it while it opens remote mode.
+inline vx::TdlgDispStatus* ShowConnectingStatus() {
+  vx::ShowStatus(QStringLiteral("Ansluter till Canon EOS SDK..."), false);
+  vx::SetStatusFormat(QStringLiteral("Startar fjärrstyrning av %s..."),
+                      {QStringLiteral("Canon EOS 5D Mark III")}, true);
+  return vx::dlgDispStatus();
 }
 
 // A measurement in the test's output, for the record.
