@@ -90,10 +90,18 @@ class CountdownWmTest : public DialogFixture {
     picture.fill(colour);
     form().Image1()->SetPicture(picture);
   }
+  // What the screen shows of the picture with the digit, once it has settled
+  // (two grabs alike in a row).
   QImage GrabDigits(const XProbe& x, int digit) {
     dialog->UpdateValueDelay(digit);
-    for (int i = 0; i < 20; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    return x.Grab(area_);
+    QImage last, shot;
+    WaitFor([&] {
+      last = shot;
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+      shot = x.Grab(area_);
+      return !last.isNull() && shot == last;
+    });
+    return shot;
   }
   QRect area_;
 };
@@ -108,8 +116,9 @@ TEST_F(CountdownWmTest, TheDigitsStandOutOfAnyPicture) {
   const Case cases[] = {{"", qRgb(0, 128, 0)}, {"Slate", qRgb(255, 204, 0)}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.skin);
-    dialog->Skin().Load(QString::fromLatin1(c.skin));
+    // Worn as a person chooses it, on the shown dialog.
     dialog->show();
+    dialog->Skin().Load(QString::fromLatin1(c.skin));
     ASSERT_FALSE(WaitFramed(x, dialog.get()).isEmpty());
     const QWidget* view = form().Image1();
     area_ = QRect(view->mapToGlobal(QPoint(0, 0)), view->size());
@@ -117,6 +126,10 @@ TEST_F(CountdownWmTest, TheDigitsStandOutOfAnyPicture) {
     const QColor far = qGray(c.face) > 128 ? QColor(20, 20, 20) : QColor(235, 235, 235);
     Behind(far);
     const QImage face = FaceMask(GrabDigits(x, 8), GrabDigits(x, -1), c.face);
+    int facePixels = 0;
+    for (int y = 0; y < face.height(); ++y)
+      for (int x0 = 0; x0 < face.width(); ++x0) facePixels += qGray(face.pixel(x0, y)) != 0;
+    ASSERT_GT(facePixels, 200) << "no digit found on the screen";
     for (const QColor& picture :
          {QColor(c.face), QColor(255, 251, 240), QColor(0, 0, 0), QColor(255, 255, 255)}) {
       Behind(picture);
@@ -127,7 +140,6 @@ TEST_F(CountdownWmTest, TheDigitsStandOutOfAnyPicture) {
       EXPECT_GE(contrast, 3.0) << "over " << picture.name().toStdString();
     }
     dialog->UpdateValueDelay(-1);
-    dialog->hide();
   }
 }
 

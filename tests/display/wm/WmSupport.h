@@ -12,6 +12,10 @@
 
 namespace vxtest {
 
+inline QString Describe(const QRect& r) {
+  return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+}
+
 // The window manager's frame around the widget's window: its outer rectangle
 // on the screen (empty while unmapped or not framed yet).
 inline QRect FrameOnScreen(const XProbe& x, const QWidget* widget) {
@@ -28,7 +32,7 @@ inline QList<uint32_t> FrameExtents(const XProbe& x, const QWidget* widget) {
 
 // Waits until the window is mapped in its frame, the window manager has
 // placed it and Qt knows the frame; returns the frame.
-inline QRect WaitFramed(const XProbe& x, QWidget* widget, int boundMs = 5000) {
+inline QRect WaitFramed(const XProbe& x, QWidget* widget, int boundMs = 10000) {
   QRect frame;
   WaitFor(
       [&] {
@@ -66,10 +70,6 @@ inline int OverlapPixels(const QRect& a, const QRect& b) {
 // The centre of a widget on the screen.
 inline QPoint CentreOf(const QWidget* widget) {
   return widget->mapToGlobal(QPoint(widget->width() / 2, widget->height() / 2));
-}
-
-inline QString Describe(const QRect& r) {
-  return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
 }
 
 // The status window as the capture command leaves it while it opens remote mode.
