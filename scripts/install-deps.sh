@@ -15,10 +15,9 @@ packages=(
   libgphoto2-dev libraw-dev libtiff-dev gphoto2
 )
 # The tests and benchmarks: GoogleTest and Google Benchmark, barcodes read
-# back, an independent metafile renderer, windows on a real X display (also
-# with a window manager, driven by real clicks and keys), system calls traced,
-# the Debian package built and read, man pages rendered, the links checked
-# against the includes, the formatting checked.
+# back, an independent metafile renderer, windows on a real X display, system
+# calls traced, the Debian package built and read, man pages rendered, the
+# links checked against the includes, the formatting checked.
 test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   zbar-tools dmtx-utils strace
