@@ -24,7 +24,7 @@ test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libgphoto2-l10n locales
   zbar-tools dmtx-utils strace
-  xvfb libxcb1-dev
+  xvfb libxcb1-dev openbox xdotool
   libwmf-bin fonts-urw-base35
   dpkg-dev file man-db
   python3 clang-format-14

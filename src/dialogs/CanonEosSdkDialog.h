@@ -153,6 +153,11 @@ class TdlgCanonEosSDK : public QDialog {
   void timSettingsTimer();
   // The heights of paButtons and beButtons while hidden (0 when shown).
   int HiddenButtonRowHeight() const;
+  // The least client size of the unskinned window: the button row's buttons
+  // side by side at their own sizes, over a 3:2 picture as wide as the row.
+  QSize NormalMinimumSize() const;
+  // Centres the window again once the window manager has framed it.
+  void CentreWhenFramed();
   QString PickText(const QString& english, const QString& swedish) const {
     return services_.Pick(english, swedish);
   }
@@ -170,6 +175,7 @@ class TdlgCanonEosSDK : public QDialog {
   // Opens the camera for its lists of choices; false when it could not.
   bool ProbeForSettings(TdlgCanonEosSdkSettings& settings);
   void FillSettingsChoices(TdlgCanonEosSdkSettings& settings);
+  void ShowChoicesInForce(TdlgCanonEosSdkSettings& settings);  // skin, delay, after-mode
   bool ExecSettingsDialog(TdlgCanonEosSdkSettings& settings);  // true: closed with OK
   void BuildSkin();  // the click labels over a skin's buttons, and the skin
 
@@ -230,6 +236,8 @@ class TdlgCanonEosSDK : public QDialog {
   bool buttonRowHidden_ = false;
   // SetOuterSize before the frame was known, by dimension.
   bool outerWidthPending_ = false, outerHeightPending_ = false;
+  // Centred before the frame was known: centred again with it.
+  bool centreWhenFramed_ = true;
   std::unique_ptr<CaptureSkin> skin_;
 };
 

@@ -221,6 +221,7 @@ bool TdlgCanonEosSDK::RunSettingsDialog() {
     return false;
   }
   if (settings->isVisible()) return true;
+  ShowChoicesInForce(*settings);
   if (isVisible()) PlaceSettingsDialog(*settings, *this);
   const bool accepted = ExecSettingsDialog(*settings);
   if (state_.settingsOnly) done(accepted ? 1 : 2);
@@ -244,6 +245,10 @@ bool TdlgCanonEosSDK::ProbeForSettings(TdlgCanonEosSdkSettings& settings) {
 void TdlgCanonEosSDK::FillSettingsChoices(TdlgCanonEosSdkSettings& settings) {
   ListFileNames(ModuleFolder() + QStringLiteral("Canon_EOS_SDK_Skin"), QStringLiteral("*.vxb"));
   settings.cbSkin->addItems(FileNames());
+}
+
+void TdlgCanonEosSDK::ShowChoicesInForce(TdlgCanonEosSdkSettings& settings) {
+  // At every opening: after a Cancel the boxes show what was rolled back to.
   settings.cbAfterMode->setCurrentIndex(state_.afterMode);
   SelectComboItem(*settings.cbSkin, skin_->Current(), 0);
   settings.cbDelay->setCurrentIndex(state_.delaySeconds);

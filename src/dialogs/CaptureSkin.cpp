@@ -99,6 +99,8 @@ bool CaptureSkin::Shown() const { return form_.surface && !form_.surface->isHidd
 void CaptureSkin::SetWindowFrame(bool framed) {
   QDialog* window = form_.window;
   const Qt::WindowFlags wanted = framed ? form_.normalFlags : kSkinFlags;
+  // A skin has the size of its picture; the framed window no less than its buttons need.
+  window->setMinimumSize(framed && form_.normalMinimum ? form_.normalMinimum() : QSize(0, 0));
   if (window->windowFlags() == wanted) return;
   if (!window->isVisible()) {
     window->setWindowFlags(wanted);

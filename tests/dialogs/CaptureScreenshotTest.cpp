@@ -1,7 +1,8 @@
 // Pictures of the real widgets: the capture dialog showing the stand-in's live
 // view, the settings dialog with the camera's values, and the status window.
-// Each is checked and written as PNG into the test folder, or into
-// VX_SCREENSHOT_DIR when set (the README's pictures in docs/ are made this way).
+// Each is checked and written as PNG into the test folder. The README's
+// pictures in docs/ are taken from the screen with a window manager instead
+// (tests/display/wm/ScreenshotWmTest.cpp).
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
@@ -17,8 +18,7 @@ namespace vxtest {
 namespace {
 
 QString ScreenshotPath(const QString& name) {
-  QString folder = qEnvironmentVariable("VX_SCREENSHOT_DIR");
-  if (folder.isEmpty()) folder = testBinaryDir() + QStringLiteral("/screenshots");
+  const QString folder = testBinaryDir() + QStringLiteral("/screenshots");
   QDir().mkpath(folder);
   return folder + u'/' + name;
 }

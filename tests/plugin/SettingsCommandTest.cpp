@@ -253,7 +253,7 @@ TEST_F(SettingsRoad, StoredIsoAndAfModeSurviveTheCaptureThatSendsThem) {
   }
 }
 
-TEST_F(SettingsRoad, MirrorToggledAndCancelledIsReportedAndStored) {
+TEST_F(SettingsRoad, MirrorToggledAndCancelledIsNeitherReportedNorStored) {
   store("WB=Auto");
   QString text = "File=" + picture() + "\tAuto=1";
   ASSERT_EQ(DispatchCommand(1, text), 0) << text.toStdString();  // settles the stored string
@@ -269,8 +269,8 @@ TEST_F(SettingsRoad, MirrorToggledAndCancelledIsReportedAndStored) {
             [] { Probe(*CaptureDialog()).btRelClick(); });
   text = "File=" + picture();
   ASSERT_EQ(DispatchCommand(1, text), 0) << text.toStdString();
-  EXPECT_EQ(text, "Fil=" + picture() + "\tSettingsChanged=1\t");
-  EXPECT_EQ(GetValue("Mirror", stored()), "1");
+  EXPECT_EQ(text, "Fil=" + picture() + "\t");
+  EXPECT_FALSE(HasKey("Mirror", stored())) << stored().toStdString();
 }
 
 // One capture in a process of its own through the host program: its output
