@@ -15,8 +15,10 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+# Only the build packages, and only what the job runs: the tests are not
+# configured (their packages may be missing) and not built.
 scripts/install-deps.sh
-scripts/build.sh
+BUILD_TARGETS=vx_main_job scripts/build.sh -DVX_BUILD_TESTS=OFF
 
 build_dir=${BUILD_DIR:-build}
 vxhost=$build_dir/bin/vxhost
