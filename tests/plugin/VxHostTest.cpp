@@ -9,27 +9,15 @@
 #include <QTemporaryDir>
 #include <algorithm>
 
+#include "HostRun.h"
 #include "fixtures/TestPaths.h"
 #include "gtest/gtest.h"
 #include "platform/FileVersion.h"
 
 namespace {
 
-struct HostRun {
-  int exitCode = -1;
-  QString out;
-  QString err;
-};
-
-HostRun runHost(const QStringList& args, const QString& program = VX_HOST_PROGRAM,
-                const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment()) {
-  QProcess host;
-  host.setProcessEnvironment(env);
-  host.start(program, args);
-  EXPECT_TRUE(host.waitForFinished(60000)) << args.join(' ').toStdString();
-  return {host.exitCode(), QString::fromUtf8(host.readAllStandardOutput()),
-          QString::fromUtf8(host.readAllStandardError())};
-}
+using vxtest::HostRun;
+using vxtest::runHost;
 
 TEST(PluginVxHost, PrintsOneEscapedLinePerCallInOrder) {
   struct Case {
@@ -124,7 +112,7 @@ TEST(PluginVxHost, HelpAndVersionGoToStandardOutput) {
 // a quick call that returns -1.
 TEST(PluginVxHost, ExitStatusSaysWhetherEveryCallReturnedZero) {
   QTemporaryDir dir;
-  const QString refused = "File=" + dir.filePath("missing/p.jpg");
+  const QString refused = "File=" + dir.filePath("missing/p.jpg") + "\\tAuto=1";
   const QString refusal = "-1\tBilden kan inte sparas som " + dir.filePath("missing/p.jpg");
   const struct {
     QStringList args;
@@ -150,7 +138,7 @@ TEST(PluginVxHost, JsonGivesOneObjectPerCallWithTheTextsEntries) {
   QTemporaryDir dir;
   const QString missing = dir.filePath("missing/p.jpg");
   const HostRun run = runHost({"--json", "99", "a=1\\tq=\"x\" \\\\\\tå=\\ta=2\\tplain", "7", "name",
-                               "1", "File=" + missing});
+                               "1", "File=" + missing + "\\tAuto=1"});
   const QJsonObject expected[] = {
       QJsonObject{{"command", 99},
                   {"result", 0},
