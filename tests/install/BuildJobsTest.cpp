@@ -20,8 +20,7 @@ TEST(BuildJobs, FollowTheCoresAndTheAvailableMemory) {
       {{"16", "64000"}, nullptr, "16\n"},  // the cores bound
       {{"16", "3500"}, nullptr, "3\n"},    // the memory bounds: 1000 MB a job
       {{"16", "999"}, nullptr, "1\n"},     // too little for one: still one
-      {{"16", "0"}, nullptr, "1\n"},
-      {{"1", "64000"}, nullptr, "1\n"},
+      {{"16", "0"}, nullptr, "1\n"},      {{"1", "64000"}, nullptr, "1\n"},
       {{"16", "3500"}, "500", "7\n"},
   };
   for (const auto& c : cases) {
@@ -45,8 +44,8 @@ TEST(BuildJobs, ReadsThisMachineWithoutArguments) {
 }
 
 TEST(BuildJobs, RefusesWhatIsNotAWholeNumber) {
-  for (const QStringList& args : {QStringList{"4"}, QStringList{"x", "100"},
-                                  QStringList{"4", "-1"}, QStringList{"4", "1.5"}}) {
+  for (const QStringList& args : {QStringList{"4"}, QStringList{"x", "100"}, QStringList{"4", "-1"},
+                                  QStringList{"4", "1.5"}}) {
     const ProcessResult r = run(kScript, args);
     EXPECT_EQ(r.exitCode, 2) << args.join(' ').toStdString();
     EXPECT_TRUE(r.out.isEmpty());
