@@ -16,14 +16,14 @@ packages=(
 )
 # The tests and benchmarks: GoogleTest and Google Benchmark, barcodes read
 # back, an independent metafile renderer, windows on a real X display, system
-# calls traced, the Debian package built and read, man pages rendered, the
+# calls traced, the Debian package built, read and checked, man pages rendered, the
 # links checked against the includes, the formatting checked.
 test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   zbar-tools dmtx-utils strace
   xvfb
   libwmf-bin fonts-urw-base35
-  dpkg-dev file man-db
+  dpkg-dev file man-db lintian
   python3 clang-format-14
 )
 

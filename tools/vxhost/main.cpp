@@ -12,6 +12,7 @@
 #include "HostEscapes.h"
 #include "HostHelp.h"
 #include "HostOptions.h"
+#include "ModuleFolder.h"
 #include "PluginModule.h"
 #include "QtNoise.h"
 #include "ToolCommandLine.h"
@@ -21,11 +22,12 @@ namespace {
 constexpr int kExitCallFailed = 1;
 constexpr int kExitPluginUnusable = 3;
 
-// The plug-in of the module folder: beside the executable, symbolic links
-// followed.
+// The plug-in of the module folder; when there is none, the name beside
+// vxhost (for the message).
 QString defaultPlugin() {
-  const QString exe = QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget();
-  return QFileInfo(exe).absolutePath() + QStringLiteral("/vxPlugin_CanonEOS.so");
+  QString folder = vxtool::ToolModuleFolder();
+  if (folder.isEmpty()) folder = QFileInfo(vxtool::ToolExecutable()).absolutePath();
+  return folder + QStringLiteral("/vxPlugin_CanonEOS.so");
 }
 
 void printLine(const QByteArray& line) {

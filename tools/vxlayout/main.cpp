@@ -3,13 +3,18 @@
 // standard output. DATA is a layout data list, Name=Value entries separated
 // by TAB, written with the escapes of vxhost ("\t", "\r", "\n", "\\"), or "-"
 // to read it from standard input as it is.
+#include <unistd.h>
+
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QFile>
+#include <QFileInfo>
 #include <QTextStream>
 #include <optional>
 
 #include "HostEscapes.h"
 #include "LayoutRender.h"
+#include "ModuleFolder.h"
 #include "PictureOutput.h"
 #include "QtNoise.h"
 #include "ToolCommandLine.h"
@@ -99,6 +104,17 @@ std::optional<Arguments> parseArguments(QCommandLineParser& parser,
   return args;
 }
 
+// The barcode libraries are looked for beside the program: a vxlayout outside
+// the module folder (the one in <prefix>/bin/) hands over to the module
+// folder's own. Returns only when there is none to hand over to.
+void runFromTheModuleFolder(char** argv) {
+  const QString folder = vxtool::ToolModuleFolder();
+  const QString own = vxtool::ToolExecutable();
+  if (folder.isEmpty() || QFileInfo(own).absolutePath() == folder) return;
+  const QByteArray tool = QFile::encodeName(folder + QStringLiteral("/vxlayout"));
+  if (QFileInfo(QString::fromLocal8Bit(tool)).isExecutable()) execv(tool.constData(), argv);
+}
+
 int draw(const Arguments& args, vxtool::ToolMessages& messages) {
   // A name that cannot take the picture is refused before anything is drawn.
   if (const QString refused = vxlayout::CheckOutput(args.output); !refused.isEmpty()) {
@@ -131,6 +147,7 @@ int main(int argc, char** argv) {
   QString error;
   // Before Qt reads them, which would replace a byte that is not UTF-8.
   if (!vxtool::DecodeArguments(argc, argv, error)) return messages.usageError(error);
+  runFromTheModuleFolder(argv);
   if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   // Message boxes of the build go to standard error.
   qputenv("VXPLUGIN_UNATTENDED", "1");
