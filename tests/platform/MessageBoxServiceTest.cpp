@@ -161,7 +161,8 @@ TEST(PlatformAppObject, DisplayThatAnswersIsUsed) {
   if (xvfb.isEmpty()) GTEST_SKIP() << "no Xvfb";
   QProcess server;
   server.start(xvfb, {"-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "640x480x24"});
-  ASSERT_TRUE(server.waitForReadyRead(20000));
+  // Xvfb writes the display's number and a line break once it accepts clients.
+  while (!server.canReadLine()) ASSERT_TRUE(server.waitForReadyRead(20000));
   const QString number = QString::fromLatin1(server.readLine()).trimmed();
   QProcessEnvironment env = withoutDisplay();
   env.insert("DISPLAY", ":" + number);

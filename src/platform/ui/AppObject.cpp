@@ -4,6 +4,7 @@
 #include <QThread>
 #include <QWidget>
 #include <mutex>
+#include <optional>
 
 #include "platform/DiagnosticLog.h"
 #include "platform/ui/WidgetMessageBoxService.h"
@@ -20,14 +21,15 @@ bool hasDisplay() {
 void useOffscreen() { qputenv("QT_QPA_PLATFORM", "offscreen"); }
 
 // Picks the platform before Qt starts: offscreen without a display; for a
-// display Qt's xcb platform would open, the display must answer first.
-AppObjectStatus choosePlatform() {
+// display Qt's xcb platform would open, the display must answer first. The
+// probe's connection is handed back to stay open until Qt has its own.
+AppObjectStatus choosePlatform(std::optional<XDisplayProbe>& probe) {
   if (!hasDisplay()) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) useOffscreen();
     return {};
   }
   if (!qtWouldUseXcb()) return {};
-  const DisplayFault fault = probeXDisplay();
+  const DisplayFault fault = probe.emplace().fault();
   if (fault == DisplayFault::None) return {};
   const QString display = QString::fromLocal8Bit(displayName());
   if (qgetenv("VXPLUGIN_UNATTENDED") == "1") {
@@ -59,7 +61,8 @@ AppObjectStatus AppObject::prepare() {
   static std::mutex starting;
   const std::lock_guard lock(starting);
   if (!QCoreApplication::instance()) {
-    const AppObjectStatus platform = choosePlatform();
+    std::optional<XDisplayProbe> probe;
+    const AppObjectStatus platform = choosePlatform(probe);
     if (!platform.ok()) return platform;
     createApplication();
   }

@@ -16,11 +16,9 @@ bool qtWouldUseXcb() {
   return desktop.contains("gnome") || qgetenv("XDG_SESSION_DESKTOP").toLower().contains("gnome");
 }
 
-DisplayFault probeXDisplay() {
-  int screen = 0;
-  xcb_connection_t* connection = xcb_connect(nullptr, &screen);
-  const int error = xcb_connection_has_error(connection);
-  xcb_disconnect(connection);
+namespace {
+
+DisplayFault faultOf(int error) {
   switch (error) {
     case 0:
       return DisplayFault::None;
@@ -32,6 +30,17 @@ DisplayFault probeXDisplay() {
       return DisplayFault::NoServer;
   }
 }
+
+}  // namespace
+
+XDisplayProbe::XDisplayProbe() {
+  int screen = 0;
+  xcb_connection_t* connection = xcb_connect(nullptr, &screen);
+  connection_ = connection;
+  fault_ = faultOf(xcb_connection_has_error(connection));
+}
+
+XDisplayProbe::~XDisplayProbe() { xcb_disconnect(static_cast<xcb_connection_t*>(connection_)); }
 
 QByteArray displayName() { return qgetenv("DISPLAY"); }
 

@@ -18,8 +18,23 @@ enum class DisplayFault {
 // (or one naming xcb) and no Wayland session.
 bool qtWouldUseXcb();
 
-// Opens and closes a connection to the display DISPLAY names.
-DisplayFault probeXDisplay();
+// A connection to the display DISPLAY names, held open until it is
+// destroyed: an X server with no other client resets when the last one
+// leaves, and would refuse Qt's own connection while it does, so the probe
+// is closed only once Qt is connected.
+class XDisplayProbe {
+ public:
+  XDisplayProbe();
+  ~XDisplayProbe();
+  XDisplayProbe(const XDisplayProbe&) = delete;
+  XDisplayProbe& operator=(const XDisplayProbe&) = delete;
+
+  DisplayFault fault() const { return fault_; }
+
+ private:
+  void* connection_ = nullptr;
+  DisplayFault fault_ = DisplayFault::None;
+};
 
 // DISPLAY as the environment gives it.
 QByteArray displayName();
