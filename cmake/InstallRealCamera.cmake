@@ -28,13 +28,15 @@ function(vx_install_real_camera_rules)
   file(MAKE_DIRECTORY ${PROJECT_BINARY_DIR}/install-links)
   file(CREATE_LINK ${target} ${link} SYMBOLIC)
   install(FILES ${link} DESTINATION ${CMAKE_INSTALL_BINDIR} ${component})
+  set(doc ${CMAKE_INSTALL_DATAROOTDIR}/doc/${VX_CAMERA_PACKAGE_NAME})
+  install(FILES ${PROJECT_SOURCE_DIR}/packaging/copyright DESTINATION ${doc} ${component})
+  install(FILES ${PROJECT_BINARY_DIR}/packaging/gz/changelog.gz DESTINATION ${doc}
+          RENAME changelog.Debian.gz ${component})
 endfunction()
 cmake_language(DEFER DIRECTORY ${PROJECT_SOURCE_DIR} CALL vx_install_real_camera_rules)
 
-# One package per component: the product as before, and the real-camera folder.
-set(CPACK_DEB_COMPONENT_INSTALL ON)
-set(CPACK_COMPONENTS_ALL Unspecified RealCamera)
-set(CPACK_DEBIAN_UNSPECIFIED_PACKAGE_NAME vxplugin-canoneos)
+# A package of its own beside the Runtime and Development ones (cmake/Package.cmake).
+list(APPEND CPACK_COMPONENTS_ALL RealCamera)
 set(CPACK_DEBIAN_REALCAMERA_PACKAGE_NAME ${VX_CAMERA_PACKAGE_NAME})
 set(CPACK_COMPONENT_REALCAMERA_DESCRIPTION "camera plug-in for a card design program, for real \
 Canon EOS bodies

@@ -11,6 +11,7 @@
 #include "dialogs/CanonEosSdkDialog.h"
 #include "dialogs/DialogSupport.h"
 #include "dialogs/uCanonEosSdkSettings.h"
+#include "platform/MessageBoxService.h"
 #include "platform/ui/AppObject.h"
 #include "plugin/CameraSettingsStore.h"
 #include "plugin/CaptureChecks.h"
@@ -53,9 +54,8 @@ bool CreationFailed(const QString& reason) {
 bool CreateCaptureDialog() {
   if (gDialog) return true;
   try {
-    if (!AppObject::ensure())
-      return CreationFailed(PickText(QStringLiteral("No application object for the capture dialog"),
-                                     QStringLiteral("Inget programobjekt finns för fotodialogen")));
+    if (const AppObjectStatus app = AppObject::prepare(); !app.ok())
+      return CreationFailed(AppObjectProblemText(app));
     UseWriteLogAsDiagnosticLog();
     gDialog = new TdlgCanonEosSDK(pluginState(), Services());
     SetApplicationIcon();
@@ -71,21 +71,28 @@ bool CreateCaptureDialog() {
 }
 
 // The host's options and the file name: text becomes the file name when it
-// is a list of options.
-void ReadCaptureText(QString& text, bool autoRelease, CaptureTimeout& timeout) {
+// is a list of options. Returns what decides whether a person is needed.
+UnattendedCapture ReadCaptureText(QString& text, bool autoRelease, CaptureTimeout& timeout) {
   CaptureOptions options;
   options.autoRelease = autoRelease;
+  UnattendedCapture capture;
   if (text.contains(u'=')) {
     const QString list = text;
     timeout = ReadCaptureTimeout(list);
-    if (HasKey(QStringLiteral("Auto"), list))
+    capture.hasTimeout = HasKey(QStringLiteral("Timeout"), list);
+    if (HasKey(QStringLiteral("Auto"), list)) {
       options.autoRelease = GetBoolValue(QStringLiteral("Auto"), list);
+      capture.autoValue = GetValue(QStringLiteral("Auto"), list);
+    }
     options.hideSettings = GetBoolValue(QStringLiteral("HideSettings"), list);
     options.hideFocus = GetBoolValue(QStringLiteral("HideFocus"), list);
     options.hideTakePicture = GetBoolValue(QStringLiteral("HideTakePicture"), list);
     text = GetValue(QStringLiteral("File"), list);
   }
   gDialog->ApplyHostOptions(options);
+  capture.settingsOnly = pluginState().settingsOnly;
+  capture.autoRelease = options.autoRelease;
+  return capture;
 }
 
 // The camera settings to send once remote mode is open: the host's, else the
@@ -147,6 +154,7 @@ void HandBack(bool taken, QString& text) {
 void BoundCapture(QTimer& bound, const CaptureTimeout& timeout, const QElapsedTimer& started) {
   if (!timeout.milliseconds) return;
   const int limit = *timeout.milliseconds;
+  WriteLog(QStringLiteral("The capture is bounded to %1 seconds").arg(limit / 1000.0));
   bound.setSingleShot(true);
   QObject::connect(&bound, &QTimer::timeout, gDialog, [limit] {
     WriteLog(QStringLiteral("The capture's time bound ran out"));
@@ -196,11 +204,15 @@ bool CaptureCommand(QString& text, bool autoRelease) {
   // Whatever leaves this command, no dialog is left for the next one to reuse.
   const auto freeOnAnyWayOut = qScopeGuard([] { FreeCaptureDialog(); });
   CaptureTimeout timeout;
-  ReadCaptureText(text, autoRelease, timeout);
-  if (!timeout.error.isEmpty()) {
+  const UnattendedCapture capture = ReadCaptureText(text, autoRelease, timeout);
+  if (const auto refusal = UnattendedRefusal(capture)) {
+    ok = false;
+    state.lastError = *refusal;
+  } else if (!timeout.error.isEmpty()) {
     ok = false;
     state.lastError = timeout.error;
   }
+  if (!timeout.milliseconds && isUnattended()) timeout.milliseconds = kUnattendedCaptureBoundMs;
   if (state.settingsOnly)
     state.picturePath = text;  // no picture: nowhere to store one
   else if (ok)

@@ -412,8 +412,14 @@ TEST(CaptureWithoutWidgets, CommandFailsWithTheReasonAndFreesNothingTwice) {
   EXPECT_EQ(child.exitCode(), 0) << err.toStdString();
   // The reason in Swedish, then in the host's translation.
   EXPECT_EQ(QString::fromUtf8(child.readAllStandardOutput()),
-            QStringLiteral("-1\tInget programobjekt finns för fotodialogen\n"
-                           "0\tNo application object for the capture dialog=No widgets here\n"
+            QStringLiteral("-1\tInsticksprogrammets fönster behöver en QApplication, och "
+                           "värdprogrammet skapade en QCoreApplication, som inte kan visa fönster: "
+                           "skapa en QApplication, eller ingen så skapar insticksprogrammet en "
+                           "egen\n"
+                           "0\t"
+                           "The plug-in's windows need a QApplication, and the host made a "
+                           "QCoreApplication, which cannot show windows: make a QApplication, "
+                           "or none and the plug-in makes its own=No widgets here\n"
                            "-1\tNo widgets here\n"
                            "0\t\n"))
       << err.toStdString();

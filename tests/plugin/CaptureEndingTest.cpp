@@ -101,7 +101,8 @@ TEST_F(CaptureRoad, CameraShutdownEndsAnUnattendedCapture) {
   vx::ScopedUnattendedMode unattended(true);
   ModalDriver driver;
   driver.Then(CaptureShown, [this] { sim_.FireStateEvent(0x301); });
-  QString text = QStringLiteral("File=") + picture();
+  // The host's bound lets the unattended dialog wait for the release.
+  QString text = QStringLiteral("File=") + picture() + QStringLiteral("\tTimeout=60");
   EXPECT_EQ(Run(1, text), -1);
   EXPECT_EQ(text, QStringLiteral("Kameran stänger ner: Avstängning, okänd anledning"));
   EXPECT_TRUE(driver.Done());

@@ -57,6 +57,7 @@ bool SettingsShown() {
 
 // Plug-in commands against a fresh stand-in camera, with the user's settings
 // in a fresh folder and boxes recorded.
+// The test is the person who works the dialogs.
 class SettingsRoad : public PluginStateTest {
  protected:
   void SetUp() override {
@@ -103,6 +104,7 @@ class SettingsRoad : public PluginStateTest {
   vx::ScopedMessageBoxService scopedBoxes_{boxes_};
   vx::ScopedModuleFolder moduleFolder_{vxtest::moduleDir() + QStringLiteral("/")};
   vxtest::SimControl sim_;
+  vx::ScopedUnattendedMode person_{false};
   uint32_t wbBefore_ = 0;
 };
 
