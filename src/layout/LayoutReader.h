@@ -61,8 +61,12 @@ struct LayoutContent {
   QList<std::pair<QString, QByteArray>> embeddedFiles;  // name, bytes
 };
 // The most records a layout may hold: each becomes a widget, and Qt paints
-// sibling widgets recursively, one stack frame each.
-inline constexpr qsizetype kMaxLayoutRecords = 2000;
+// sibling widgets recursively, one stack frame each. The build sets it
+// (VX_MAX_LAYOUT_RECORDS, 2000 unless a benchmark build raises it).
+#ifndef VX_MAX_LAYOUT_RECORDS
+#define VX_MAX_LAYOUT_RECORDS 2000
+#endif
+inline constexpr qsizetype kMaxLayoutRecords = VX_MAX_LAYOUT_RECORDS;
 
 // Throws LayoutError for a bad size header, sizes past the end of the data,
 // more embedded files than "fim" records or more than kMaxLayoutRecords records.
