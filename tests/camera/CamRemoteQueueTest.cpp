@@ -442,8 +442,12 @@ TEST_F(CamRemoteQueue, ShutdownExtensionsWhileTheMainThreadReconnects) {
   recordEvents();
   recordRemoteEvents();
   std::atomic<bool> firing{true};
+  std::atomic<bool> extended{false};
+  // At least 2000 events, and on a loaded machine more until one of them
+  // met the camera connected (bounded).
   std::thread fire([&] {
-    for (int i = 0; i < 2000; ++i) {
+    const QDeadlineTimer bound(20000);
+    for (int i = 0; i < 2000 || (!extended && !bound.hasExpired()); ++i) {
       s.EdsSimFireStateEvent(0, 0x303);
       if (i % 50 == 0) s.EdsSimAddCardFile(0, "IMG_0400.JPG", 1000);
       std::this_thread::yield();
@@ -454,6 +458,7 @@ TEST_F(CamRemoteQueue, ShutdownExtensionsWhileTheMainThreadReconnects) {
     cam->Disconnect();
     if (cam->Connect(vx::CamModEOS, 0).CameraModel != vx::CamModEOS) break;
     cam->GetBodyID();  // a while connected, so that extensions are sent too
+    if (i % 10 == 0 && !extended) extended = !sdkCallsOf("EdsSendCommand").empty();
   }
   fire.join();
   EXPECT_EQ(cam->CameraInfo().CameraModel, vx::CamModEOS);
