@@ -369,6 +369,7 @@ bool CaptureController::DownloadPicture() {
     const QString afterArrival = camRemote_->RemoteGetPicture(temporary, PictureTypeFull);
     if (!afterArrival.isEmpty())
       Log(QStringLiteral("DownloadPicture: the picture arrived whole, then ") + afterArrival);
+    if (hooks_.pictureArrived) hooks_.pictureArrived(temporary);
     ReplaceFile(temporary, target);
     return true;
   } catch (...) {

@@ -15,6 +15,7 @@
 #include "plugin/CameraSettingsStore.h"
 #include "plugin/CaptureChecks.h"
 #include "plugin/ModuleIcon.h"
+#include "plugin/PhotoBoxKeys.h"
 #include "plugin/PickText.h"
 #include "plugin/PluginState.h"
 #include "plugin/SdkFolder.h"
@@ -71,13 +72,17 @@ bool CreateCaptureDialog() {
 }
 
 // The host's options and the file name: text becomes the file name when it
-// is a list of options.
-void ReadCaptureText(QString& text, bool autoRelease, CaptureTimeout& timeout) {
+// is a list of options. error: why the options cannot be used.
+void ReadCaptureText(QString& text, bool autoRelease, CaptureTimeout& timeout, QString& error) {
   CaptureOptions options;
   options.autoRelease = autoRelease;
   if (text.contains(u'=')) {
     const QString list = text;
     timeout = ReadCaptureTimeout(list);
+    error = timeout.error;
+    PhotoBoxRequest photoBox = ReadPhotoBoxKeys(list);
+    if (error.isEmpty()) error = photoBox.error;
+    options.photoBox = photoBox.options;
     if (HasKey(QStringLiteral("Auto"), list))
       options.autoRelease = GetBoolValue(QStringLiteral("Auto"), list);
     options.hideSettings = GetBoolValue(QStringLiteral("HideSettings"), list);
@@ -134,6 +139,7 @@ void HandBack(bool taken, QString& text) {
     const int angle = settings ? settings->AngleTag() : 0;
     if (angle != 0) text = SetIntValue(QStringLiteral("Angle"), angle, text);
     if (changed) text = SetIntValue(QStringLiteral("SettingsChanged"), 1, text);
+    text = AddPhotoBoxAnswer(gDialog->PhotoOutcome(), text);
   }
   p.afterMode = 0;
   if (changed && !p.hostSettings) SaveCameraSettings();
@@ -192,10 +198,11 @@ bool CaptureCommand(QString& text, bool autoRelease) {
   // Whatever leaves this command, no dialog is left for the next one to reuse.
   const auto freeOnAnyWayOut = qScopeGuard([] { FreeCaptureDialog(); });
   CaptureTimeout timeout;
-  ReadCaptureText(text, autoRelease, timeout);
-  if (!timeout.error.isEmpty()) {
+  QString textError;
+  ReadCaptureText(text, autoRelease, timeout, textError);
+  if (!textError.isEmpty()) {
     ok = false;
-    state.lastError = timeout.error;
+    state.lastError = textError;
   }
   if (state.settingsOnly)
     state.picturePath = text;  // no picture: nowhere to store one

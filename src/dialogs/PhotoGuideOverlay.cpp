@@ -1,0 +1,77 @@
+#include "dialogs/PhotoGuideOverlay.h"
+
+#include <QEvent>
+#include <QPainter>
+#include <QPainterPath>
+
+#include "dialogs/PictureArea.h"
+#include "dialogs/RotateImage.h"
+#include "imaging/PhotoFrame.h"
+
+namespace vx {
+
+namespace {
+
+const QColor kDimmed(0, 0, 0, 120);
+const QColor kFrameColour(255, 255, 255);
+const QColor kHeadColour(255, 214, 0);
+const QColor kEyeColour(0, 200, 255);
+
+void DrawGuideLine(QPainter& painter, const QRectF& frame, double fraction, const QColor& colour) {
+  QPen pen(colour, 1.5, Qt::DashLine);
+  painter.setPen(pen);
+  const double y = frame.top() + frame.height() * fraction;
+  painter.drawLine(QPointF(frame.left(), y), QPointF(frame.right(), y));
+}
+
+}  // namespace
+
+PhotoGuideOverlay::PhotoGuideOverlay(TRotateImage* image, double aspect)
+    : QWidget(image), image_(image), aspect_(aspect) {
+  setObjectName(QStringLiteral("PhotoGuide"));
+  setAttribute(Qt::WA_TransparentForMouseEvents);
+  setAttribute(Qt::WA_NoSystemBackground);
+  setGeometry(image->rect());
+  image->installEventFilter(this);
+  show();
+}
+
+QRectF PhotoGuideOverlay::FrameOnScreen() const {
+  const QImage& picture = image_->Picture();
+  if (picture.isNull() || width() <= 0 || height() <= 0) return {};
+  // The control's angle turns counter-clockwise; the frame's turns clockwise.
+  const int clockwise = ImageRotateAngle(image_->Angle());
+  const QSize view = TurnedSize(picture.size(), clockwise);
+  const QRect frame = FrameInView(view, aspect_);
+  const double sx = double(width()) / view.width();
+  const double sy = double(height()) / view.height();
+  return {frame.x() * sx, frame.y() * sy, frame.width() * sx, frame.height() * sy};
+}
+
+bool PhotoGuideOverlay::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == image_ && event->type() == QEvent::Resize) setGeometry(image_->rect());
+  return QWidget::eventFilter(watched, event);
+}
+
+void PhotoGuideOverlay::paintEvent(QPaintEvent*) {
+  const QRectF frame = FrameOnScreen();
+  if (frame.isEmpty()) return;
+  QPainter painter(this);
+  painter.setRenderHint(QPainter::Antialiasing);
+  QPainterPath outside;
+  outside.addRect(rect());
+  outside.addRect(frame);
+  painter.fillPath(outside, kDimmed);  // odd-even fill: the frame stays clear
+  painter.setPen(QPen(kFrameColour, 2));
+  painter.drawRect(frame.adjusted(1, 1, -1, -1));
+  DrawGuideLine(painter, frame, kPhotoGuideLines.headTop, kHeadColour);
+  DrawGuideLine(painter, frame, kPhotoGuideLines.chin, kHeadColour);
+  DrawGuideLine(painter, frame, kPhotoGuideLines.eyes, kEyeColour);
+}
+
+PhotoGuideOverlay* PhotoGuideOf(const TRotateImage* image) {
+  return image ? image->findChild<PhotoGuideOverlay*>(QString(), Qt::FindDirectChildrenOnly)
+               : nullptr;
+}
+
+}  // namespace vx
