@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <algorithm>
 
 #include "dialogs/PictureArea.h"
 #include "dialogs/RotateImage.h"
@@ -22,6 +23,17 @@ void DrawGuideLine(QPainter& painter, const QRectF& frame, double fraction, cons
   painter.setPen(pen);
   const double y = frame.top() + frame.height() * fraction;
   painter.drawLine(QPointF(frame.left(), y), QPointF(frame.right(), y));
+}
+
+// The outline a head of the right size fills: from the top line to the chin
+// line, about three quarters as wide as high.
+void DrawHeadOutline(QPainter& painter, const QRectF& frame) {
+  const double top = frame.top() + frame.height() * kPhotoGuideLines.headTop;
+  const double height = frame.height() * (kPhotoGuideLines.chin - kPhotoGuideLines.headTop);
+  const double width = std::min(height * 0.75, frame.width());
+  painter.setPen(QPen(QColor(255, 255, 255, 150), 1.5, Qt::DotLine));
+  painter.setBrush(Qt::NoBrush);
+  painter.drawEllipse(QRectF(frame.center().x() - width / 2, top, width, height));
 }
 
 }  // namespace
@@ -67,6 +79,7 @@ void PhotoGuideOverlay::paintEvent(QPaintEvent*) {
   DrawGuideLine(painter, frame, kPhotoGuideLines.headTop, kHeadColour);
   DrawGuideLine(painter, frame, kPhotoGuideLines.chin, kHeadColour);
   DrawGuideLine(painter, frame, kPhotoGuideLines.eyes, kEyeColour);
+  DrawHeadOutline(painter, frame);
 }
 
 PhotoGuideOverlay* PhotoGuideOf(const TRotateImage* image) {

@@ -47,10 +47,13 @@ TEST(PhotoGuideDisplayTest, FramesUnderTheGuideStayDimmedOutsideTheBox) {
     const QRect box = guide->FrameOnScreen().toAlignedRect();
     ASSERT_FALSE(box.isEmpty());
     const QPoint origin = MappedGeometry(x, &window).topLeft() + c.place.topLeft();
-    // Clear between the top of the head and the eyes, away from the lines.
+    // Clear between the top of the head and the eyes, away from the lines
+    // and beside the head's outline (three quarters as wide as the head is high).
     const double h = box.height();
-    const QRect clear(origin + QPoint(box.left() + 6, box.top() + int(h * 0.15)),
-                      QSize(box.width() - 12, int(h * 0.2)));
+    const int beside = int((box.width() - 0.75 * 0.75 * h) / 2) - 8;
+    ASSERT_GT(beside, 8);
+    const QRect clear(origin + QPoint(box.left() + 4, box.top() + int(h * 0.15)),
+                      QSize(beside, int(h * 0.2)));
     // Dimmed beside the box, or above and below it in a high control.
     const QRect dimmed = box.left() > 10
                              ? QRect(origin + QPoint(2, 2), QSize(box.left() - 6, box.height() - 4))
