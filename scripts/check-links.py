@@ -35,6 +35,7 @@ LIBRARY_HEADERS = {
     "dlfcn.h": "${CMAKE_DL_LIBS}",
     "jpeglib.h": "JPEG::JPEG",
     "zint.h": "zint::zint",
+    "turbojpeg.h": "turbojpeg::turbojpeg",
 }
 # Headers outside src/ -> the target whose include folder holds them (None: the
 # generated version header, on every target's include path).
