@@ -51,6 +51,9 @@ PhotoGuideOverlay::PhotoGuideOverlay(TRotateImage* image, double aspect)
 QRectF PhotoGuideOverlay::FrameOnScreen() const {
   const QImage& picture = image_->Picture();
   if (picture.isNull() || width() <= 0 || height() <= 0) return {};
+  // Turned by other than quarters, the picture no longer fills the control
+  // upright: no box would lie where the picture's box is.
+  if (image_->Angle() % 90 != 0) return {};
   // The control's angle turns counter-clockwise; the frame's turns clockwise.
   const int clockwise = ImageRotateAngle(image_->Angle());
   const QSize view = TurnedSize(picture.size(), clockwise);

@@ -16,7 +16,8 @@ class PhotoGuideOverlay : public QWidget {
   // aspect: the box's width / height, upright as the operator sees it.
   PhotoGuideOverlay(TRotateImage* image, double aspect);
 
-  // The frame in the overlay's own coordinates; empty without a picture.
+  // The frame in the overlay's own coordinates; empty without a picture or
+  // while the picture is turned by other than quarter turns.
   QRectF FrameOnScreen() const;
 
  protected:

@@ -91,6 +91,10 @@ TEST_F(PhotoGuideTest, GuideTurnsWithTheLiveView) {
   EXPECT_NEAR(frame.width(), image->width(), 0.5);
   EXPECT_NEAR(frame.width() / frame.height(), kCardAspect, 0.02);
   EXPECT_NEAR(frame.center().y(), image->height() / 2.0, 1.0);
+  // Turned by other than quarters the picture lies askew: no box is drawn.
+  dialog->DoSetRotate(45);
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(guide->FrameOnScreen().isEmpty());
 }
 
 TEST_F(PhotoGuideTest, GuideOffShowsNoGuide) {
