@@ -2,7 +2,6 @@
 
 #include <QEvent>
 #include <QPainter>
-#include <QPainterPath>
 #include <algorithm>
 
 #include "dialogs/PictureArea.h"
@@ -19,7 +18,7 @@ const QColor kHeadColour(255, 214, 0);
 const QColor kEyeColour(0, 200, 255);
 
 void DrawGuideLine(QPainter& painter, const QRectF& frame, double fraction, const QColor& colour) {
-  QPen pen(colour, 1.5, Qt::DashLine);
+  QPen pen(colour, 2, Qt::DashLine);
   painter.setPen(pen);
   const double y = frame.top() + frame.height() * fraction;
   painter.drawLine(QPointF(frame.left(), y), QPointF(frame.right(), y));
@@ -72,16 +71,17 @@ void PhotoGuideOverlay::paintEvent(QPaintEvent*) {
   const QRectF frame = FrameOnScreen();
   if (frame.isEmpty()) return;
   QPainter painter(this);
-  painter.setRenderHint(QPainter::Antialiasing);
-  QPainterPath outside;
-  outside.addRect(rect());
-  outside.addRect(frame);
-  painter.fillPath(outside, kDimmed);  // odd-even fill: the frame stays clear
+  // The dimmed bands around the frame, in whole pixels: no smoothing needed.
+  const QRect box = frame.toRect();
+  QRegion outside(rect());
+  outside -= box;
+  for (const QRect& band : outside) painter.fillRect(band, kDimmed);
   painter.setPen(QPen(kFrameColour, 2));
-  painter.drawRect(frame.adjusted(1, 1, -1, -1));
+  painter.drawRect(box.adjusted(1, 1, -1, -1));
   DrawGuideLine(painter, frame, kPhotoGuideLines.headTop, kHeadColour);
   DrawGuideLine(painter, frame, kPhotoGuideLines.chin, kHeadColour);
   DrawGuideLine(painter, frame, kPhotoGuideLines.eyes, kEyeColour);
+  painter.setRenderHint(QPainter::Antialiasing);  // only the outline is curved
   DrawHeadOutline(painter, frame);
 }
 
