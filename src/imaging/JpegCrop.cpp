@@ -4,6 +4,8 @@
 
 #include <turbojpeg.h>
 
+#include "imaging/ExifCut.h"
+
 namespace vx {
 
 namespace {
@@ -95,7 +97,9 @@ std::optional<JpegCut> CutJpeg(QByteArrayView jpeg, const QRect& wanted, QString
     SetError(error, TjError(handle.get()));
     return std::nullopt;
   }
-  return JpegCut{QByteArray(reinterpret_cast<const char*>(out), qsizetype(outSize)), cut};
+  JpegCut result{QByteArray(reinterpret_cast<const char*>(out), qsizetype(outSize)), cut};
+  FitExifToCut(result.jpeg, cut.size());
+  return result;
 }
 
 }  // namespace vx

@@ -12,7 +12,8 @@ namespace vx {
 // Cutting a stored JPEG picture to a rectangle without decoding it: the
 // compressed blocks inside the cut are copied as they are (no second
 // compression, no loss) and every marker of the source, EXIF with its
-// orientation included, is kept.
+// orientation included, is kept (EXIF's pixel size made the cut's, its
+// link to the whole picture's thumbnail cleared: ExifCut.h).
 
 // The picture's size from its header; nothing when it is no JPEG.
 std::optional<QSize> JpegPictureSize(QByteArrayView jpeg, QString* error = nullptr);

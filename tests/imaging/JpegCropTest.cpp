@@ -14,25 +14,42 @@ using namespace vx;
 
 namespace {
 
-// An EXIF block (big-endian TIFF) holding one tag: Orientation = 6.
-QByteArray ExifSegment() {
-  const QByteArray body = QByteArray("Exif\0\0", 6) + QByteArray("MM\0*\0\0\0\x08", 8) +
-                          QByteArray("\0\x01", 2) +                               // one entry
-                          QByteArray("\x01\x12\0\x03\0\0\0\x01\0\x06\0\0", 12) +  // orientation 6
-                          QByteArray("\0\0\0\0", 4);                              // no next IFD
-  const int length = int(body.size()) + 2;
-  return QByteArray("\xFF\xE1", 2) + char(length >> 8) + char(length & 0xFF) + body;
+// Numbers in a TIFF's byte order.
+QByteArray Number(quint32 value, int bytes, bool big) {
+  QByteArray out;
+  for (int i = 0; i < bytes; ++i) out += char(value >> (8 * (big ? bytes - 1 - i : i)));
+  return out;
+}
+
+QByteArray Entry(quint16 tag, quint16 type, quint32 value, bool big) {
+  const int bytes = type == 3 ? 2 : 4;
+  return Number(tag, 2, big) + Number(type, 2, big) + Number(1, 4, big) +
+         Number(value, bytes, big) + QByteArray(4 - bytes, '\0');
+}
+
+// An EXIF block as a camera writes one: the orientation (6: turned a quarter)
+// and the link to the EXIF directory in the first directory, the pixel size
+// there, then a (here empty) thumbnail directory.
+QByteArray ExifSegment(bool big, QSize pixels, quint32 thumbnailDirectory = 68) {
+  QByteArray tiff = QByteArray(big ? "MM" : "II") + Number(42, 2, big) + Number(8, 4, big);
+  tiff += Number(2, 2, big) + Entry(0x0112, 3, 6, big) + Entry(0x8769, 4, 38, big) +
+          Number(thumbnailDirectory, 4, big);
+  tiff += Number(2, 2, big) + Entry(0xA002, 4, pixels.width(), big) +
+          Entry(0xA003, 3, pixels.height(), big) + Number(0, 4, big);
+  tiff += Number(0, 2, big) + Number(0, 4, big);  // the thumbnail's directory at 68
+  const QByteArray body = QByteArray("Exif\0\0", 6) + tiff;
+  return QByteArray("\xFF\xE1", 2) + Number(quint32(body.size() + 2), 2, true) + body;
 }
 
 // A 640 x 480 picture with detail everywhere, its EXIF block after the JFIF one.
-QByteArray PictureWithExif() {
+QByteArray PictureWithExif(bool big = true) {
   QImage image(640, 480, QImage::Format_RGB888);
   for (int y = 0; y < image.height(); ++y)
     for (int x = 0; x < image.width(); ++x)
       image.setPixelColor(x, y, QColor((x * 3) % 256, (y * 5) % 256, ((x + y) * 7) % 256));
   QByteArray jpeg = encodeJpeg(image, 95);
   const int app0Length = (uchar(jpeg[4]) << 8) | uchar(jpeg[5]);
-  jpeg.insert(4 + app0Length, ExifSegment());
+  jpeg.insert(4 + app0Length, ExifSegment(big, image.size()));
   return jpeg;
 }
 
@@ -68,13 +85,30 @@ TEST(JpegCropTest, CutKeepsTheBlocksAndTheExifOrientation) {
     ASSERT_TRUE(cut) << error.toStdString();
     EXPECT_EQ(cut->rect, c.cut);
     EXPECT_EQ(JpegPictureSize(cut->jpeg), c.cut.size());
-    EXPECT_TRUE(cut->jpeg.contains(ExifSegment()));
+    // The orientation kept, the pixel size the cut's, no thumbnail of the whole.
+    EXPECT_TRUE(cut->jpeg.contains(ExifSegment(true, c.cut.size(), 0)));
     // The same coefficients: the pixels differ only by the colour
     // upsampling at the cut's edges.
     const QImage pixels = decodeJpeg(cut->jpeg);
     ASSERT_EQ(pixels.size(), c.cut.size());
     EXPECT_LT(MeanDifference(pixels, whole.copy(c.cut)), 2.0);
   }
+}
+
+TEST(JpegCropTest, ExifOfEitherByteOrderFollowsTheCut) {
+  for (const bool big : {true, false}) {
+    const auto cut = CutJpeg(PictureWithExif(big), QRect(32, 16, 350, 450));
+    ASSERT_TRUE(cut);
+    EXPECT_TRUE(cut->jpeg.contains(ExifSegment(big, QSize(350, 450), 0))) << big;
+  }
+  // A block that does not read cleanly (a directory past its end) is left alone.
+  QByteArray broken = PictureWithExif();
+  const qsizetype exif = broken.indexOf(QByteArray("Exif\0\0", 6));
+  broken[exif + 6 + 7] = char(200);  // the first directory's offset
+  const QByteArray segment = broken.mid(exif - 4, ExifSegment(true, {}).size());
+  const auto cut = CutJpeg(broken, QRect(0, 0, 64, 64));
+  ASSERT_TRUE(cut);
+  EXPECT_TRUE(cut->jpeg.contains(segment));
 }
 
 TEST(JpegCropTest, WhatCannotBeCutIsRefusedWithItsReason) {
