@@ -72,7 +72,7 @@ TEST_F(DebianPackage, HoldsTheProductAndDependsOnTheLibrariesItLinks) {
   EXPECT_EQ(field(deb, "Package"), VX_PACKAGE_NAME);
   const QString depends = field(deb, "Depends");
   for (const char* library :
-       {"libc6", "libqt6core6", "libqt6widgets6", "libzint", "libjpeg62-turbo"})
+       {"libc6", "libqt6core6", "libqt6widgets6", "libzint", "libjpeg62-turbo", "libturbojpeg0"})
     EXPECT_TRUE(depends.contains(library)) << library << " in " << depends.toStdString();
 }
 
