@@ -96,19 +96,35 @@ TEST_F(PhotoBoxCapture, CropCutsThePictureToTheBox) {
     EXPECT_LT(qAbs(qGray(stored.pixel(p)) - qGray(whole.pixel(p + rect.topLeft()))), 12) << p.x();
 }
 
-TEST_F(PhotoBoxCapture, FrameFollowsTheAngleTheHostTurnsThePictureBy) {
-  QString settings = QStringLiteral("Angle=90");
-  ASSERT_EQ(Run(4, settings), 0);
-  const QString path = picture();
-  const QString text = Capture(QStringLiteral("\tAspect=35:45\tCrop=1"), path);
-  EXPECT_TRUE(text.startsWith(QStringLiteral("Fil=") + path + QStringLiteral("\tAngle=90\t")))
-      << text.toStdString();
-  EXPECT_EQ(GetValue(QStringLiteral("Frame"), text), QStringLiteral("137,0,1646,1280"));
-  EXPECT_TRUE(GetValue(QStringLiteral("Crop"), text).endsWith(QStringLiteral(",0,1646,1280")))
-      << text.toStdString();
-  EXPECT_TRUE(sawGuide_);
-  // Turned a quarter, the portrait box lies across the picture's width.
-  EXPECT_EQ(PictureSize(path), QSize(1646, 1280));
+// The box as the operator saw it in live view, at every angle and mirror of
+// the settings: upright it spans the picture's height, turned a quarter its width.
+TEST_F(PhotoBoxCapture, FrameFollowsTheAngleAndMirrorOfTheLiveView) {
+  struct Case {
+    int angle;
+    bool mirror;
+    QString frame;
+  };
+  const Case cases[] = {
+      {0, false, "462,0,996,1280"},    {0, true, "462,0,996,1280"},
+      {90, false, "137,0,1646,1280"},  {90, true, "137,0,1646,1280"},
+      {180, false, "462,0,996,1280"},  {180, true, "462,0,996,1280"},
+      {270, false, "137,0,1646,1280"}, {270, true, "137,0,1646,1280"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.angle << (c.mirror ? " mirrored" : ""));
+    QString settings = QStringLiteral("Angle=%1\tMirror=%2").arg(c.angle).arg(int(c.mirror));
+    ASSERT_EQ(Run(4, settings), 0);
+    const QString path = picture();
+    const QString text = Capture(QStringLiteral("\tAspect=35:45\tCrop=1"), path);
+    EXPECT_EQ(result_, 0);
+    EXPECT_EQ(GetIntValue(QStringLiteral("Angle"), text, 0), c.angle) << text.toStdString();
+    EXPECT_EQ(GetValue(QStringLiteral("Frame"), text), c.frame);
+    const QStringList cut = GetValue(QStringLiteral("Crop"), text).split(u',');
+    ASSERT_EQ(cut.size(), 4) << text.toStdString();
+    EXPECT_EQ(cut.mid(1), c.frame.split(u',').mid(1));  // the start may move onto a block
+    EXPECT_TRUE(sawGuide_);
+    EXPECT_EQ(PictureSize(path).width(), c.frame.section(u',', 2, 2).toInt());
+  }
 }
 
 TEST_F(PhotoBoxCapture, AspectThatIsNoShapeIsRefusedBeforeTheCamera) {
