@@ -36,6 +36,7 @@ LIBRARY_HEADERS = {
     "jpeglib.h": "JPEG::JPEG",
     "zint.h": "zint::zint",
     "xcb/xcb.h": "PkgConfig::XCB",
+    "turbojpeg.h": "turbojpeg::turbojpeg",
 }
 # Headers outside src/ -> the target whose include folder holds them (None: the
 # generated version header, on every target's include path).

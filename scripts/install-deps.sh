@@ -10,7 +10,8 @@ usage() { echo "usage: $0 [--tests]" >&2; exit 2; }
 # Building the plug-in, the stand-in camera and the tools, and running them.
 packages=(
   g++ cmake ninja-build pkg-config
-  qt6-base-dev qt6-svg-dev libxcb1-dev libjpeg62-turbo-dev libzint-dev nlohmann-json3-dev
+  qt6-base-dev qt6-svg-dev libxcb1-dev libjpeg62-turbo-dev libturbojpeg0-dev libzint-dev
+  nlohmann-json3-dev
   fonts-liberation2 fonts-dejavu
   libgphoto2-dev libraw-dev libtiff-dev gphoto2
 )

@@ -83,6 +83,7 @@ void TdlgCanonEosSDK::ApplyHostOptions(const CaptureOptions& options) {
     btAF->hide();
   }
   if (options.hideTakePicture) btRel->hide();
+  ShowPhotoGuide(options.photoBox);
 }
 
 void TdlgCanonEosSDK::SetSdkVersion(const QString& version) {
@@ -229,6 +230,7 @@ void TdlgCanonEosSDK::BindCamera() {
     CamRemoteViewfinderEvent(jpeg, meta);
   };
   hooks.liveViewStopped = [this] { CamRemoteViewfinderStopped(); };
+  hooks.pictureArrived = [this](const QString& file) { FramePicture(file); };
   camera_->SetHooks(std::move(hooks));
 }
 

@@ -10,6 +10,7 @@
 #include "dialogs/CaptureController.h"
 #include "dialogs/CaptureEnvironment.h"
 #include "dialogs/CaptureSkin.h"
+#include "dialogs/PhotoBox.h"
 #include "imaging/LiveViewDecoder.h"
 #include "layout/LayoutPanel.h"
 
@@ -34,6 +35,7 @@ struct CaptureOptions {
   bool hideSettings = false;
   bool hideFocus = false;
   bool hideTakePicture = false;
+  PhotoBoxOptions photoBox;
 };
 
 // The modal capture dialog: shows the live view turned and mirrored, offers
@@ -109,6 +111,10 @@ class TdlgCanonEosSDK : public QDialog {
 
   CaptureSharedState& State() { return state_; }
 
+  // --- The photo box (CanonEosSdkPhotoBox.cpp) ---
+  // Where the photo box lay in the stored picture (empty without one).
+  const PhotoBoxOutcome& PhotoOutcome() const { return photoOutcome_; }
+
  protected:
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
@@ -178,6 +184,8 @@ class TdlgCanonEosSDK : public QDialog {
   void ShowChoicesInForce(TdlgCanonEosSdkSettings& settings);  // skin, delay, after-mode
   bool ExecSettingsDialog(TdlgCanonEosSdkSettings& settings);  // true: closed with OK
   void BuildSkin();  // the click labels over a skin's buttons, and the skin
+  void ShowPhotoGuide(const PhotoBoxOptions& options);  // the guide over both images
+  void FramePicture(const QString& file);  // the downloaded picture, before it is named
 
   // Members keep the names of the published form: its components by their
   // form names, its fields F-prefixed; the rest end in an underscore.
@@ -239,6 +247,8 @@ class TdlgCanonEosSDK : public QDialog {
   // Centred before the frame was known: centred again with it.
   bool centreWhenFramed_ = true;
   std::unique_ptr<CaptureSkin> skin_;
+  PhotoBoxOptions photoBox_;
+  PhotoBoxOutcome photoOutcome_;
 };
 
 }  // namespace vx

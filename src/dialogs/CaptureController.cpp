@@ -376,6 +376,9 @@ bool CaptureController::DownloadPicture() {
         camRemote_->RemoteGetPicture(temporary.writePath(), PictureTypeFull);
     if (!afterArrival.isEmpty())
       Log(QStringLiteral("DownloadPicture: the picture arrived whole, then ") + afterArrival);
+    // The camera library wrote through the kept descriptor; the photo box
+    // cuts the picture through it too, before it takes the host's name.
+    if (hooks_.pictureArrived) hooks_.pictureArrived(temporary.writePath());
     temporary.MoveOverTarget();
     return true;
   } catch (...) {

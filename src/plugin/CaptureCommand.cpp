@@ -16,6 +16,7 @@
 #include "plugin/CameraSettingsStore.h"
 #include "plugin/CaptureChecks.h"
 #include "plugin/ModuleIcon.h"
+#include "plugin/PhotoBoxKeys.h"
 #include "plugin/PickText.h"
 #include "plugin/PluginState.h"
 #include "plugin/SdkFolder.h"
@@ -71,14 +72,20 @@ bool CreateCaptureDialog() {
 }
 
 // The host's options and the file name: text becomes the file name when it
-// is a list of options. Returns what decides whether a person is needed.
-UnattendedCapture ReadCaptureText(QString& text, bool autoRelease, CaptureTimeout& timeout) {
+// is a list of options. Returns what decides whether a person is needed;
+// error: why the options cannot be used.
+UnattendedCapture ReadCaptureText(QString& text, bool autoRelease, CaptureTimeout& timeout,
+                                  QString& error) {
   CaptureOptions options;
   options.autoRelease = autoRelease;
   UnattendedCapture capture;
   if (text.contains(u'=')) {
     const QString list = text;
     timeout = ReadCaptureTimeout(list);
+    error = timeout.error;
+    PhotoBoxRequest photoBox = ReadPhotoBoxKeys(list);
+    if (error.isEmpty()) error = photoBox.error;
+    options.photoBox = photoBox.options;
     capture.hasTimeout = HasKey(QStringLiteral("Timeout"), list);
     if (HasKey(QStringLiteral("Auto"), list)) {
       options.autoRelease = GetBoolValue(QStringLiteral("Auto"), list);
@@ -145,6 +152,7 @@ void HandBack(bool taken, QString& text) {
     if (angle != 0) text = SetIntValue(QStringLiteral("Angle"), angle, text);
     if (changed) text = SetIntValue(QStringLiteral("SettingsChanged"), 1, text);
     if (!stored) text = SetIntValue(QStringLiteral("SettingsStored"), 0, text);
+    text = AddPhotoBoxAnswer(gDialog->PhotoOutcome(), text);
   }
   p.afterMode = 0;
 }
@@ -204,13 +212,14 @@ bool CaptureCommand(QString& text, bool autoRelease) {
   // Whatever leaves this command, no dialog is left for the next one to reuse.
   const auto freeOnAnyWayOut = qScopeGuard([] { FreeCaptureDialog(); });
   CaptureTimeout timeout;
-  const UnattendedCapture capture = ReadCaptureText(text, autoRelease, timeout);
+  QString textError;
+  const UnattendedCapture capture = ReadCaptureText(text, autoRelease, timeout, textError);
   if (const auto refusal = UnattendedRefusal(capture)) {
     ok = false;
     state.lastError = *refusal;
-  } else if (!timeout.error.isEmpty()) {
+  } else if (!textError.isEmpty()) {
     ok = false;
-    state.lastError = timeout.error;
+    state.lastError = textError;
   }
   if (!timeout.milliseconds && isUnattended()) timeout.milliseconds = kUnattendedCaptureBoundMs;
   if (state.settingsOnly)

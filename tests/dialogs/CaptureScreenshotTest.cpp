@@ -11,6 +11,7 @@
 
 #include "DialogFixture.h"
 #include "SettingsFixture.h"
+#include "dialogs/PhotoGuideOverlay.h"
 #include "dialogs/RotateImage.h"
 #include "dialogs/uDStat.h"
 
@@ -54,6 +55,29 @@ TEST_F(CaptureScreenshotTest, CaptureDialogShowingLiveView) {
   EXPECT_GT(ShareUnlike(shot, area, form().paIm()->palette().color(QPalette::Window)), 0.95);
   EXPECT_TRUE(form().btRel()->isEnabled() && form().btAF()->isEnabled());
   EXPECT_TRUE(shot.save(ScreenshotPath(QStringLiteral("capture-dialog.png"))));
+}
+
+// The same dialog with a card's 35:45 photo box over the live view.
+TEST_F(CaptureScreenshotTest, CaptureDialogWithThePhotoGuide) {
+  vx::CaptureOptions options;
+  options.photoBox.aspect = 35.0 / 45;
+  options.photoBox.guide = true;
+  dialog->ApplyHostOptions(options);
+  OpenLiveView();
+  form().FCanAF() = dialog->Controller().StopAutoFocus(true);
+  dialog->setWindowTitle(QStringLiteral("Dodaz ovovuz IRU 2.04"));
+  dialog->show();
+  form().UpdateButtons();
+  ASSERT_TRUE(
+      WaitFor([&] { return sim.Calls(QStringLiteral("EdsDownloadEvfImage")).size() >= 3; }, 10000));
+  QCoreApplication::processEvents();
+  const vx::PhotoGuideOverlay* guide = vx::PhotoGuideOf(form().Image1());
+  ASSERT_TRUE(guide && guide->isVisible());
+  const QRectF frame = guide->FrameOnScreen();
+  EXPECT_NEAR(frame.width() / frame.height(), 35.0 / 45, 0.02);
+  const QImage shot = dialog->grab().toImage();
+  ASSERT_EQ(shot.size(), dialog->size());
+  EXPECT_TRUE(shot.save(ScreenshotPath(QStringLiteral("capture-guide.png"))));
 }
 
 using SettingsScreenshotTest = SettingsFixture;

@@ -77,8 +77,8 @@ TEST_F(DebianPackages, RuntimeHoldsTheProductAndDependsOnTheLibrariesItLinks) {
 
   EXPECT_EQ(field(runtime, "Package"), VX_PACKAGE_NAME);
   const QString depends = field(runtime, "Depends");
-  for (const char* library :
-       {"libc6", "libqt6core6", "libqt6widgets6", "libzint", "libjpeg62-turbo", "libxcb1"})
+  for (const char* library : {"libc6", "libqt6core6", "libqt6widgets6", "libzint",
+                              "libjpeg62-turbo", "libturbojpeg0", "libxcb1"})
     EXPECT_TRUE(depends.contains(library)) << library << " in " << depends.toStdString();
 }
 
