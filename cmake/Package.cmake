@@ -33,6 +33,8 @@ tethered camera through the camera vendor's library, in a module folder with
 a stand-in library that simulates a camera, the DataMatrix and Plessey
 run-time libraries and sample skins. vxhost calls the plug-in from the
 command line; vxlayout draws a layout file to a picture.")
+# The face the photo box follows is found with the cascade files of opencv-data.
+set(CPACK_DEBIAN_RUNTIME_PACKAGE_RECOMMENDS "opencv-data")
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_NAME vxplugin-canoneos-dev)
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_SECTION libdevel)
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_DEPENDS "vxplugin-canoneos (= ${PROJECT_VERSION}-1)")

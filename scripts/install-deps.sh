@@ -14,6 +14,7 @@ packages=(
   nlohmann-json3-dev
   fonts-liberation2 fonts-dejavu
   libgphoto2-dev libraw-dev libtiff-dev gphoto2
+  libopencv-objdetect-dev opencv-data  # the face the photo box follows
 )
 # The tests and benchmarks: GoogleTest and Google Benchmark, barcodes read
 # back, an independent metafile renderer, windows on a real X display, system

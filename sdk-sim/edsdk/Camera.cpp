@@ -5,6 +5,8 @@
 #include <cstring>
 #include <ctime>
 #include <functional>
+#include <mutex>
+#include <optional>
 
 #include "ImageLib.h"
 #include "Pictures.h"
@@ -45,6 +47,12 @@ void detachAll(CardNode& node) {
 
 }  // namespace
 
+struct SimCamera::DecodedScene {
+  std::mutex lock;
+  bool tried = false;
+  std::optional<Raster> picture;
+};
+
 SimCamera::SimCamera(int index, CameraConfig config)
     : props(cameraProperties(config)), index_(index), config_(std::move(config)) {
   if (config_.card.present) {
@@ -52,6 +60,7 @@ SimCamera::SimCamera(int index, CameraConfig config)
     card->label = config_.card.label;
     card->capacity = config_.card.capacity;
   }
+  if (config_.scene) scene_ = std::make_shared<DecodedScene>();
 }
 
 void SimCamera::materialize(const ImageLib& images) {
@@ -63,6 +72,20 @@ void SimCamera::materialize(const ImageLib& images) {
       node->attributes = fc.attributes;
       return node;
     });
+}
+
+bool SimCamera::drawScene(const ImageLib& images, Raster& into, int width, int height) {
+  if (!scene_) return false;
+  std::lock_guard hold(scene_->lock);
+  if (!scene_->tried) {
+    scene_->tried = true;
+    Raster decoded(1, 1);
+    if (images.decodeJpeg(*config_.scene, decoded)) scene_->picture = std::move(decoded);
+  }
+  if (!scene_->picture) return false;
+  into.resize(width, height);
+  into.coverWith(*scene_->picture);
+  return true;
 }
 
 std::shared_ptr<CardNode> SimCamera::makeFile(const ImageLib& images, const std::string& name,
@@ -87,7 +110,7 @@ std::shared_ptr<CardNode> SimCamera::makeFile(const ImageLib& images, const std:
     // One raster for every picture: a fresh one per shot on the picture
     // thread would leave the host's memory with a heap arena of its own.
     Raster& picture = pictureRaster_;
-    renderPicture(picture, width, height, s);
+    if (raw || !drawScene(images, picture, width, height)) renderPicture(picture, width, height, s);
     if (raw) {
       node->data = encodeRaw(picture, s.wb, s.kelvin);
       node->format = 2;
@@ -422,7 +445,7 @@ EdsError SimCamera::evfFrame(const ImageLib& images, std::vector<uint8_t>& jpeg,
   }
   // The frame a reader still holds for its histogram is left to it.
   if (!evfRaster_ || evfRaster_.use_count() > 1) evfRaster_ = std::make_shared<Raster>(1, 1);
-  renderEvfFrame(s, *evfRaster_);
+  if (!drawScene(images, *evfRaster_, s.width, s.height)) renderEvfFrame(s, *evfRaster_);
   if (!images.jpeg(*evfRaster_, 75, {}, jpeg)) return kErrInternal;
   meta.zoomPosition[0] = s.zoomX;
   meta.zoomPosition[1] = s.zoomY;

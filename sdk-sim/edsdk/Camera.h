@@ -90,6 +90,9 @@ class SimCamera : public std::enable_shared_from_this<SimCamera> {
   bool busy() const { return config_.busyWhileShooting && pendingShots > 0; }
   EdsError shoot(EventSink& sink);
   std::string nextName(const char* prefix, const char* ext);
+  // Draws the scenario's scene picture into into at the given size; false
+  // without one (or when it cannot be decoded), into then left alone.
+  bool drawScene(const ImageLib& images, Raster& into, int width, int height);
 
   int index_;
   CameraConfig config_;
@@ -103,6 +106,8 @@ class SimCamera : public std::enable_shared_from_this<SimCamera> {
   std::vector<int32_t> stillKey_;
   std::shared_ptr<Raster> evfRaster_;  // drawn into frame after frame
   Raster pictureRaster_{0, 0};         // drawn into picture after picture
+  struct DecodedScene;                 // the scene, decoded once for both threads
+  std::shared_ptr<DecodedScene> scene_;
   int memoryNumber_ = 0;
   static constexpr int kFocusTarget = 0;
 };

@@ -108,4 +108,20 @@ Raster Raster::scaled(int width, int height) const {
   return out;
 }
 
+void Raster::coverWith(const Raster& scene) {
+  if (scene.width_ <= 0 || scene.height_ <= 0) return;
+  const double scale = std::max(static_cast<double>(width_) / scene.width_,
+                                static_cast<double>(height_) / scene.height_);
+  const double left = (scene.width_ * scale - width_) / 2;
+  const double top = (scene.height_ * scale - height_) / 2;
+  for (int y = 0; y < height_; ++y) {
+    const int sy = std::min(scene.height_ - 1, static_cast<int>((y + 0.5 + top) / scale));
+    for (int x = 0; x < width_; ++x) {
+      const int sx = std::min(scene.width_ - 1, static_cast<int>((x + 0.5 + left) / scale));
+      const uint8_t* from = &scene.rgb_[(static_cast<size_t>(sy) * scene.width_ + sx) * 3];
+      std::copy(from, from + 3, pixel(x, y));
+    }
+  }
+}
+
 }  // namespace edssim

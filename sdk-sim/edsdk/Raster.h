@@ -30,6 +30,8 @@ class Raster {
   }
   // A smaller copy (box filter).
   Raster scaled(int width, int height) const;
+  // Fills the whole raster with scene, scaled to cover it and centred (nearest pixel).
+  void coverWith(const Raster& scene);
 
  private:
   int width_, height_;

@@ -1,5 +1,7 @@
 #include "Scenario.h"
 
+#include <fstream>
+#include <iterator>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
@@ -213,6 +215,7 @@ const std::vector<std::string_view> kCameraKeys{"model",
                                                 "focusPoints",
                                                 "downloadBytesPerSecond",
                                                 "busyWhileShooting",
+                                                "scene",
                                                 "faults",
                                                 "events",
                                                 "properties",
@@ -240,6 +243,20 @@ void readNumbers(const Field& f, CameraConfig& c) {
   readInt(f, "downloadBytesPerSecond", c.downloadBytesPerSecond, 0, kInt64Max);
 }
 
+// The bytes of the JPEG file named by "scene".
+void readScene(const Field& f, CameraConfig& c) {
+  if (!f.has("scene")) return;
+  const Field& field = f.member("scene");
+  const std::string path = field.text();
+  std::ifstream in(path, std::ios::binary);
+  if (!in) field.refuse("the scene file \"" + path + "\" cannot be read");
+  auto bytes = std::make_shared<std::vector<uint8_t>>(std::istreambuf_iterator<char>(in),
+                                                      std::istreambuf_iterator<char>());
+  if (bytes->size() < 3 || (*bytes)[0] != 0xFF || (*bytes)[1] != 0xD8 || (*bytes)[2] != 0xFF)
+    field.refuse("the scene file \"" + path + "\" is no JPEG");
+  c.scene = std::move(bytes);
+}
+
 void readSwitches(const Field& f, CameraConfig& c) {
   readBool(f, "newProtocol", c.newProtocol);
   readBool(f, "liveView", c.liveView);
@@ -253,6 +270,7 @@ CameraConfig parseCamera(const Field& f, int index, Scenario& scenario) {
   readTexts(f, c);
   readNumbers(f, c);
   readSwitches(f, c);
+  readScene(f, c);
   if (f.has("card")) c.card = parseCard(f.member("card"));
   if (f.has("properties"))
     for (const auto& [key, value] : f.member("properties").members())

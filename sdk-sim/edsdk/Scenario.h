@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -83,6 +84,8 @@ struct CameraConfig {
   int focusPoints = 9;         // as property 0x104 reports them; at most 128 are filled
   uint64_t downloadBytesPerSecond = 0;  // 0: downloads take no time
   bool busyWhileShooting = false;       // commands and writes answer 0x81 while a shot is pending
+  // A JPEG file's bytes that live view and the JPEG pictures show; empty: the drawn scene.
+  std::shared_ptr<const std::vector<uint8_t>> scene;
   std::vector<PropertyOverride> properties;
   std::vector<EventConfig> events;
   CardConfig card;

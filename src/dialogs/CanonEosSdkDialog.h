@@ -25,6 +25,7 @@ namespace vx {
 
 class CaptureDialogProbe;
 class TRotateImage;
+class FaceTracker;
 class SkinClickLabel;
 class TdlgCanonEosSdkSettings;
 class ResizeFrame;
@@ -185,7 +186,9 @@ class TdlgCanonEosSDK : public QDialog {
   bool ExecSettingsDialog(TdlgCanonEosSdkSettings& settings);  // true: closed with OK
   void BuildSkin();  // the click labels over a skin's buttons, and the skin
   void ShowPhotoGuide(const PhotoBoxOptions& options);  // the guide over both images
-  void FramePicture(const QString& file);  // the downloaded picture, before it is named
+  void FramePicture(const QString& file);    // the downloaded picture, before it is named
+  void ShowFaceGuide();                      // the guide where the face tracker put it
+  void OfferFaceFrame(const QImage& frame);  // a live-view frame to look for the face in
 
   // Members keep the names of the published form: its components by their
   // form names, its fields F-prefixed; the rest end in an underscore.
@@ -249,6 +252,8 @@ class TdlgCanonEosSDK : public QDialog {
   std::unique_ptr<CaptureSkin> skin_;
   PhotoBoxOptions photoBox_;
   PhotoBoxOutcome photoOutcome_;
+  FaceTracker* faceTracker_ = nullptr;  // a child, with Face asked
+  bool faceProblemLogged_ = false;
 };
 
 }  // namespace vx

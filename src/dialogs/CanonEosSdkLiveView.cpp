@@ -64,6 +64,7 @@ void TdlgCanonEosSDK::ShowFrame(const QImage& frame) {
     Image1->show();
     ImageR->hide();
   }
+  OfferFaceFrame(frame);
   if (!FVFFirstImageDone) {
     FVFFirstImageDone = true;
     if (FAuto) QueueAutomaticRelease();

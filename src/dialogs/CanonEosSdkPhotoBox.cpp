@@ -3,6 +3,7 @@
 #include <QCheckBox>
 
 #include "dialogs/CanonEosSdkDialog.h"
+#include "dialogs/FaceTracker.h"
 #include "dialogs/PhotoGuideOverlay.h"
 #include "dialogs/RotateImage.h"
 #include "dialogs/uCanonEosSdkSettings.h"
@@ -15,6 +16,28 @@ void TdlgCanonEosSDK::ShowPhotoGuide(const PhotoBoxOptions& options) {
   // On both images, so the guide turns with the shown one, here or on a skin.
   for (TRotateImage* image : {Image1, ImageR})
     if (!PhotoGuideOf(image)) new PhotoGuideOverlay(image, *options.aspect);
+  if (!options.face || faceTracker_) return;
+  faceTracker_ = new FaceTracker(*options.aspect, this);
+  connect(faceTracker_, &FaceTracker::Changed, this, [this] { ShowFaceGuide(); });
+}
+
+void TdlgCanonEosSDK::ShowFaceGuide() {
+  if (!faceTracker_->Problem().isEmpty() && !faceProblemLogged_) {
+    faceProblemLogged_ = true;
+    Log(QStringLiteral("Photo box: no face search: ") + faceTracker_->Problem());
+  }
+  const int faces = faceTracker_->Faces();
+  QString sign;
+  if (faces == 0)
+    sign = PickText(QStringLiteral("No face found"), QStringLiteral("Inget ansikte hittat"));
+  else if (faces > 1)
+    sign = PickText(QStringLiteral("More than one face"), QStringLiteral("Mer än ett ansikte"));
+  for (TRotateImage* image : {Image1, ImageR})
+    if (PhotoGuideOverlay* guide = PhotoGuideOf(image)) guide->SetFace(faceTracker_->Frame(), sign);
+}
+
+void TdlgCanonEosSDK::OfferFaceFrame(const QImage& frame) {
+  if (faceTracker_) faceTracker_->Offer(frame, FAngle, FMirror);
 }
 
 void TdlgCanonEosSDK::FramePicture(const QString& file) {

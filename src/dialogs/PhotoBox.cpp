@@ -3,6 +3,9 @@
 #include <QFile>
 
 #include "camera/CamException.h"
+#include "imaging/FaceFinder.h"
+#include "imaging/FaceFrame.h"
+#include "imaging/JpegCodec.h"
 #include "imaging/JpegCrop.h"
 #include "imaging/PhotoFrame.h"
 
@@ -27,6 +30,26 @@ void WriteWhole(const QString& file, const QByteArray& data) {
                         out.errorString());
 }
 
+// The frame on the face of the picture, mapped back to the picture's pixels;
+// empty when no face is found, with the reason in problem when none could be.
+QRect FrameOnPictureFace(const QByteArray& jpeg, double aspect, int clockwise, bool mirror,
+                         QString& problem) {
+  FaceFinder finder;
+  if (!finder.Ready()) {
+    problem = QStringLiteral("no face search: ") + finder.Problem();
+    return {};
+  }
+  QString error;
+  const QImage picture = decodeJpeg(jpeg, &error);
+  if (picture.isNull()) {
+    problem = QStringLiteral("the picture could not be decoded for the face search: ") + error;
+    return {};
+  }
+  const FaceFraming framing = FrameOnFace(finder, picture, aspect, clockwise, mirror);
+  if (framing.frameInView.isEmpty()) return {};
+  return ViewToPicture(framing.frameInView, picture.size(), clockwise, mirror);
+}
+
 }  // namespace
 
 PhotoBoxOutcome FramePictureFile(const QString& file, const PhotoBoxOptions& options, int clockwise,
@@ -44,7 +67,12 @@ PhotoBoxOutcome FramePictureFile(const QString& file, const PhotoBoxOptions& opt
     outcome.problem = QStringLiteral("the picture is no JPEG: ") + error;
     return outcome;
   }
-  outcome.frame = PhotoFrameInPicture(*size, *options.aspect, clockwise, mirror);
+  if (options.face) {
+    outcome.frame = FrameOnPictureFace(jpeg, *options.aspect, clockwise, mirror, outcome.problem);
+    outcome.face = !outcome.frame.isEmpty();
+  }
+  if (outcome.frame.isEmpty())
+    outcome.frame = PhotoFrameInPicture(*size, *options.aspect, clockwise, mirror);
   if (!options.crop || outcome.frame.isEmpty()) return outcome;
   const auto cut = CutJpeg(jpeg, outcome.frame, &error);
   if (!cut) {

@@ -16,6 +16,7 @@ const QColor kDimmed(0, 0, 0, 120);
 const QColor kFrameColour(255, 255, 255);
 const QColor kHeadColour(255, 214, 0);
 const QColor kEyeColour(0, 200, 255);
+const QColor kSignColour(200, 30, 30, 210);
 
 void DrawGuideLine(QPainter& painter, const QRectF& frame, double fraction, const QColor& colour) {
   QPen pen(colour, 2, Qt::DashLine);
@@ -55,11 +56,30 @@ QRectF PhotoGuideOverlay::FrameOnScreen() const {
   if (image_->Angle() % 90 != 0) return {};
   // The control's angle turns counter-clockwise; the frame's turns clockwise.
   const int clockwise = ImageRotateAngle(image_->Angle());
+  if (!faceFrame_.isEmpty())
+    return {faceFrame_.x() * width(), faceFrame_.y() * height(), faceFrame_.width() * width(),
+            faceFrame_.height() * height()};
   const QSize view = TurnedSize(picture.size(), clockwise);
   const QRect frame = FrameInView(view, aspect_);
   const double sx = double(width()) / view.width();
   const double sy = double(height()) / view.height();
   return {frame.x() * sx, frame.y() * sy, frame.width() * sx, frame.height() * sy};
+}
+
+void PhotoGuideOverlay::SetFace(const QRectF& frameInView, const QString& sign) {
+  if (frameInView == faceFrame_ && sign == sign_) return;
+  faceFrame_ = frameInView;
+  sign_ = sign;
+  update();
+}
+
+void PhotoGuideOverlay::DrawSign(QPainter& painter) {
+  if (sign_.isEmpty()) return;
+  const QRect box = painter.fontMetrics().boundingRect(sign_).adjusted(-6, -3, 6, 3);
+  const QRect placed = box.translated(8 - box.left(), 8 - box.top());
+  painter.fillRect(placed, kSignColour);
+  painter.setPen(Qt::white);
+  painter.drawText(placed, Qt::AlignCenter, sign_);
 }
 
 bool PhotoGuideOverlay::eventFilter(QObject* watched, QEvent* event) {
@@ -81,6 +101,7 @@ void PhotoGuideOverlay::paintEvent(QPaintEvent*) {
   DrawGuideLine(painter, frame, kPhotoGuideLines.headTop, kHeadColour);
   DrawGuideLine(painter, frame, kPhotoGuideLines.chin, kHeadColour);
   DrawGuideLine(painter, frame, kPhotoGuideLines.eyes, kEyeColour);
+  DrawSign(painter);
   painter.setRenderHint(QPainter::Antialiasing);  // only the outline is curved
   DrawHeadOutline(painter, frame);
 }

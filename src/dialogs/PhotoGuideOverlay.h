@@ -20,13 +20,22 @@ class PhotoGuideOverlay : public QWidget {
   // while the picture is turned by other than quarter turns.
   QRectF FrameOnScreen() const;
 
+  // Places the frame on a face: the box as fractions of the view (empty: the
+  // centred box), and a sign shown over the picture (empty: none).
+  void SetFace(const QRectF& frameInView, const QString& sign);
+  const QString& Sign() const { return sign_; }
+
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
 
  private:
+  void DrawSign(QPainter& painter);
+
   TRotateImage* image_;
   double aspect_;
+  QRectF faceFrame_;
+  QString sign_;
 };
 
 // The overlay of image, when one is attached.

@@ -97,4 +97,19 @@ QRect PhotoFrameInPicture(const QSize& picture, double aspect, int clockwise, bo
   return ViewToPicture(inView, picture, clockwise, mirror);
 }
 
+QRect FaceFrameInView(const QSize& view, double aspect, const QRect& faceInView) {
+  const QRect largest = FrameInView(view, aspect);
+  if (largest.isEmpty() || faceInView.isEmpty()) return {};
+  const double head = faceInView.height() * kFaceBoxRules.headPerBox;
+  const double wanted = head / (kPhotoGuideLines.chin - kPhotoGuideLines.headTop);
+  const double scale = std::min(1.0, wanted / largest.height());
+  const int h = std::max(1, int(std::lround(largest.height() * scale)));
+  const int w = std::clamp(int(std::lround(h * aspect)), 1, largest.width());
+  const double eyes = faceInView.top() + faceInView.height() * kFaceBoxRules.eyes;
+  const double centre = faceInView.left() + faceInView.width() / 2.0;
+  const int x = int(std::lround(centre - w / 2.0));
+  const int y = int(std::lround(eyes - h * kPhotoGuideLines.eyes));
+  return {std::clamp(x, 0, view.width() - w), std::clamp(y, 0, view.height() - h), w, h};
+}
+
 }  // namespace vx

@@ -40,6 +40,21 @@ struct PhotoGuideLines {
 };
 inline constexpr PhotoGuideLines kPhotoGuideLines{};
 
+// How the box a face detector finds lies on the head: the eye line at this
+// fraction of the box's height from its top, and the head, crown to chin, this
+// many times the box's height.
+struct FaceBoxRules {
+  double eyes = 0.40;
+  double headPerBox = 1.2;
+};
+inline constexpr FaceBoxRules kFaceBoxRules{};
+
+// The photo box placed on a face found in the view: scaled so the head fills
+// the guide's head height and moved so the eyes lie on its eye line, centred
+// on the face across; then kept inside the view (shrunk about the face when it
+// does not fit). Empty when the view, the aspect or the face is empty.
+QRect FaceFrameInView(const QSize& view, double aspect, const QRect& faceInView);
+
 // The smallest and largest shapes a photo box may have (width / height).
 inline constexpr double kMinPhotoAspect = 0.1;
 inline constexpr double kMaxPhotoAspect = 10.0;

@@ -55,6 +55,7 @@ PhotoBoxRequest ReadPhotoBoxKeys(const QString& list) {
   const QString guide = QStringLiteral("Guide");
   request.options.guide = !HasKey(guide, list) || GetBoolValue(guide, list);
   request.options.crop = GetBoolValue(QStringLiteral("Crop"), list);
+  request.options.face = GetBoolValue(QStringLiteral("Face"), list);
   return request;
 }
 
@@ -63,6 +64,9 @@ QString AddPhotoBoxAnswer(const PhotoBoxOutcome& outcome, const QString& answer)
   if (!outcome.frame.isEmpty())
     text = SetValue(QStringLiteral("Frame"), RectText(outcome.frame), text);
   if (outcome.cut) text = SetValue(QStringLiteral("Crop"), RectText(*outcome.cut), text);
+  if (outcome.face)
+    text = SetValue(QStringLiteral("Face"),
+                    *outcome.face ? QStringLiteral("1") : QStringLiteral("0"), text);
   return text;
 }
 
