@@ -7,6 +7,9 @@
 #include <QTemporaryDir>
 
 #include "dialogs/PhotoBox.h"
+#include "fixtures/FacePicture.h"
+#include "fixtures/ScopedEnv.h"
+#include "imaging/FaceFinder.h"
 #include "imaging/JpegCodec.h"
 #include "imaging/JpegCrop.h"
 #include "util/PrintQString.h"
@@ -73,6 +76,58 @@ TEST_F(PhotoBoxFileTest, PictureThatIsNoJpegStaysAsItCame) {
   EXPECT_TRUE(outcome.problem.startsWith(QStringLiteral("the picture is no JPEG")))
       << outcome.problem.toStdString();
   EXPECT_EQ(ReadFile(path_), raw);
+}
+
+// A picture of a face, turned and mirrored as the operator sees it: the frame
+// and the cut lie on the face, not in the middle.
+TEST_F(PhotoBoxFileTest, FaceMovesTheFrameAndTheCutOntoTheFace) {
+  if (!vx::FaceFinder().Ready()) GTEST_SKIP() << "no face detector";
+  const QSize view(640, 960);  // turned a quarter
+  const QRectF head(60, 300, 220, 308);
+  const QImage camera = vxtest::CameraPictureOf(vxtest::DrawFaceScene(view, head), 90, true);
+  WriteFile(path_, vx::encodeJpeg(camera, 92));
+  vx::PhotoBoxOptions options;
+  options.aspect = 35.0 / 45;
+  options.crop = true;
+  options.face = true;
+  const vx::PhotoBoxOutcome outcome = vx::FramePictureFile(path_, options, 90, true);
+  ASSERT_TRUE(outcome.face);
+  EXPECT_TRUE(*outcome.face);
+  const QRect want = vx::ViewToPicture(
+      vx::FaceFrameInView(view, *options.aspect, vxtest::FoundFaceOf(head).toRect()), camera.size(),
+      90, true);
+  const int tolerance = vxtest::FaceFrameTolerance(want);
+  EXPECT_NEAR(outcome.frame.x(), want.x(), tolerance);
+  EXPECT_NEAR(outcome.frame.y(), want.y(), tolerance);
+  EXPECT_NEAR(outcome.frame.width(), want.width(), tolerance);
+  EXPECT_NEAR(outcome.frame.height(), want.height(), tolerance);
+  ASSERT_TRUE(outcome.cut);
+  EXPECT_EQ(outcome.cut->size(), outcome.frame.size());
+  EXPECT_LE((outcome.cut->topLeft() - outcome.frame.topLeft()).manhattanLength(), 30);
+  EXPECT_EQ(vx::JpegPictureSize(ReadFile(path_)), outcome.frame.size());
+}
+
+// No face, or no detector: the centred frame, and the answer will say so.
+TEST_F(PhotoBoxFileTest, NoFaceFallsBackToTheCentredFrame) {
+  vx::PhotoBoxOptions options;
+  options.aspect = 35.0 / 45;
+  options.face = true;
+  const vx::PhotoBoxOutcome outcome = vx::FramePictureFile(path_, options, 0, false);
+  EXPECT_EQ(outcome.frame, QRect(231, 0, 498, 640));
+  ASSERT_TRUE(outcome.face);
+  EXPECT_FALSE(*outcome.face);
+  EXPECT_EQ(ReadFile(path_), picture_);
+  {
+    vxtest::ScopedEnv noCascade("VX_FACE_CASCADE", "/nonexistent/cascade.xml");
+    const vx::PhotoBoxOutcome blind = vx::FramePictureFile(path_, options, 0, false);
+    EXPECT_EQ(blind.frame, QRect(231, 0, 498, 640));
+    EXPECT_EQ(blind.face, false);
+    EXPECT_TRUE(blind.problem.startsWith(QStringLiteral("no face search:")))
+        << blind.problem.toStdString();
+  }
+  // Without Face the answer says nothing of faces.
+  options.face = false;
+  EXPECT_FALSE(vx::FramePictureFile(path_, options, 0, false).face);
 }
 
 }  // namespace

@@ -78,10 +78,11 @@ TEST_F(FaceSearch, FrameFollowsTheFaceAtEveryTurnAndMirror) {
       EXPECT_EQ(framing.view, view);
       EXPECT_EQ(framing.faces, 1);
       const QRect want = vx::FaceFrameInView(view, kPassport, vxtest::FoundFaceOf(head).toRect());
-      ExpectNear(framing.frameInView, want, 8);
+      const int tolerance = vxtest::FaceFrameTolerance(want);
+      ExpectNear(framing.frameInView, want, tolerance);
       // Back in the picture the box is where the view's box lies.
       ExpectNear(vx::ViewToPicture(framing.frameInView, picture, clockwise, mirror),
-                 vx::ViewToPicture(want, picture, clockwise, mirror), 8);
+                 vx::ViewToPicture(want, picture, clockwise, mirror), tolerance);
     }
   }
 }

@@ -6,6 +6,8 @@
 #include "CaptureRoad.h"
 #include "PluginTestSupport.h"
 #include "dialogs/PhotoGuideOverlay.h"
+#include "fixtures/FacePicture.h"
+#include "imaging/FaceFinder.h"
 #include "imaging/JpegCodec.h"
 #include "imaging/JpegCrop.h"
 #include "util/PrintQString.h"
@@ -125,6 +127,47 @@ TEST_F(PhotoBoxCapture, FrameFollowsTheAngleAndMirrorOfTheLiveView) {
     EXPECT_TRUE(sawGuide_);
     EXPECT_EQ(PictureSize(path).width(), c.frame.section(u',', 2, 2).toInt());
   }
+}
+
+// The stand-in camera showing a face, off centre: the stored picture is cut
+// to a 35:45 box on the face, and the answer says where and that it followed one.
+TEST_F(PhotoBoxCapture, FaceCentresTheCutOnTheFace) {
+  if (!FaceFinder().Ready()) GTEST_SKIP() << "no face detector";
+  const QRectF head(560, 160, 220, 308);  // in a 960 x 640 scene, right of the middle
+  const QString scene = picture(QStringLiteral("scene.jpg"));
+  {
+    QFile out(scene);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(encodeJpeg(vxtest::DrawFaceScene({960, 640}, head), 92));
+  }
+  const QString scenario = QStringLiteral(R"({"cameras": [{"scene": "%1"}]})").arg(scene);
+  ASSERT_EQ(sim_.LoadScenario(scenario.toUtf8().constData()), 0u);
+  StoreSettingsOnce();
+  const QString path = picture();
+  const QString text = Capture(QStringLiteral("\tAspect=35:45\tFace=1\tCrop=1"), path);
+  EXPECT_EQ(result_, 0) << text.toStdString();
+  EXPECT_EQ(GetValue(QStringLiteral("Face"), text), QStringLiteral("1")) << text.toStdString();
+  // The camera's picture is the scene at twice its size.
+  const QRectF found = vxtest::FoundFaceOf(head);
+  const QRect want = FaceFrameInView({1920, 1280}, 35.0 / 45,
+                                     QRectF(found.topLeft() * 2, found.size() * 2).toRect());
+  const QStringList frame = GetValue(QStringLiteral("Frame"), text).split(u',');
+  ASSERT_EQ(frame.size(), 4) << text.toStdString();
+  const int tolerance = vxtest::FaceFrameTolerance(want);
+  EXPECT_NEAR(frame[0].toInt(), want.x(), tolerance) << text.toStdString();
+  EXPECT_NEAR(frame[1].toInt(), want.y(), tolerance);
+  EXPECT_NEAR(frame[2].toInt(), want.width(), tolerance);
+  EXPECT_NEAR(frame[3].toInt(), want.height(), tolerance);
+  const QSize stored = PictureSize(path);
+  EXPECT_EQ(stored, QSize(frame[2].toInt(), frame[3].toInt()));
+  EXPECT_NEAR(double(stored.width()) / stored.height(), 35.0 / 45, 0.01);
+  // A scene without a face: the centred box, and Face=0.
+  const QString plain = picture(QStringLiteral("plain.jpg"));
+  ASSERT_EQ(sim_.LoadScenario(R"({"cameras": [{}]})"), 0u);
+  const QString none = Capture(QStringLiteral("\tAspect=35:45\tFace=1"), plain);
+  EXPECT_EQ(result_, 0);
+  EXPECT_EQ(none,
+            QStringLiteral("Fil=") + plain + QStringLiteral("\tFrame=462,0,996,1280\tFace=0\t"));
 }
 
 TEST_F(PhotoBoxCapture, AspectThatIsNoShapeIsRefusedBeforeTheCamera) {

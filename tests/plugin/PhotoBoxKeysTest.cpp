@@ -40,7 +40,7 @@ TEST_F(PhotoBoxKeysTest, AspectThatIsNoShapeIsRefusedWithItsValue) {
 TEST_F(PhotoBoxKeysTest, GuideIsOnAndCropOffUnlessTheHostSaysOtherwise) {
   struct Case {
     const char* text;
-    bool aspect, guide, crop;
+    bool aspect, guide, crop, face = false;
   };
   const Case cases[] = {
       {"Aspect=35:45", true, true, false},
@@ -48,8 +48,11 @@ TEST_F(PhotoBoxKeysTest, GuideIsOnAndCropOffUnlessTheHostSaysOtherwise) {
       {"Aspect=35:45\tGuide=yes", true, false, false},  // true only for "1"
       {"Aspect=35:45\tCrop=1", true, true, true},
       {"Aspect=35:45\tGuide=0\tCrop=1", true, false, true},
-      // Without a shape there is nothing to show or cut.
+      {"Aspect=35:45\tFace=1", true, true, false, true},
+      {"Aspect=35:45\tFace=yes", true, true, false, false},
+      // Without a shape there is nothing to show, cut or follow.
       {"Guide=1\tCrop=1", false, false, false},
+      {"Face=1", false, false, false},
       {"File=a.jpg\tAuto=1", false, false, false},
   };
   for (const Case& c : cases) {
@@ -58,6 +61,7 @@ TEST_F(PhotoBoxKeysTest, GuideIsOnAndCropOffUnlessTheHostSaysOtherwise) {
     EXPECT_EQ(request.options.aspect.has_value(), c.aspect) << c.text;
     EXPECT_EQ(request.options.guide, c.guide) << c.text;
     EXPECT_EQ(request.options.crop, c.crop) << c.text;
+    EXPECT_EQ(request.options.face, c.face) << c.text;
   }
 }
 
@@ -70,6 +74,13 @@ TEST_F(PhotoBoxKeysTest, AnswerSaysWhereTheFrameAndTheCutLay) {
   outcome.cut = QRect(464, 0, 996, 1280);
   EXPECT_EQ(AddPhotoBoxAnswer(outcome, before),
             before + QStringLiteral("Frame=462,0,996,1280\tCrop=464,0,996,1280\t"));
+  // With a face asked, whether the frame lies on one.
+  outcome.face = false;
+  EXPECT_EQ(AddPhotoBoxAnswer(outcome, before),
+            before + QStringLiteral("Frame=462,0,996,1280\tCrop=464,0,996,1280\tFace=0\t"));
+  outcome.face = true;
+  EXPECT_EQ(AddPhotoBoxAnswer(outcome, before),
+            before + QStringLiteral("Frame=462,0,996,1280\tCrop=464,0,996,1280\tFace=1\t"));
 }
 
 }  // namespace
