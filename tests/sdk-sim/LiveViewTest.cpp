@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include <QImage>
+#include <QTemporaryDir>
 #include <cstring>
 
 #include "SdkLib.h"
@@ -218,6 +219,34 @@ TEST_F(LiveViewTest, StillSceneRepeatsItsFrameUntilTheLensMoves) {
   EXPECT_NE(streamBytes(c.stream), streamBytes(b.stream));
   ASSERT_EQ(setU32(camera, 0x507, 5), 0u);
   EXPECT_NE(streamBytes(frame(camera).stream), streamBytes(c.stream)) << "zoom changes it too";
+}
+
+// A scene picture from a file: live view shows it at the frame's size, in
+// place of the drawn scene, whatever the lens does.
+TEST_F(LiveViewTest, SceneFileIsWhatLiveViewShows) {
+  QImage scene(480, 320, QImage::Format_RGB32);
+  scene.fill(QColor(20, 40, 200));
+  for (int y = 0; y < 320; ++y)
+    for (int x = 0; x < 240; ++x) scene.setPixel(x, y, qRgb(230, 200, 30));
+  QTemporaryDir folder;
+  const QString path = folder.filePath(QStringLiteral("scene.jpg"));
+  ASSERT_TRUE(scene.save(path, "JPG", 95));
+  const std::string json = R"({"cameras": [{"scene": ")" + path.toStdString() + R"("}]})";
+  load(json.c_str());
+  EdsBaseRef camera = openCamera();
+  start(camera);
+  for (int i = 0; i < 2; ++i) {
+    const Frame f = frame(camera);
+    ASSERT_EQ(f.result, 0u);
+    ASSERT_EQ(f.picture.size(), QSize(960, 640));
+    for (const QPoint p : {QPoint(100, 300), QPoint(860, 300), QPoint(470, 20), QPoint(490, 620)}) {
+      const QColor want = p.x() < 480 ? QColor(230, 200, 30) : QColor(20, 40, 200);
+      const QColor got = f.picture.pixelColor(p);
+      EXPECT_LT(std::abs(got.red() - want.red()) + std::abs(got.blue() - want.blue()), 40)
+          << p.x() << "," << p.y();
+    }
+    ASSERT_EQ(s.EdsSendCommand(camera, 0x103, 0x8001), 0u);  // the lens moves: still the scene
+  }
 }
 
 }  // namespace
