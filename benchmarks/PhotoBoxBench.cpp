@@ -1,6 +1,7 @@
 // The photo box's costs: a live-view frame shown with and without the guide
 // over it (decode for the control, then a synchronous repaint, offscreen), and
-// the lossless cut of a full-size picture next to a plain decode of it.
+// the lossless cut of a full-size picture next to a plain decode of it, and
+// the face search on a live-view frame and on a picture next to their decodes.
 // Frames and pictures are drawn here, with detail everywhere, so that the
 // JPEG codec has work in every block.
 #include <benchmark/benchmark.h>
@@ -12,6 +13,8 @@
 #include "dialogs/PhotoGuideOverlay.h"
 #include "dialogs/PictureArea.h"
 #include "dialogs/RotateImage.h"
+#include "imaging/FaceFinder.h"
+#include "imaging/FaceFrame.h"
 #include "imaging/JpegCodec.h"
 #include "imaging/JpegCrop.h"
 #include "imaging/LiveViewDecoder.h"
@@ -77,6 +80,34 @@ void RecodePicture(benchmark::State& state) {
     benchmark::DoNotOptimize(vx::encodeJpeg(vx::decodeJpeg(FullPicture()).copy(frame), 95));
 }
 
+// A live-view frame decoded at full size, as the face tracker is handed it
+// when the control is not smaller: the cost a search is measured against.
+void DecodeFrame(benchmark::State& state) {
+  static const QByteArray jpeg = DetailedJpeg(960, 640);
+  vx::LiveViewDecoder decoder;
+  for (auto _ : state) benchmark::DoNotOptimize(decoder.Decode(jpeg, {}));
+}
+
+// One search of the tracker's worker: the frame turned as viewed, reduced,
+// searched and the box placed.
+void SearchFrame(benchmark::State& state, int clockwise) {
+  static const QByteArray jpeg = DetailedJpeg(960, 640);
+  const QImage frame = vx::decodeJpeg(jpeg);
+  vx::FaceFinder finder;
+  if (!finder.Ready()) state.SkipWithError("no face detector");
+  for (auto _ : state)
+    benchmark::DoNotOptimize(vx::FrameOnFace(finder, frame, 35.0 / 45, clockwise, false));
+}
+
+// The stored picture's search: decoded whole, then searched.
+void SearchPicture(benchmark::State& state) {
+  vx::FaceFinder finder;
+  if (!finder.Ready()) state.SkipWithError("no face detector");
+  for (auto _ : state)
+    benchmark::DoNotOptimize(
+        vx::FrameOnFace(finder, vx::decodeJpeg(FullPicture()), 35.0 / 45, 0, false));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -91,6 +122,13 @@ int main(int argc, char** argv) {
               .c_str(),
           ShowFrame, clockwise, guide)
           ->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("DecodeFrame/960x640", DecodeFrame)->Unit(benchmark::kMillisecond);
+  for (const int clockwise : {0, 90})
+    benchmark::RegisterBenchmark(("SearchFrame/960x640/" + std::to_string(clockwise)).c_str(),
+                                 SearchFrame, clockwise)
+        ->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("SearchPicture/5472x3648", SearchPicture)
+      ->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark("DecodePicture/5472x3648", DecodePicture)
       ->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark("CutPicture/5472x3648/35:45", CutPicture)
