@@ -37,6 +37,8 @@ LIBRARY_HEADERS = {
     "zint.h": "zint::zint",
     "xcb/xcb.h": "PkgConfig::XCB",
     "turbojpeg.h": "turbojpeg::turbojpeg",
+    "opencv2/imgproc.hpp": "${VX_FACE_LIBS}",
+    "opencv2/objdetect.hpp": "${VX_FACE_LIBS}",
 }
 # Headers outside src/ -> the target whose include folder holds them (None: the
 # generated version header, on every target's include path).
