@@ -69,5 +69,51 @@ TEST(PhotoGuideDisplayTest, FramesUnderTheGuideStayDimmedOutsideTheBox) {
   }
 }
 
+// On a face: the box where the face tracker put it, dimmed around, and the
+// sign in the corner when the face is not alone.
+TEST(PhotoGuideDisplayTest, BoxOnTheFaceAndTheSignOnScreen) {
+  const XProbe x;
+  ASSERT_TRUE(x.ok());
+  QWidget window;
+  window.setGeometry(0, 0, 700, 500);
+  auto* control = new vx::TRotateImage(&window);
+  control->setGeometry(10, 10, 600, 400);
+  auto* guide = new vx::PhotoGuideOverlay(control, 35.0 / 45);
+  QImage frame(600, 400, QImage::Format_RGB888);
+  const QRgb colour = qRgb(60, 200, 90);
+  frame.fill(colour);
+  control->SetPicture(frame);
+  // The right half of the view, its top half high.
+  guide->SetFace(QRectF(0.6, 0.2, 0.25, 0.5), QStringLiteral("Mer än ett ansikte"));
+  window.show();
+  ASSERT_TRUE(WaitExposed(&window));
+  EXPECT_EQ(guide->FrameOnScreen(), QRectF(360, 80, 150, 200));
+  const QPoint origin = MappedGeometry(x, &window).topLeft() + QPoint(10, 10);
+  const QRect clear(origin + QPoint(365, 110), QSize(8, 20));    // inside, left of the head
+  const QRect dimmed(origin + QPoint(250, 150), QSize(80, 80));  // left of the box
+  const auto settled = [&] {
+    return CountNear(x.Grab(clear), colour) == clear.width() * clear.height() &&
+           CountNear(x.Grab(dimmed), Dimmed(colour)) == dimmed.width() * dimmed.height();
+  };
+  EXPECT_TRUE(WaitFor(settled, 3000));
+  // The sign: red behind white text, over the dimmed corner.
+  const QImage corner = x.Grab(QRect(origin + QPoint(8, 8), QSize(20, 10)));
+  int red = 0;
+  for (int py = 0; py < corner.height(); ++py)
+    for (int px = 0; px < corner.width(); ++px) {
+      const QColor c = corner.pixelColor(px, py);
+      red += c.red() > 150 && c.green() < 90 ? 1 : 0;
+    }
+  EXPECT_GT(red, 50);
+  // No sign, centred again: the corner is only dimmed.
+  guide->SetFace({}, {});
+  EXPECT_TRUE(WaitFor(
+      [&] {
+        return CountNear(x.Grab(QRect(origin + QPoint(8, 8), QSize(20, 10))), Dimmed(colour)) ==
+               200;
+      },
+      3000));
+}
+
 }  // namespace
 }  // namespace vxtest
