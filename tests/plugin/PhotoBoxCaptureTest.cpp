@@ -51,9 +51,9 @@ TEST_F(PhotoBoxCapture, WithoutItsKeysNothingChanges) {
   EXPECT_EQ(result_, 0);
   EXPECT_FALSE(sawGuide_);
   EXPECT_EQ(PictureSize(path), QSize(1920, 1280));
-  // Guide and Crop alone have no box to show or cut.
+  // Guide, Crop and Face alone have no box to show, cut or move.
   const QString second = picture(QStringLiteral("b.jpg"));
-  EXPECT_EQ(Capture(QStringLiteral("\tGuide=1\tCrop=1"), second),
+  EXPECT_EQ(Capture(QStringLiteral("\tGuide=1\tCrop=1\tFace=1"), second),
             QStringLiteral("Fil=") + second + QStringLiteral("\t"));
   EXPECT_FALSE(sawGuide_);
   EXPECT_EQ(PictureSize(second), QSize(1920, 1280));
