@@ -54,8 +54,7 @@ bool EventPump::pollOnce(int waitMs) {
 void EventPump::run() {
   while (running_) {
     int polled = 0;
-    while (running_ && polled < kMostPerCycle && pollOnce(kDriverWaitMs))
-      ++polled;
+    while (running_ && polled < kMostPerCycle && pollOnce(kDriverWaitMs)) ++polled;
     std::unique_lock lock(waitLock_);
     wakeUp_.wait_for(lock, kIdlePause, [this] { return woken_ || !running_; });
     woken_ = false;
