@@ -17,24 +17,25 @@ taskset to the client cores while the body runs on cores of its own:
   ticks every 100 ms).
 
 Frames are counted from the body's journal (`frame N` lines), each stamped
-when it appears there (the journal is polled every millisecond); the rate is
-(frames - 1) / (last - first stamp). CPU is the client process's user+system
-time per frame over its whole life (connect included).
+when it appears there (the journal is polled every millisecond), together with
+the client's CPU time so far (user+system of all its threads, from
+/proc/PID/stat, in clock ticks of 10 ms). Rates and CPU are taken in the
+steady state: from the first tenth of the frames to the last frame seen while
+the client lived, so neither start-up nor connect counts.
 
-The camera library's own cost per frame is measured apart with callgrind
-(instruction counts, so the machine's load does not change them), on one
-dialog run: collection is on only inside the library's exports (`Eds*`) and
-off again inside the driver's camera calls (`gp_camera_*`), and on inside the
-live-view decoder (`vx::LiveViewDecoder::Decode`). The library's own
-instructions in `EdsDownloadEvfImage` (copies, journal, lock and handle
-bookkeeping, less the driver's fetch) and in all its exports over the run
-(connect included) are set against the decode's. Instructions are not time:
-a copy that misses the caches costs more per instruction than the decode, and
-time spent waiting for the library's lock is not an instruction.
+The camera library's own CPU a frame is estimated as the bare loop's CPU a
+frame less gphoto2's: both fetch the same frames from the same body through
+the same driver (`gp_camera_capture_preview`), so what is left is the
+library's work around it (the copies of the frame, the lock, handles, the
+journal's bookkeeping, its event thread asking the body for events every
+20 ms) plus the loop's own Python calls; gphoto2's writing of each frame to
+its file is on the other side and makes the estimate smaller by that much. It
+is set against libjpeg-turbo's fastest decode of the same frame (`tjbench
+-fastdct -fastupsample`, the floor of the frame-to-screen benchmark). Not
+measured: time spent waiting for the library's lock (it is not CPU).
 
-Usage: real_driver_live_view.py BUILD [--rounds 5] [--frames 300]
+Usage: real_driver_live_view.py BUILD [--rounds 5] [--frames 1000]
            [--seconds 10] [--size 960x640] [--cpus 2,3] [--body-cpus 4,5]
-           [--no-callgrind]
 """
 import argparse
 import ctypes
@@ -87,11 +88,23 @@ class Body:
         self.process.wait(10)
 
 
+def process_cpu(pid):
+    """User+system seconds of a process and its threads so far (None once gone)."""
+    try:
+        with open("/proc/%d/stat" % pid, encoding="ascii") as f:
+            fields = f.read().rsplit(")", 1)[1].split()
+        return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+    except (OSError, IndexError, ValueError):
+        return None
+
+
 class FrameClock:
-    """Stamps each `frame` line of a growing journal as it appears."""
+    """Stamps each `frame` line of a growing journal as it appears, with the
+    CPU time the client process has used by then."""
 
     def __init__(self, path):
-        self.path, self.stamps, self.sizes = path, [], set()
+        self.path, self.stamps, self.cpu, self.sizes = path, [], [], set()
+        self.pid = None
         self.done = threading.Event()
         self.thread = threading.Thread(target=self.run)
         self.thread.start()
@@ -110,10 +123,13 @@ class FrameClock:
             now = time.monotonic()
             lines = (rest + chunk).split("\n")
             rest = lines.pop()
-            for line in lines:
-                m = FRAME.match(line)
-                if m:
+            frames = [FRAME.match(line) for line in lines]
+            frames = [m for m in frames if m]
+            if frames:
+                cpu = process_cpu(self.pid) if self.pid and not finished else None
+                for m in frames:
                     self.stamps.append(now)
+                    self.cpu.append(cpu)
                     self.sizes.add((int(m.group(2)), int(m.group(3))))
             if finished:
                 return
@@ -123,10 +139,17 @@ class FrameClock:
         self.done.set()
         self.thread.join()
 
-    def rate(self):
-        if len(self.stamps) < 2 or self.stamps[-1] == self.stamps[0]:
-            return 0.0
-        return (len(self.stamps) - 1) / (self.stamps[-1] - self.stamps[0])
+    def steady(self):
+        """Frames a second and the client's CPU ms a frame between the first
+        tenth of the frames and the last frame the client was seen alive for."""
+        known = [i for i, cpu in enumerate(self.cpu) if cpu is not None]
+        if len(known) < 10:
+            return 0.0, 0.0
+        first, last = known[len(known) // 10], known[-1]
+        frames, wall = last - first, self.stamps[last] - self.stamps[first]
+        if frames <= 0 or wall <= 0:
+            return 0.0, 0.0
+        return frames / wall, (self.cpu[last] - self.cpu[first]) * 1e3 / frames
 
 
 def fresh_env(folder, body, extra=None):
@@ -137,15 +160,6 @@ def fresh_env(folder, body, extra=None):
     env.pop("EDSDK_GP2_JOURNAL", None)
     env.update(extra or {})
     return env
-
-
-def timed_run(args, env, cwd):
-    """Runs a client to its end; its user+system CPU seconds."""
-    process = subprocess.Popen(args, env=env, cwd=cwd, stdout=subprocess.DEVNULL,
-                               stderr=subprocess.DEVNULL)
-    _, _, usage = os.wait4(process.pid, 0)
-    process.returncode = 0
-    return usage.ru_utime + usage.ru_stime
 
 
 def client_args(name, build, body, options, folder):
@@ -159,21 +173,26 @@ def client_args(name, build, body, options, folder):
     return [os.path.join(build, "bin-camera", "vxhost"), "--quiet", "1", text]
 
 
-def run_client(name, build, options, display):
-    """One client against a body of its own: (frames, frames/s, CPU ms a frame)."""
+def run_client(name, build, options, display, keep=None):
+    """One client against a body of its own: (frames, frames/s, CPU ms a frame)
+    in the steady state; with keep, the first frame is copied there."""
     with tempfile.TemporaryDirectory(prefix="rdlv-") as folder:
         body = Body(build, folder, options.size, options.body_cpus)
         extra = {"DISPLAY": display, "QT_QPA_PLATFORM": "xcb"} if name == "dialog" else None
         env = fresh_env(folder, body, extra)
         clock = FrameClock(body.journal)
-        cpu = timed_run(["taskset", "-c", options.cpus] + client_args(name, build, body, options,
-                                                                      folder), env, folder)
+        process = subprocess.Popen(
+            ["taskset", "-c", options.cpus] + client_args(name, build, body, options, folder),
+            env=env, cwd=folder, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        clock.pid = process.pid  # taskset runs the client in its own process
+        process.wait()
         clock.stop()
         body.stop()
         if clock.sizes and clock.sizes != {options.size}:
             sys.exit("frames of another size: %s" % clock.sizes)
-        frames = len(clock.stamps)
-        return frames, clock.rate(), cpu * 1e3 / frames if frames else 0.0
+        if keep is not None and name == "gphoto2":
+            keep.append(first_frame(folder))
+        return (len(clock.stamps),) + clock.steady()
 
 
 def library_loop(module, frames):
@@ -225,50 +244,36 @@ def library_loop(module, frames):
     lib.EdsTerminateSDK()
 
 
-def inclusive_costs(callgrind_out):
-    """Inclusive collected instructions by function name, and the program total."""
-    text = subprocess.run(["callgrind_annotate", "--inclusive=yes", "--threshold=100",
-                           callgrind_out], capture_output=True, text=True, check=True).stdout
-    costs, total = {}, 0
-    for line in text.splitlines():
-        m = re.match(r"^\s*([\d,]+)\s+(?:\([^)]*\)\s+)?(\S.*)$", line)
-        if not m:
-            continue
-        value = int(m.group(1).replace(",", ""))
-        name = m.group(2)
-        if name.startswith("PROGRAM TOTALS"):
-            total = value
-            continue
-        name = re.sub(r"\s+\[[^\]]*\]$", "", name).split(":", 1)[-1]
-        costs[name] = max(costs.get(name, 0), value)
-    return costs, total
+def first_frame(folder):
+    """The first JPEG of gphoto2's movie file (frames one after another)."""
+    with open(os.path.join(folder, "movie.mjpg"), "rb") as f:
+        data = f.read()
+    end = data.find(b"\xff\xd9")
+    return data[:end + 2] if data.startswith(b"\xff\xd8") and end > 0 else None
 
 
-def callgrind_dialog(build, options, display):
-    """One dialog run under callgrind: (frames, library's own in EdsDownloadEvfImage,
-    library's own in all exports, decode) in instructions over the run."""
-    with tempfile.TemporaryDirectory(prefix="rdlv-cg-") as folder:
-        body = Body(build, folder, options.size, options.body_cpus)
-        env = fresh_env(folder, body, {"DISPLAY": display, "QT_QPA_PLATFORM": "xcb"})
-        out = os.path.join(folder, "callgrind.out")
-        args = ["valgrind", "--tool=callgrind", "--callgrind-out-file=" + out,
-                "--collect-atstart=no", "--toggle-collect=Eds*", "--toggle-collect=gp_camera_*",
-                "--toggle-collect=vx::LiveViewDecoder::Decode*"]
-        args += client_args("dialog", build, body, options, folder)
-        clock = FrameClock(body.journal)
-        subprocess.run(["taskset", "-c", options.cpus] + args, env=env, cwd=folder,
-                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=False)
-        clock.stop()
-        body.stop()
-        costs, total = inclusive_costs(out)
-    decode = sum(v for k, v in costs.items() if k.startswith("vx::LiveViewDecoder::Decode"))
-    download = costs.get("EdsDownloadEvfImage", 0)
-    return len(clock.stamps), download, total - decode, decode
+def fastest_decode_ms(frame, cpus):
+    """libjpeg-turbo's fastest decode of the frame (tjbench -fastdct -fastupsample), ms."""
+    with tempfile.TemporaryDirectory(prefix="rdlv-tj-") as folder:
+        path = os.path.join(folder, "frame.jpg")
+        with open(path, "wb") as f:
+            f.write(frame)
+        text = subprocess.run(["taskset", "-c", cpus, "tjbench", path, "-fastdct",
+                               "-fastupsample", "-benchtime", "2", "-warmup", "1"],
+                              capture_output=True, text=True, check=True, cwd=folder).stdout
+    m = re.search(r"Decompress\s+--> Frame rate:\s+([\d.]+) fps", text)
+    if not m:
+        sys.exit("tjbench gave no frame rate:\n" + text)
+    return 1e3 / float(m.group(1))
 
 
 def parse_size(text):
     width, height = text.lower().split("x")
     return int(width), int(height)
+
+
+def median_of(results, index):
+    return statistics.median(result[index] for result in results)
 
 
 def main():
@@ -278,12 +283,11 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     parser.add_argument("build")
     parser.add_argument("--rounds", type=int, default=5)
-    parser.add_argument("--frames", type=int, default=300, help="frames of gphoto2 and the loop")
+    parser.add_argument("--frames", type=int, default=1000, help="frames of gphoto2 and the loop")
     parser.add_argument("--seconds", type=int, default=10, help="the dialog's live view")
     parser.add_argument("--size", type=parse_size, default=(960, 640))
     parser.add_argument("--cpus", default="2,3", help="cores of the clients")
     parser.add_argument("--body-cpus", default="4,5", help="cores of the body")
-    parser.add_argument("--no-callgrind", action="store_true")
     options = parser.parse_args()
     options.build = os.path.abspath(options.build)
 
@@ -292,38 +296,28 @@ def main():
         print("load average before: %.1f %.1f %.1f" % os.getloadavg(), flush=True)
         names = ["gphoto2", "library", "dialog"]
         results = {name: [] for name in names}
+        frames = []
         for round_ in range(options.rounds):
-            order = names[round_ % 3:] + names[:round_ % 3]
-            for name in order:
-                results[name].append(run_client(name, options.build, options, display))
-                frames, rate, cpu = results[name][-1]
-                print("round %d %-8s %5d frames %7.1f frames/s %6.2f ms CPU a frame"
-                      % (round_ + 1, name, frames, rate, cpu), flush=True)
+            for name in names[round_ % 3:] + names[:round_ % 3]:
+                results[name].append(run_client(name, options.build, options, display, frames))
+                print("round %d %-8s %5d frames %7.1f frames/s %6.3f ms CPU a frame"
+                      % ((round_ + 1, name) + results[name][-1]), flush=True)
+        decode = statistics.median(fastest_decode_ms(frame, options.cpus)
+                                   for frame in frames if frame)
         print("load average after: %.1f %.1f %.1f" % os.getloadavg())
-        size = "%dx%d" % options.size
-        print("\n| client (%s) | frames/s (median, range) | CPU ms a frame (median) |" % size)
+        print("\n| client (%dx%d) | frames/s (median, range) | CPU ms a frame (median) |"
+              % options.size)
         print("|---|---|---|")
         for name in names:
             rates = [r for _, r, _ in results[name]]
-            cpus = [c for _, _, c in results[name]]
-            print("| %s | %.1f (%.1f-%.1f) | %.2f |" % (name, statistics.median(rates), min(rates),
-                                                         max(rates), statistics.median(cpus)))
-        peer = statistics.median(r for _, r, _ in results["gphoto2"])
-        loop = statistics.median(r for _, r, _ in results["library"])
+            print("| %s | %.1f (%.1f-%.1f) | %.3f |" % (name, statistics.median(rates), min(rates),
+                                                         max(rates), median_of(results[name], 2)))
+        peer, loop = median_of(results["gphoto2"], 1), median_of(results["library"], 1)
+        extra = median_of(results["library"], 2) - median_of(results["gphoto2"], 2)
         print("\nlibrary loop / gphoto2 frame rate: %.2fx" % (loop / peer if peer else 0))
-        if options.no_callgrind:
-            return
-        frames, download, exports, decode = callgrind_dialog(options.build, options, display)
-        if not frames or not decode:
-            sys.exit("the callgrind run showed no frames")
-        print("\ncallgrind, one dialog run, %d frames:" % frames)
-        print("| per frame | instructions | against the decode |")
-        print("|---|---|---|")
-        print("| decode (vx::LiveViewDecoder::Decode) | %d | 1 |" % (decode / frames))
-        print("| library's own in EdsDownloadEvfImage | %d | %.1f %% |"
-              % (download / frames, 100.0 * download / decode))
-        print("| library's own in all exports (connect included) | %d | %.1f %% |"
-              % (exports / frames, 100.0 * exports / decode))
+        print("fastest decode of the frame (tjbench -fastdct -fastupsample): %.3f ms" % decode)
+        print("library loop's CPU a frame less gphoto2's: %.3f ms = %.1f %% of the decode"
+              % (extra, 100.0 * extra / decode))
     finally:
         xvfb.terminate()
         xvfb.wait()
