@@ -10,7 +10,10 @@ namespace gp2 {
 
 namespace {
 
-constexpr int kDriverWaitMs = 20;
+// The driver is never asked to wait: it would sleep with the library locked,
+// and live view and every other call would stand still meanwhile. The pause
+// between cycles is taken here, unlocked.
+constexpr int kDriverWaitMs = 0;
 constexpr auto kIdlePause = std::chrono::milliseconds(20);
 // A body's first answer reports every setting; a cycle takes all that is
 // pending, up to this many, before it pauses.
@@ -51,8 +54,7 @@ bool EventPump::pollOnce(int waitMs) {
 void EventPump::run() {
   while (running_) {
     int polled = 0;
-    while (running_ && polled < kMostPerCycle && pollOnce(polled == 0 ? kDriverWaitMs : 0))
-      ++polled;
+    while (running_ && polled < kMostPerCycle && pollOnce(kDriverWaitMs)) ++polled;
     std::unique_lock lock(waitLock_);
     wakeUp_.wait_for(lock, kIdlePause, [this] { return woken_ || !running_; });
     woken_ = false;

@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <nlohmann/json.hpp>
+#include <thread>
 
 #include "FakeLibrary.h"
 #include "ModelProtocol.h"
@@ -145,6 +147,28 @@ TEST_F(SessionTest, PendingEventsAreTakenInOneGoWithoutWaitsBetween) {
   EXPECT_EQ(waited + straight, 300);
   EXPECT_LE(waited, 3) << "a wait before each pending event";
   EXPECT_EQ(s.EdsRelease(item), 0u);
+  EXPECT_EQ(s.EdsCloseSession(camera), 0u);
+  EXPECT_EQ(s.EdsRelease(camera), 0u);
+}
+
+// The driver sleeps through any wait it is asked for, and the library is locked
+// meanwhile (live view and every other call stand still): the library's thread
+// never asks for one, and pauses between its cycles unlocked.
+TEST_F(SessionTest, EventThreadNeverAsksTheDriverToWait) {
+  auto script = nlohmann::json::parse(scriptText("eos-body.json"));
+  script["cameras"][0]["changes_at_open"] = 2;
+  useScript(script.dump());
+  EdsBaseRef camera = openCamera();
+  for (int i = 0; i < 500 && rec.of('p').size() < 2; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  ASSERT_EQ(rec.of('p').size(), 2u);
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));  // cycles with nothing pending
+  const auto calls = driverCalls();
+  EXPECT_EQ(std::count(calls.begin(), calls.end(),
+                       "gp_camera_wait_for_event(PTP Property d103 changed) -> 0"),
+            2);
+  for (const std::string& call : calls)
+    EXPECT_EQ(call.find("gp_camera_wait_for_event(waited"), std::string::npos) << call;
   EXPECT_EQ(s.EdsCloseSession(camera), 0u);
   EXPECT_EQ(s.EdsRelease(camera), 0u);
 }

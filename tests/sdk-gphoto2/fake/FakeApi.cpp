@@ -407,8 +407,10 @@ int gp_camera_capture_preview(Camera* camera, CameraFile* file, GPContext*) {
   });
 }
 
-// Events are not recorded while nothing happens (the library asks all the time).
-int gp_camera_wait_for_event(Camera* camera, int, CameraEventType* type, void** data, GPContext*) {
+// Events are not recorded while nothing happens (the library asks all the time),
+// except a wait asked for: the real driver sleeps it away with nothing to do.
+int gp_camera_wait_for_event(Camera* camera, int timeoutMs, CameraEventType* type, void** data,
+                             GPContext*) {
   ensureLoaded();
   Lock lock(state().lock);
   *type = GP_EVENT_TIMEOUT;
@@ -424,7 +426,10 @@ int gp_camera_wait_for_event(Camera* camera, int, CameraEventType* type, void** 
     *data = strdup("PTP Property d103 changed");
     return record("gp_camera_wait_for_event", "PTP Property d103 changed", GP_OK);
   }
-  if (c->events.empty()) return GP_OK;
+  if (c->events.empty())
+    return timeoutMs > 0 ? record("gp_camera_wait_for_event",
+                                  "waited " + std::to_string(timeoutMs) + " ms", GP_OK)
+                         : GP_OK;
   auto* path = static_cast<CameraFilePath*>(std::malloc(sizeof(CameraFilePath)));
   *path = c->events.front();
   c->events.pop_front();
