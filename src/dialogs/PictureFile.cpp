@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "camera/CamException.h"
+#include "platform/FileRename.h"
 
 namespace vx {
 namespace {
@@ -125,7 +126,7 @@ QString CreateTemporarySibling(const QString& target) {
 void ReplaceFile(const QString& source, const QString& target) {
   const QByteArray from = QFile::encodeName(source);
   const QByteArray to = QFile::encodeName(target);
-  if (SyncToDisk(from, O_NOFOLLOW) && std::rename(from.constData(), to.constData()) == 0) {
+  if (SyncToDisk(from, O_NOFOLLOW) && renameReplacing(from.constData(), to.constData())) {
     // The name change itself: best effort, as not every file system syncs folders.
     SyncToDisk(QFile::encodeName(FolderOf(target)), O_DIRECTORY);
     return;

@@ -2,13 +2,21 @@
 
 #include <QPainter>
 #include <QPixmap>
+// A build without Qt SVG (the Windows cross build, where the SVG module's
+// source is not at hand) shows no module icon.
+#if __has_include(<QSvgRenderer>)
 #include <QSvgRenderer>
+#define VX_MODULE_ICON_SVG 1
+#endif
 
 namespace vx {
 
 namespace {
 
 QIcon RenderModuleIcon() {
+#ifndef VX_MODULE_ICON_SVG
+  return {};
+#else
   QSvgRenderer renderer(QStringLiteral(":/vxplugin/MainIcon.svg"));
   if (!renderer.isValid()) return {};
   QIcon icon;
@@ -21,6 +29,7 @@ QIcon RenderModuleIcon() {
     icon.addPixmap(pixmap);
   }
   return icon;
+#endif
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "HostOptions.h"
 #include "PluginModule.h"
 #include "QtNoise.h"
+#include "platform/Folders.h"
 
 namespace {
 
@@ -20,10 +21,7 @@ constexpr int kExitUsage = 2;
 
 // The plug-in of the module folder: beside the executable, symbolic links
 // followed (an installed bin/vxhost links to the module folder's).
-QString defaultPlugin() {
-  const QString exe = QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget();
-  return QFileInfo(exe).absolutePath() + QStringLiteral("/vxPlugin_CanonEOS.so");
-}
+QString defaultPlugin() { return vx::hostFolder() + QStringLiteral(VX_PLUGIN_FILE_NAME); }
 
 void printLine(const QByteArray& line) {
   std::fwrite(line.constData(), 1, size_t(line.size()), stdout);

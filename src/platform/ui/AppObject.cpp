@@ -4,16 +4,14 @@
 #include <QWidget>
 #include <mutex>
 
+#include "platform/Display.h"
+#include "platform/Folders.h"
 #include "platform/ui/WidgetMessageBoxService.h"
 
 namespace vx {
 namespace {
 
 bool created = false;
-
-bool hasDisplay() {
-  return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
-}
 
 void createApplication() {
   if (!hasDisplay() && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
@@ -23,6 +21,9 @@ void createApplication() {
   static int argc = 1;
   static char name[] = "vxPlugin_CanonEOS";
   static char* argv[] = {name, nullptr};
+  // Qt's plug-ins (platforms/, styles/) may sit in the module folder, beside
+  // the plug-in, when the host program lives elsewhere.
+  QCoreApplication::addLibraryPath(moduleFolder());
   new QApplication(argc, argv);
   created = true;
 }
