@@ -17,8 +17,8 @@
 #ifndef NOMINMAX
 #define NOMINMAX
 #endif
-#include <windows.h>
 #include <oleauto.h>
+#include <windows.h>
 #endif
 
 #ifdef __cplusplus

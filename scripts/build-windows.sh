@@ -18,7 +18,7 @@ target=i686-w64-mingw32
 build_dir=${BUILD_DIR:-build-win32}
 jobs=${JOBS:-$(($(nproc) < 4 ? $(nproc) : 4))}
 # Raise when the way a dependency is built changes: the cache key changes too.
-recipe=1
+recipe=2
 
 cache_root() {
   if [ -n "${VX_WIN_CACHE:-}" ]; then
@@ -86,19 +86,21 @@ cross_cmake() {
 }
 
 build_qtbase() {
-  local work="$cache/work/qtbase"
+  local work="$prefix-work/qtbase"
   rm -rf "$work"
   # Debian's source has no wintab.h (tablet events off); the windows platform
   # plug-in of 6.4 does not compile without OpenGL, so desktop OpenGL stays on;
   # it does not link with DirectWrite 3 but without Direct2D (the font
-  # database it then wants is built only with both), so DirectWrite 3 is off.
+  # database it then wants is built only with both), so DirectWrite 3 is off;
+  # the offscreen plug-in is built only with FreeType (Qt's own copy).
   cross_cmake -S "$1" -B "$work" -DQT_HOST_PATH=/usr \
     -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
     -DBUILD_SHARED_LIBS=ON -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF \
     -DFEATURE_tabletevent=OFF -DFEATURE_opengl=ON -DINPUT_opengl=desktop \
     -DFEATURE_network=OFF -DFEATURE_sql=OFF -DFEATURE_dbus=OFF -DFEATURE_printsupport=OFF \
     -DFEATURE_concurrent=OFF -DFEATURE_testlib=OFF -DFEATURE_vulkan=OFF -DFEATURE_direct2d=OFF -DFEATURE_directwrite3=OFF \
-    -DFEATURE_system_zlib=OFF -DFEATURE_gif=OFF -DFEATURE_jpeg=OFF -DFEATURE_freetype=OFF \
+    -DFEATURE_system_zlib=OFF -DFEATURE_gif=OFF -DFEATURE_jpeg=OFF -DFEATURE_xml=OFF \
+    -DFEATURE_freetype=ON -DFEATURE_system_freetype=OFF \
     >"$work.log"
   cmake --build "$work" -j "$jobs" >>"$work.log"
   cmake --install "$work" >>"$work.log"
@@ -106,7 +108,7 @@ build_qtbase() {
 }
 
 build_qtsvg() {
-  local work="$cache/work/qtsvg"
+  local work="$prefix-work/qtsvg"
   rm -rf "$work"
   cross_cmake -S "$1" -B "$work" -DQT_HOST_PATH=/usr \
     -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake -DQT_BUILD_EXAMPLES=OFF \
@@ -117,7 +119,7 @@ build_qtsvg() {
 }
 
 build_jpeg() {
-  local work="$cache/work/jpeg"
+  local work="$prefix-work/jpeg"
   rm -rf "$work"
   cross_cmake -S "$1" -B "$work" -DENABLE_STATIC=OFF -DWITH_TURBOJPEG=OFF -DWITH_SIMD=OFF \
     -DWITH_JPEG8=OFF >"$work.log"
@@ -127,7 +129,7 @@ build_jpeg() {
 }
 
 build_zint() {
-  local work="$cache/work/zint"
+  local work="$prefix-work/zint"
   rm -rf "$work"
   # The library alone: no PNG output (it would need libpng), no front ends.
   cross_cmake -S "$1" -B "$work" -DZINT_PNG=OFF -DZINT_QT=OFF -DZINT_FRONTEND=OFF \
@@ -147,10 +149,15 @@ install_json_headers() {
 
 main() {
   install_tools
+  # One prefix per target, recipe and set of package versions: a new version
+  # of any of them builds a new prefix beside the old one.
+  local key
+  key=r$recipe-$(for pkg in qt6-base qt6-svg libjpeg-turbo zint; do source_version "$pkg"; done |
+    tr -c 'A-Za-z0-9.+\n' '_' | paste -sd- -)
   cache=$(cache_root)/$target
-  prefix=$cache/prefix
+  prefix=$cache/$key
   src=$(cache_root)/source
-  mkdir -p "$cache/work" "$prefix" "$src"
+  mkdir -p "$prefix-work" "$prefix" "$src"
   local started=$SECONDS
   build_dependency qtbase qt6-base
   # The archive may list qt6-svg's source without serving it.

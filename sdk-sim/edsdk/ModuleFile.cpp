@@ -26,7 +26,8 @@ std::string libraryFolder() {
 }
 
 void* openLibrary(const std::string& path) {
-  return reinterpret_cast<void*>(LoadLibraryExA(path.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH));
+  return reinterpret_cast<void*>(
+      LoadLibraryExA(path.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH));
 }
 
 void* librarySymbol(void* library, const char* name) {

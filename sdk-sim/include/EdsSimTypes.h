@@ -90,11 +90,11 @@ typedef struct EdsIStream {
   EdsError (*getLength)(void* context, uint64_t* length);
 } EdsIStream;
 
-typedef EdsError (EDS_CALL *EdsObjectEventHandler)(uint32_t event, EdsBaseRef item, void* context);
-typedef EdsError (EDS_CALL *EdsPropertyEventHandler)(uint32_t event, void* context);
-typedef EdsError (EDS_CALL *EdsStateEventHandler)(uint32_t event, void* context);
-typedef EdsError (EDS_CALL *EdsProgressCallback)(uint32_t percent, void* context);
-typedef EdsError (EDS_CALL *EdsCameraAddedHandler)(void* context);
+typedef EdsError(EDS_CALL* EdsObjectEventHandler)(uint32_t event, EdsBaseRef item, void* context);
+typedef EdsError(EDS_CALL* EdsPropertyEventHandler)(uint32_t event, void* context);
+typedef EdsError(EDS_CALL* EdsStateEventHandler)(uint32_t event, void* context);
+typedef EdsError(EDS_CALL* EdsProgressCallback)(uint32_t percent, void* context);
+typedef EdsError(EDS_CALL* EdsCameraAddedHandler)(void* context);
 
 #ifdef __cplusplus
 }  // extern "C"

@@ -22,9 +22,7 @@ PluginModule::PluginModule(const QString& path) {
   if (!entry_) error_ = absolute + QStringLiteral(" does not export Dll_ParamsW");
 }
 
-PluginModule::~PluginModule() {
-  vx::freeLibrary(handle_);
-}
+PluginModule::~PluginModule() { vx::freeLibrary(handle_); }
 
 int PluginModule::call(int command, QString& text) {
   VXBSTR bstr = vxSysAllocStringLen(reinterpret_cast<const VXOLECHAR*>(text.utf16()),

@@ -3,7 +3,6 @@
 // Dll_ParamsW once per pair in order and prints one line per call.
 // Exit status: 0 every call returned 0; 1 a call returned something else or
 // the plug-in cannot be loaded; 2 usage.
-#include <QFileInfo>
 #include <QStringList>
 #include <cstdio>
 

@@ -1,8 +1,8 @@
+#include "platform/Environment.h"
+
 #include <windows.h>
 
 #include <vector>
-
-#include "platform/Environment.h"
 
 namespace vx {
 

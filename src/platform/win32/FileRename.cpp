@@ -1,7 +1,7 @@
+#include "platform/FileRename.h"
+
 #include <errno.h>
 #include <windows.h>
-
-#include "platform/FileRename.h"
 
 namespace vx {
 

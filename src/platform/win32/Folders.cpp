@@ -1,12 +1,11 @@
-#include <windows.h>
+#include "platform/Folders.h"
 
-#include <iterator>
+#include <windows.h>
 
 #include <QDir>
 #include <QFileInfo>
+#include <iterator>
 #include <mutex>
-
-#include "platform/Folders.h"
 
 // Folders are returned with "/" separators, as Qt writes them; the system's
 // calls accept both.

@@ -1,9 +1,9 @@
+#include "platform/LibraryLoader.h"
+
 #include <windows.h>
 
 #include <QDir>
 #include <QFileInfo>
-
-#include "platform/LibraryLoader.h"
 
 namespace vx {
 namespace {
@@ -16,8 +16,8 @@ QString systemMessage(DWORD code) {
   const DWORD n = FormatMessageW(
       FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
       nullptr, code, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
-  QString message = n ? QString::fromWCharArray(text, int(n)).trimmed()
-                      : QStringLiteral("error %1").arg(code);
+  QString message =
+      n ? QString::fromWCharArray(text, int(n)).trimmed() : QStringLiteral("error %1").arg(code);
   LocalFree(text);
   return message;
 }

@@ -1,11 +1,10 @@
 #include <errno.h>
 #include <io.h>
+#include <sys/file.h>
+#include <unistd.h>
 #include <windows.h>
 
 #include <iterator>
-
-#include <sys/file.h>
-#include <unistd.h>
 
 namespace {
 

@@ -1,10 +1,9 @@
+#include "platform/ShortPath.h"
+
 #include <windows.h>
 
-#include <iterator>
-
 #include <QDir>
-
-#include "platform/ShortPath.h"
+#include <iterator>
 
 namespace vx {
 

@@ -1,6 +1,6 @@
-#include <windows.h>
-
 #include "platform/ui/Beep.h"
+
+#include <windows.h>
 
 namespace vx {
 

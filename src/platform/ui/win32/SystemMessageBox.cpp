@@ -1,9 +1,9 @@
+#include "platform/ui/SystemMessageBox.h"
+
 #include <windows.h>
 
 #include <QCoreApplication>
 #include <QWidget>
-
-#include "platform/ui/SystemMessageBox.h"
 
 namespace vx {
 
