@@ -17,8 +17,9 @@
 #ifndef NOMINMAX
 #define NOMINMAX
 #endif
-#include <oleauto.h>
 #include <windows.h>
+/* after windows.h, which it needs */
+#include <oleauto.h>
 #endif
 
 #ifdef __cplusplus
