@@ -9,7 +9,9 @@
 # repository, one folder per target and package version, reused when present:
 #   $VX_WIN_CACHE, else /var/cache/vxplugin-win when writable,
 #   else ${XDG_CACHE_HOME:-~/.cache}/vxplugin-win.
-# JOBS=N sets the parallel jobs (default: the cores, at most 4).
+# JOBS=N sets the parallel jobs (default: the cores, at most 4). VX_HOST_VXSKIN
+# names a vxskin of the build machine to draw the sample skins with (default:
+# one built in build-win32/host-tools/).
 # Extra arguments go to the project's CMake configure step.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -172,9 +174,13 @@ main() {
   echo "== dependencies ready in $((SECONDS - started)) s ($prefix)"
 
   started=$SECONDS
-  build_host_tools
+  local vxskin=${VX_HOST_VXSKIN:-}
+  if [ -z "$vxskin" ]; then
+    build_host_tools
+    vxskin=$PWD/$build_dir/host-tools/tools/vxskin/vxskin
+  fi
   cross_cmake -S . -B "$build_dir" -DVX_REAL_CAMERA=OFF -DVX_BUILD_TESTS=OFF \
-    -DVX_HOST_VXSKIN="$PWD/$build_dir/host-tools/tools/vxskin/vxskin" "$@" >/dev/null
+    -DVX_HOST_VXSKIN="$vxskin" "$@" >/dev/null
   cmake --build "$build_dir" -j "$jobs"
   deploy_runtime "$build_dir/bin"
   make_zip

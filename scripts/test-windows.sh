@@ -7,6 +7,10 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 build_dir=${BUILD_DIR:-build-win32}
 started=$SECONDS
+# The Linux build's vxskin draws the skins when there is one.
+if [ -z "${VX_HOST_VXSKIN:-}" ] && [ -x build/tools/vxskin/vxskin ]; then
+  export VX_HOST_VXSKIN=$PWD/build/tools/vxskin/vxskin
+fi
 scripts/build-windows.sh
 echo "== Windows build: $((SECONDS - started)) s"
 
