@@ -16,7 +16,7 @@ bool isFile(const QString& path) {
 
 QString searchLibraryOnPath(const QString& name) {
   if (name.isEmpty()) return QString();
-  if (name.contains(QLatin1Char('/')) || name.contains(QDir::separator())) {
+  if (name.contains(QLatin1Char('/'))) {
     return isFile(name) ? QFileInfo(name).absoluteFilePath() : QString();
   }
   const QStringList folders = pathVariable().split(pathListSeparator(), Qt::SkipEmptyParts);
