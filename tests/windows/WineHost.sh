@@ -8,8 +8,10 @@ export WINEDEBUG=-all
 # Unattended: every message box is written to standard error and answered with
 # its default button, so nothing waits for a person.
 export VXPLUGIN_UNATTENDED=1
-# The native platform plug-in on the X display: under Wine the offscreen one
-# spins at full load after the application has quit and never ends.
+# The native platform plug-in, as a Windows host has it. Wine itself needs
+# the X display: without one a capture under Wine never ends, on either Qt
+# platform (the offscreen one has been reported to spin after quit under Wine;
+# on Xvfb it ended here, but the tests keep to what a Windows host runs).
 export QT_QPA_PLATFORM=windows
 unset EDSDK_SIM_SCENARIO EDSDK_SIM_CONFIG EDSDK_SIM_JOURNAL
 work=$(mktemp -d "${VX_WIN_WORK:-/tmp}/run.XXXXXX")
@@ -27,7 +29,8 @@ windows_path() { printf 'Z:%s' "${1//\//\\}"; }
 
 # Runs a program of the module folder (default vxhost.exe; HOST_EXE changes
 # it) under Wine. Standard output without the carriage returns the Windows C
-# runtime writes before each line feed; standard error in $work/stderr.txt.
+# runtime writes before each line feed (reg.exe's output has them too);
+# standard error in $work/stderr.txt.
 host() {
   local status=0
   timeout 180 wine "${HOST_EXE:-$bin/vxhost.exe}" "$@" >"$work/stdout.raw" 2>"$work/stderr.txt" ||
