@@ -1,11 +1,13 @@
 // A live-view frame from the stand-in camera to the screen: the capture
 // dialog's pipeline (the live-view decoder at the reduction the picture
 // control allows, then mirror, turn and scale in one paint of the control,
-// synchronously repainted on the offscreen platform) next to a bare full-size
-// decode of the same frame to RGB with libjpeg-turbo. The time is the wall
-// time; the counter process_cpu_ms is the CPU time of the whole process per
-// frame (Qt may paint with a thread pool), cpu_time that of the benchmark's
-// thread. frame_to_screen_ratios.py reads the ratios from the JSON output.
+// synchronously repainted on the offscreen platform) next to libjpeg-turbo's
+// fastest full-size decode of the same frame to RGB (integer DCT, plain
+// upsampling, a warm buffer) and its accurate one (the library's defaults).
+// The time is the wall time; the counter process_cpu_ms is the CPU time of
+// the whole process per frame (Qt may paint with a thread pool), cpu_time that
+// of the benchmark's thread. frame_to_screen_ratios.py reads the ratios from
+// the JSON output.
 #include <benchmark/benchmark.h>
 #include <dlfcn.h>
 
@@ -130,9 +132,10 @@ struct JpegErrorJump {
 
 // A bare decode to RGB: one decompressor for all frames, rows straight into a
 // buffer that is reused, as a TurboJPEG handle with the caller's buffer does.
+// Fast: integer DCT and plain upsampling (tjbench -fastdct -fastupsample).
 class BareDecoder {
  public:
-  BareDecoder() {
+  explicit BareDecoder(bool fast) : fast_(fast) {
     info_.err = jpeg_std_error(&errors_.manager);
     errors_.manager.error_exit = [](j_common_ptr c) {
       std::longjmp(reinterpret_cast<JpegErrorJump*>(c->err)->jump, 1);
@@ -150,6 +153,10 @@ class BareDecoder {
                  static_cast<unsigned long>(jpeg.size()));
     jpeg_read_header(&info_, TRUE);
     info_.out_color_space = JCS_RGB;
+    if (fast_) {
+      info_.dct_method = JDCT_IFAST;
+      info_.do_fancy_upsampling = FALSE;
+    }
     jpeg_start_decompress(&info_);
     const size_t stride = size_t(info_.output_width) * 3;
     pixels_.resize(stride * info_.output_height);
@@ -164,15 +171,18 @@ class BareDecoder {
   const unsigned char* Pixels() const { return pixels_.data(); }
 
  private:
+  bool fast_;
   jpeg_decompress_struct info_{};
   JpegErrorJump errors_{};
   std::vector<unsigned char> pixels_;
   std::vector<JSAMPROW> rows_;
 };
 
-void BareDecode(benchmark::State& state, int width, int height) {
+void BareDecode(benchmark::State& state, int width, int height, bool fast) {
   const QByteArray& jpeg = FrameOfSize(width, height);
-  BareDecoder decoder;
+  BareDecoder decoder(fast);
+  // A warm buffer: its pages are faulted in once, not in every repetition.
+  if (!decoder.Decode(jpeg)) state.SkipWithError("the stand-in's frame does not decode");
   const ProcessCpu cpu;
   for (auto _ : state) {
     if (!decoder.Decode(jpeg)) state.SkipWithError("the stand-in's frame does not decode");
@@ -201,9 +211,8 @@ void FrameToScreen(benchmark::State& state, int width, int height, int clockwise
   vx::LiveViewDecoder decoder;
   const bool quarter = clockwise == 90 || clockwise == 270;
   QSize decoded;
-  const ProcessCpu cpu;
-  for (auto _ : state) {
-    // As the frame handler does: decode for the control, then show.
+  // As the frame handler does: decode for the control, then show.
+  const auto show = [&] {
     const QImage frame = decoder.Decode(jpeg, control.PictureCover());
     if (frame.isNull()) state.SkipWithError("the stand-in's frame does not decode");
     control.SetAngle(vx::ImageRotateAngle(clockwise));
@@ -211,7 +220,12 @@ void FrameToScreen(benchmark::State& state, int width, int height, int clockwise
     control.SetPicture(frame);
     control.repaint();
     decoded = frame.size();
-  }
+  };
+  // Warm, as the floor is: both of the decoder's buffers written once.
+  show();
+  show();
+  const ProcessCpu cpu;
+  for (auto _ : state) show();
   ReportProcessCpu(state, cpu);
   state.counters["decoded_width"] = decoded.width();
   state.counters["control_width"] = control.width();
@@ -244,10 +258,11 @@ void RegisterAll() {
   const QSize sizes[] = {{960, 640}, {1024, 680}, {1920, 1280}, {5472, 3648}};
   for (const QSize size : sizes) {
     const std::string dims = std::to_string(size.width()) + "x" + std::to_string(size.height());
-    benchmark::RegisterBenchmark(("BareDecode/" + dims).c_str(), BareDecode, size.width(),
-                                 size.height())
-        ->UseRealTime()
-        ->Unit(benchmark::kMillisecond);
+    for (bool fast : {true, false})
+      benchmark::RegisterBenchmark(((fast ? "FastestDecode/" : "AccurateDecode/") + dims).c_str(),
+                                   BareDecode, size.width(), size.height(), fast)
+          ->UseRealTime()
+          ->Unit(benchmark::kMillisecond);
     for (int clockwise : {0, 90, 180, 270})
       for (bool mirror : {false, true}) {
         const std::string name =

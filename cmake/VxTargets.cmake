@@ -49,14 +49,15 @@ function(vx_publish_headers target out_var)
 endfunction()
 
 # vx_folder_tests(<target> [MAIN <lib>] [PLATFORM <qpa>] [LINKS <libs>...]
-#                 [TIMEOUT <seconds>] [LABELS <labels>...])
+#                 [TIMEOUT <seconds>] [LABELS <labels>...] [PREFIX <name>])
 # One GoogleTest executable of every .cpp in the calling test folder; each test
 # case is registered with CTest on its own, named "<folder>.<suite>.<case>" so
 # that `ctest -R <folder>` selects one folder. MAIN is the library with the
 # test main (vx_test_main: offscreen); PLATFORM the Qt platform the tests run
-# on. TIMEOUT (default 120 seconds) and LABELS apply to each case.
+# on. TIMEOUT (default 120 seconds) and LABELS apply to each case. PREFIX
+# names the cases in place of the folder.
 function(vx_folder_tests target)
-  cmake_parse_arguments(ARG "" "MAIN;PLATFORM;TIMEOUT" "LINKS;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "" "MAIN;PLATFORM;TIMEOUT;PREFIX" "LINKS;LABELS" ${ARGN})
   if(NOT ARG_MAIN)
     set(ARG_MAIN vx_test_main)
   endif()
@@ -74,6 +75,9 @@ function(vx_folder_tests target)
   set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   target_link_libraries(${target} PRIVATE ${ARG_MAIN} ${ARG_LINKS})
   get_filename_component(folder ${CMAKE_CURRENT_SOURCE_DIR} NAME)
+  if(ARG_PREFIX)
+    set(folder ${ARG_PREFIX})
+  endif()
   set(properties ENVIRONMENT "QT_QPA_PLATFORM=${ARG_PLATFORM}" TIMEOUT ${ARG_TIMEOUT})
   if(ARG_LABELS)
     list(APPEND properties LABELS "${ARG_LABELS}")

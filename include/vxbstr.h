@@ -6,9 +6,16 @@
  * Both sides allocate and free through these inline routines (malloc/free of
  * the one C library of the process; on Windows the system's BSTR routines),
  * so a string may be freed by the side that did not allocate it.
+ *
+ * vxBstrFromUtf8 and vxBstrToUtf8 convert between a host's UTF-8 and the
+ * plug-in's UTF-16. The header needs C99 (stdint.h, inline) or C++.
  */
 #ifndef VXBSTR_H
 #define VXBSTR_H
+
+#if !defined(__cplusplus) && (!defined(__STDC_VERSION__) || __STDC_VERSION__ < 199901L)
+#error "vxbstr.h needs C99 or later (stdint.h, inline functions)"
+#endif
 
 #include <stdint.h>
 #include <stdlib.h>
@@ -82,6 +89,104 @@ static inline uint32_t vxSysStringLen(const VXOLECHAR* str) {
 }
 
 #endif /* _WIN32 */
+
+/* Decodes the UTF-8 sequence at text[*at] (of len bytes) into *code and
+ * moves *at past it; 0 when it is not valid UTF-8 (overlong forms, surrogates
+ * and values above U+10FFFF included). */
+static inline int vxUtf8Next(const char* text, size_t len, size_t* at, uint32_t* code) {
+  const unsigned char* in = (const unsigned char*)text + *at;
+  const size_t left = len - *at;
+  uint32_t c = in[0];
+  size_t extra = 0;
+  size_t k;
+  if (c >= 0xC2 && c < 0xE0) {
+    extra = 1;
+  } else if (c >= 0xE0 && c < 0xF0) {
+    extra = 2;
+  } else if (c >= 0xF0 && c < 0xF5) {
+    extra = 3;
+  } else if (c >= 0x80) {
+    return 0;
+  }
+  if (left <= extra) return 0;
+  if (extra) c &= 0x3Fu >> extra;
+  for (k = 1; k <= extra; ++k) {
+    if ((in[k] & 0xC0) != 0x80) return 0;
+    c = (c << 6) | (in[k] & 0x3Fu);
+  }
+  if ((extra == 2 && (c < 0x800 || (c >= 0xD800 && c < 0xE000))) ||
+      (extra == 3 && (c < 0x10000 || c > 0x10FFFF)))
+    return 0;
+  *at += extra + 1;
+  *code = c;
+  return 1;
+}
+
+/* A new string holding the UTF-8 text of len bytes (NUL bytes included), or
+ * null when it is not valid UTF-8 or memory runs out. Free it with
+ * vxSysFreeString. */
+static inline VXBSTR vxBstrFromUtf8(const char* text, size_t len) {
+  size_t units = 0;
+  size_t at = 0;
+  uint32_t c;
+  VXBSTR str;
+  VXOLECHAR* out;
+  while (at < len) {
+    if (!vxUtf8Next(text, len, &at, &c)) return 0;
+    units += c >= 0x10000 ? 2 : 1;
+  }
+  if (units > UINT32_MAX / 4) return 0;
+  str = vxSysAllocStringLen(0, (uint32_t)units);
+  if (!str) return 0;
+  out = str;
+  for (at = 0; at < len;) {
+    vxUtf8Next(text, len, &at, &c);
+    if (c >= 0x10000) {
+      *out++ = (VXOLECHAR)(0xD800 + ((c - 0x10000) >> 10));
+      *out++ = (VXOLECHAR)(0xDC00 + ((c - 0x10000) & 0x3FF));
+    } else {
+      *out++ = (VXOLECHAR)c;
+    }
+  }
+  return str;
+}
+
+/* The string as NUL-terminated UTF-8 in a new malloc block (free it with
+ * free), or null when memory runs out. A lone surrogate becomes U+FFFD. A null
+ * string gives "". */
+static inline char* vxBstrToUtf8(const VXOLECHAR* str) {
+  const uint32_t len = vxSysStringLen(str);
+  unsigned char* out = (unsigned char*)malloc((size_t)len * 3 + 1);
+  unsigned char* p = out;
+  uint32_t i;
+  if (!out) return 0;
+  for (i = 0; i < len; ++i) {
+    uint32_t c = str[i];
+    if (c >= 0xD800 && c < 0xDC00 && i + 1 < len && str[i + 1] >= 0xDC00 && str[i + 1] < 0xE000) {
+      c = 0x10000 + ((c - 0xD800) << 10) + (str[i + 1] - 0xDC00u);
+      ++i;
+    } else if (c >= 0xD800 && c < 0xE000) {
+      c = 0xFFFD;
+    }
+    if (c < 0x80) {
+      *p++ = (unsigned char)c;
+    } else if (c < 0x800) {
+      *p++ = (unsigned char)(0xC0 | (c >> 6));
+      *p++ = (unsigned char)(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+      *p++ = (unsigned char)(0xE0 | (c >> 12));
+      *p++ = (unsigned char)(0x80 | ((c >> 6) & 0x3F));
+      *p++ = (unsigned char)(0x80 | (c & 0x3F));
+    } else {
+      *p++ = (unsigned char)(0xF0 | (c >> 18));
+      *p++ = (unsigned char)(0x80 | ((c >> 12) & 0x3F));
+      *p++ = (unsigned char)(0x80 | ((c >> 6) & 0x3F));
+      *p++ = (unsigned char)(0x80 | (c & 0x3F));
+    }
+  }
+  *p = 0;
+  return (char*)out;
+}
 
 #ifdef __cplusplus
 }

@@ -35,6 +35,8 @@ LIBRARY_HEADERS = {
     "dlfcn.h": "${CMAKE_DL_LIBS}",
     "jpeglib.h": "JPEG::JPEG",
     "zint.h": "zint::zint",
+    "xcb/xcb.h": "PkgConfig::XCB",
+    "turbojpeg.h": "turbojpeg::turbojpeg",
 }
 # Headers outside src/ -> the target whose include folder holds them (None: the
 # generated version header, on every target's include path).

@@ -10,21 +10,26 @@ usage() { echo "usage: $0 [--tests]" >&2; exit 2; }
 # Building the plug-in, the stand-in camera and the tools, and running them.
 packages=(
   g++ cmake ninja-build pkg-config
-  qt6-base-dev qt6-svg-dev libjpeg62-turbo-dev libzint-dev nlohmann-json3-dev
+  qt6-base-dev qt6-svg-dev libxcb1-dev libjpeg62-turbo-dev libturbojpeg0-dev libzint-dev
+  nlohmann-json3-dev
   fonts-liberation2 fonts-dejavu
   libgphoto2-dev libraw-dev libtiff-dev gphoto2
 )
 # The tests and benchmarks: GoogleTest and Google Benchmark, barcodes read
 # back, an independent metafile renderer, windows on a real X display, system
-# calls traced, the Debian package built and read, man pages rendered, the
-# links checked against the includes, the formatting checked.
+# calls traced, the Debian package built, read and checked, man pages rendered, the
+# links checked against the includes, the formatting checked; the real
+# libgphoto2 driver's Swedish texts and the locale data to compile sv_SE.UTF-8
+# (the gphoto2 client and the plug-in against the virtual EOS body).
 test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
+  libgphoto2-l10n locales
   zbar-tools dmtx-utils strace
-  xvfb libxcb1-dev
+  xvfb openbox xdotool
   libwmf-bin fonts-urw-base35
-  dpkg-dev file man-db
+  dpkg-dev file man-db lintian
   python3 clang-format-14
+  python3-matplotlib  # the soak benchmark's plot
 )
 
 case "${1:-}" in

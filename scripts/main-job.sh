@@ -15,8 +15,10 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+# Only the build packages, and only what the job runs: the tests are not
+# configured (their packages may be missing) and not built.
 scripts/install-deps.sh
-scripts/build.sh
+BUILD_TARGETS=vx_main_job scripts/build.sh -DVX_BUILD_TESTS=OFF
 
 build_dir=${BUILD_DIR:-build}
 vxhost=$build_dir/bin/vxhost
@@ -135,7 +137,7 @@ none=$(EDSDK_SIM_SCENARIO=$work/no-camera.json host 1 "File=$picture\\tAuto=1") 
   pass "no camera: $none" || fail "no camera printed '$none'"
 english='No EOS-camera is connected to the computer'
 status=0
-none=$(EDSDK_SIM_SCENARIO=$work/no-camera.json host 5 "$english=$english" 1 '') || status=$?
+none=$(EDSDK_SIM_SCENARIO=$work/no-camera.json host 5 "$english=$english" 11 '') || status=$?
 [ "$status" = 1 ] || fail "vxhost exited with $status (no camera, English), expected 1"
 [ "$none" = "$(printf '0\t%s=%s\n-1\t%s' "$english" "$english" "$english")" ] &&
   pass "no camera, translated: $(echo "$none" | tail -n 1)" ||

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "BrokenPipe.h"
 #include "EdsSimTypes.h"
 #include "Library.h"
 #include "SdkObjects.h"
@@ -19,6 +20,7 @@ namespace gp2 {
 class Call {
  public:
   explicit Call(const char* name);
+  BrokenPipeGuard quietPipe;  // a body that hung up never ends the host
   Library& library;
   std::unique_lock<std::recursive_mutex> lock;
   std::string out;  // what the call hands back, for the journal

@@ -15,39 +15,60 @@ using namespace eds;
 
 namespace {
 
-// The EOS remote release of the ptp2 driver ("eosremoterelease") for each
-// state of the shutter button; bodies without it take a picture through the
-// driver's plain trigger.
-const char* releaseFor(int32_t param) {
-  switch (param) {
-    case 0:
-      return "Release Full";
+constexpr EdsError kErrTakePictureAfNg = 0x8D01;
+constexpr int32_t kNonAf = 0x10000;
+
+// A picture as the driver takes one: on an EOS body half press, wait for
+// focus, full press, full release, half release. A release the body refuses
+// is an error; a focus that failed is the vendor's focus error.
+EdsError takePicture(Device& device) {
+  const int r = driver("gp_camera_trigger_capture()",
+                       gp_camera_trigger_capture(device.session, lib().context));
+  if (r == GP_ERROR && lastDriverMessage().find("no focus") != std::string::npos)
+    return kErrTakePictureAfNg;
+  if (r >= GP_OK) ++device.picturesExpected;
+  return deviceResult(device, r);
+}
+
+// The driver's "eosremoterelease" choices: "Press 1" and "Press 3" press with
+// autofocus, "Press Half" and "Press Full" without; "Press 2" adds the full
+// press to a held half press. "Release Full" lets go of both.
+const char* pressFor(const Device& device, int32_t param) {
+  const bool autofocus = !(param & kNonAf);
+  switch (param & ~kNonAf) {
     case 1:
-    case 0x10001:
-      return "Press Half";
+      return autofocus ? "Press 1" : "Press Half";
     case 3:
-    case 0x10003:
-      return "Press Full";
+      if (device.halfPressed) return "Press 2";
+      return autofocus ? "Press 3" : "Press Full";
     default:
       return nullptr;
   }
 }
 
-EdsError release(Device& device, const char* state) {
-  int r = putSetting(device, "eosremoterelease", state);
-  if (r == GP_ERROR_NOT_SUPPORTED && std::string(state) != "Release Full" &&
-      std::string(state) != "Press Half") {
-    r = driver("gp_camera_trigger_capture()",
-               gp_camera_trigger_capture(device.session, lib().context));
-  }
-  if (r == GP_ERROR_NOT_SUPPORTED) return kOk;  // nothing to release on such a body
-  return deviceResult(device, r);
+EdsError remoteRelease(Device& device, const char* state) {
+  const int r = putSetting(device, "eosremoterelease", state);
+  return r == GP_ERROR_NOT_SUPPORTED ? kErrNotSupported : deviceResult(device, r);
 }
 
-EdsError takePicture(Device& device, const char* state) {
-  const EdsError r = release(device, state);
-  if (r == kOk) ++device.picturesExpected;
-  return r;
+EdsError pressShutter(Device& device, int32_t param) {
+  if (param == 0) {
+    const char* release =
+        !device.fullPressed && device.halfPressed ? "Release Half" : "Release Full";
+    const EdsError r = remoteRelease(device, release);
+    if (r == kOk) device.halfPressed = device.fullPressed = false;
+    return r;
+  }
+  const char* press = pressFor(device, param);
+  if (!press || (param & ~(kNonAf | 3)) != 0) return kErrInvalidParameter;
+  const EdsError r = remoteRelease(device, press);
+  if (r != kOk) return r;
+  device.halfPressed = true;
+  if ((param & 3) == 3) {
+    device.fullPressed = true;
+    ++device.picturesExpected;
+  }
+  return kOk;
 }
 
 // Near 1-3 and far 1-3 of "manualfocusdrive".
@@ -72,15 +93,12 @@ bool liveViewOn(const Device& device) { return device.evfMode == 1 && (device.ev
 EdsError sendCommand(Device& device, uint32_t command, int32_t param) {
   switch (command) {
     case kCmdTakePicture:
-      return param == 0 ? takePicture(device, "Immediate") : kErrInvalidParameter;
+      return param == 0 ? takePicture(device) : kErrInvalidParameter;
     case kCmdExtendShutDownTimer:
       // The driver keeps an EOS body awake while its events are asked for.
       return param == 0 ? kOk : kErrInvalidParameter;
-    case kCmdPressShutterButton: {
-      const char* state = releaseFor(param);
-      if (!state) return kErrInvalidParameter;
-      return (param & 0xFFFF) == 3 ? takePicture(device, state) : release(device, state);
-    }
+    case kCmdPressShutterButton:
+      return pressShutter(device, param);
     case kCmdEvfAutoFocus:
       return liveViewOn(device) ? autoFocus(device, param) : kErrObjectNotReady;
     case kCmdDriveLens:

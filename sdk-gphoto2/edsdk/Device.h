@@ -25,6 +25,10 @@ struct Device {
   uint32_t evfMode = 0;
   uint32_t evfOutput = 0;
   uint32_t depthOfFieldPreview = 0;
+  uint32_t evfZoom = 1;                 // the driver reads zoom back as "0" and
+  int32_t evfZoomPosition[2] = {0, 0};  // its position as "0,0": what was last written
+  bool halfPressed = false;             // the shutter button as the library left it
+  bool fullPressed = false;
   int picturesExpected = 0;      // releases whose files have not been announced yet
   const void* handle = nullptr;  // its camera handle while one lives
   HandlerSlot objectHandler;

@@ -3,6 +3,7 @@
 #include <gphoto2/gphoto2-abilities-list.h>
 #include <gphoto2/gphoto2-camera.h>
 #include <gphoto2/gphoto2-list.h>
+#include <gphoto2/gphoto2-port-log.h>
 #include <gphoto2/gphoto2-result.h>
 
 #include "Errors.h"
@@ -14,10 +15,20 @@ namespace gp2 {
 namespace {
 
 thread_local std::string lastMessage;
+thread_local std::string previousMessage;  // of the last call noted
 
-void onDriverError(GPContext*, const char* text, void*) {
-  if (text) lastMessage = text;
+// Each text once: the driver logs what it tells the context, too.
+void noteMessage(const char* text) {
+  if (!text || lastMessage.find(text) != std::string::npos) return;
+  if (!lastMessage.empty()) lastMessage += "; ";
+  lastMessage += text;
 }
+
+void onDriverError(GPContext*, const char* text, void*) { noteMessage(text); }
+
+// The driver logs the PTP result of a failed operation, which its return
+// code no longer tells ("... (0xa102: ...)").
+void onDriverLog(GPLogLevel, const char*, const char* text, void*) { noteMessage(text); }
 
 bool isIoFailure(int result) {
   return result == GP_ERROR_IO || result == GP_ERROR_IO_READ || result == GP_ERROR_IO_WRITE ||
@@ -46,6 +57,7 @@ int driver(const std::string& call, int result) {
     line += std::string(" (") + gp_result_as_string(result) + ")";
     if (!lastMessage.empty()) line += " \"" + lastMessage + "\"";
   }
+  previousMessage = result < GP_OK ? lastMessage : std::string();
   lastMessage.clear();
   noteDriverCall(line);
   return result;
@@ -53,7 +65,13 @@ int driver(const std::string& call, int result) {
 
 void captureDriverMessages(GPContext* context) {
   gp_context_set_error_func(context, onDriverError, nullptr);
+  static const int logged = gp_log_add_func(GP_LOG_ERROR, onDriverLog, nullptr);
+  (void)logged;
 }
+
+const std::string& lastDriverMessage() { return previousMessage; }
+
+void forgetDriverMessages() { lastMessage.clear(); }
 
 EdsError deviceResult(Device& device, int result) {
   if (result >= GP_OK) return eds::kOk;

@@ -14,6 +14,12 @@ namespace gp2 {
 // Notes "gp_name(args) -> result" and gives the result back.
 int driver(const std::string& call, int result);
 
+// The driver's own text for the last failed call noted on this thread (English).
+const std::string& lastDriverMessage();
+
+// Drops what the driver said since the last call noted (after a quiet poll).
+void forgetDriverMessages();
+
 // Sends the context's error texts to the journal.
 void captureDriverMessages(GPContext* context);
 

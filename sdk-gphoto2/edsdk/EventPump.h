@@ -24,6 +24,7 @@ class EventPump {
 
  private:
   void run();
+  bool pollOnce(int waitMs);
   std::thread thread_;
   std::mutex waitLock_;
   std::condition_variable wakeUp_;

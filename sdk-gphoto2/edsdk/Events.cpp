@@ -83,8 +83,8 @@ void writeDriverCalls(const std::string& heading) {
 
 }  // namespace
 
-void pollDevice(const std::shared_ptr<Device>& device, int timeoutMs) {
-  if (!device->session || !device->connected) return;
+bool pollDevice(const std::shared_ptr<Device>& device, int timeoutMs) {
+  if (!device->session || !device->connected) return false;
   CameraEventType type = GP_EVENT_TIMEOUT;
   void* data = nullptr;
   const int result =
@@ -104,11 +104,15 @@ void pollDevice(const std::shared_ptr<Device>& device, int timeoutMs) {
   }
   std::free(data);
   writeDriverCalls("(events of " + device->port + ")");
+  forgetDriverMessages();
+  return result >= GP_OK && type != GP_EVENT_TIMEOUT;
 }
 
-void pollSessions(int timeoutMs) {
+bool pollSessions(int timeoutMs) {
   const auto devices = lib().devices;  // polling may queue but not add devices
-  for (const auto& device : devices) pollDevice(device, timeoutMs);
+  bool any = false;
+  for (const auto& device : devices) any = pollDevice(device, timeoutMs) || any;
+  return any;
 }
 
 namespace {

@@ -9,10 +9,11 @@ namespace gp2 {
 
 // One question to libgphoto2 for the device's next events (waiting at most
 // timeoutMs); what they mean for the client is queued. Library lock held.
-void pollDevice(const std::shared_ptr<Device>& device, int timeoutMs);
+// True when the driver had an event (more may be pending).
+bool pollDevice(const std::shared_ptr<Device>& device, int timeoutMs);
 
-// Asks every open session once.
-void pollSessions(int timeoutMs);
+// Asks every open session once; true when any had an event.
+bool pollSessions(int timeoutMs);
 
 // Calls the handlers of every queued event with the library unlocked.
 void deliverPending();

@@ -4,6 +4,7 @@
 #include "Call.h"
 #include "Card.h"
 #include "Driver.h"
+#include "DriverEnvironment.h"
 #include "Journal.h"
 #include "Session.h"
 #include "Streams.h"
@@ -89,6 +90,8 @@ GP2_EXPORT EdsError EdsInitializeSDK(void) {
   return guarded("EdsInitializeSDK", [&](Call& c) -> EdsError {
     if (c.library.initialized) return kOk;
     if (!c.library.images.load()) return kErrMissingSubcomponent;
+    keepDriverTextsEnglish();
+    rememberDriverSettings();
     c.library.context = gp_context_new();
     if (!c.library.context) return kErrInternal;
     captureDriverMessages(c.library.context);
@@ -108,6 +111,7 @@ GP2_EXPORT EdsError EdsTerminateSDK(void) {
       return 0;
     });
     endEverything(c);
+    restoreDriverSettings();
     return kOk;
   });
 }

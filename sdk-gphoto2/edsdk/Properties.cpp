@@ -10,6 +10,8 @@
 
 #include "Config.h"
 #include "Driver.h"
+#include "DriverEnvironment.h"
+#include "Journal.h"
 #include "Library.h"
 #include "PropertyTables.h"
 
@@ -19,7 +21,9 @@ using namespace eds;
 
 namespace {
 
-enum class Form { Choice, Text, Number, Toggle, Date, Battery, Point, Model, LiveView };
+// Zoom and its position are written to the driver, which reads them back as
+// "0" and "0,0" whatever the body shows: the library keeps what it last wrote.
+enum class Form { Choice, Text, Number, Date, Battery, Model, LiveView, Zoom, ZoomPosition };
 
 struct Spec {
   uint32_t id;
@@ -41,7 +45,7 @@ constexpr Spec kSpecs[] = {
     {kPropFirmwareVersion, "deviceversion", Form::Text, kTypeText, false, 0},
     {kPropBatteryLevel, "batterylevel", Form::Battery, kTypeUInt32, false, 0},
     {kPropSaveTo, "capturetarget", Form::Choice, kTypeUInt32, true, kPropSaveTo},
-    {kPropBodyIdEx, "serialnumber", Form::Text, kTypeText, false, 0},
+    {kPropBodyIdEx, "eosserialnumber", Form::Text, kTypeText, false, 0},
     {kPropImageQuality, "imageformat", Form::Choice, kTypeUInt32, true, kPropImageQuality},
     {kPropWhiteBalance, "whitebalance", Form::Choice, kTypeInt32, true, kPropWhiteBalance},
     {kPropColorTemperature, "colortemperature", Form::Number, kTypeUInt32, true, 0},
@@ -58,10 +62,9 @@ constexpr Spec kSpecs[] = {
     {kPropEvfOutputDevice, "viewfinder", Form::LiveView, kTypeUInt32, true, 0},
     {kPropEvfMode, "", Form::LiveView, kTypeUInt32, true, 0},
     {kPropEvfWhiteBalance, "whitebalance", Form::Choice, kTypeInt32, true, kPropWhiteBalance},
-    {kPropEvfZoom, "eoszoom", Form::Choice, kTypeUInt32, true, kPropEvfZoom},
-    {kPropEvfZoomPosition, "eoszoomposition", Form::Point, kTypePoint, true, 0},
-    {kPropEvfAfMode, "afmethod", Form::Choice, kTypeUInt32, true, kPropEvfAfMode},
-    {kPropRecord, "movie", Form::Toggle, kTypeUInt32, true, 0},
+    {kPropEvfZoom, "eoszoom", Form::Zoom, kTypeUInt32, true, 0},
+    {kPropEvfZoomPosition, "eoszoomposition", Form::ZoomPosition, kTypePoint, true, 0},
+    {kPropRecord, "movierecordtarget", Form::Choice, kTypeUInt32, true, kPropRecord},
 };
 
 const Spec* specOf(uint32_t id) {
@@ -86,6 +89,13 @@ EdsError settingError(Device& device, int r) {
   return deviceResult(device, r);
 }
 
+// Whether the body has the setting at all (the driver lists it only then).
+EdsError offersSetting(Device& device, const Spec& spec) {
+  WidgetPtr widget;
+  const int r = readSetting(device, spec.setting, widget);
+  return r < GP_OK ? settingError(device, r) : kOk;
+}
+
 EdsError readText(Device& device, const Spec& spec, std::string& text) {
   if (spec.form == Form::Model) {
     text = device.model;
@@ -108,6 +118,10 @@ uint32_t saveToOf(const Device& device, const std::string& text) {
 EdsError readWord(Device& device, const Spec& spec, uint32_t& word) {
   if (spec.id == kPropEvfOutputDevice) return word = device.evfOutput, kOk;
   if (spec.id == kPropEvfMode) return word = device.evfMode, kOk;
+  if (spec.form == Form::Zoom) {
+    if (EdsError r = offersSetting(device, spec)) return r;
+    return word = device.evfZoom, kOk;
+  }
   std::string text;
   if (EdsError r = readText(device, spec, text)) return r;
   switch (spec.form) {
@@ -116,9 +130,6 @@ EdsError readWord(Device& device, const Spec& spec, uint32_t& word) {
       return kOk;
     case Form::Number:
       word = static_cast<uint32_t>(std::strtoul(text.c_str(), nullptr, 10));
-      return kOk;
-    case Form::Toggle:
-      word = text == "1" ? 4 : 0;
       return kOk;
     default:
       break;
@@ -150,9 +161,13 @@ EdsError readDate(Device& device, const Spec& spec, uint32_t (&fields)[7]) {
 }  // namespace
 
 uint32_t batteryLevelOf(const std::string& text) {
-  // The levels the vendor reports for full, weak and nearly empty batteries.
-  if (text == "100%" || text == "75%") return 80;
-  if (text == "50%" || text == "25%") return 49;
+  // A percentage as the driver prints it ("99%"); the driver's name of an
+  // almost empty EOS battery; mains power.
+  unsigned percent = 0;
+  char sign = 0, rest = 0;
+  if (std::sscanf(text.c_str(), "%u%c%c", &percent, &sign, &rest) == 2 && sign == '%' &&
+      percent <= 100)
+    return percent;
   if (text == "Low") return 9;
   if (text == "AC" || text == "AC Power") return 0xFFFFFFFF;
   return 0;
@@ -186,12 +201,9 @@ EdsError readProperty(Device& device, uint32_t id, uint32_t size, void* out) {
     std::memcpy(out, fields, sizeof fields);
     return kOk;
   }
-  if (spec->type == kTypePoint) {
-    std::string text;
-    if (EdsError r = readText(device, *spec, text)) return r;
-    int32_t point[2] = {};
-    if (std::sscanf(text.c_str(), "%d,%d", &point[0], &point[1]) != 2) return kErrPropUnavailable;
-    std::memcpy(out, point, sizeof point);
+  if (spec->form == Form::ZoomPosition) {
+    if (EdsError r = offersSetting(device, *spec)) return r;
+    std::memcpy(out, device.evfZoomPosition, sizeof device.evfZoomPosition);
     return kOk;
   }
   uint32_t word = 0;
@@ -235,21 +247,40 @@ EdsError writeLiveView(Device& device, const Spec& spec, uint32_t value, bool& c
   return kOk;
 }
 
+// The body's zoom steps of the vendor interface: whole view, 5 and 10 times.
+EdsError writeZoom(Device& device, const Spec& spec, uint32_t value, bool& changed) {
+  if (value != 1 && value != 5 && value != 10) return kErrInvalidParameter;
+  if (int r = putSetting(device, spec.setting, std::to_string(value)); r < GP_OK)
+    return settingError(device, r);
+  changed = device.evfZoom != value;
+  device.evfZoom = value;
+  return kOk;
+}
+
+EdsError writeZoomPosition(Device& device, const Spec& spec, const int32_t (&point)[2],
+                           bool& changed) {
+  const std::string text = std::to_string(point[0]) + "," + std::to_string(point[1]);
+  if (int r = putSetting(device, spec.setting, text); r < GP_OK) return settingError(device, r);
+  changed = device.evfZoomPosition[0] != point[0] || device.evfZoomPosition[1] != point[1];
+  std::copy(std::begin(point), std::end(point), device.evfZoomPosition);
+  return kOk;
+}
+
 EdsError writeWord(Device& device, const Spec& spec, uint32_t value, bool& changed) {
   switch (spec.form) {
     case Form::LiveView:
       return writeLiveView(device, spec, value, changed);
     case Form::Number:
       return putChoice(device, spec, std::to_string(value), changed);
-    case Form::Toggle:
-      if (value != 0 && value != 4) return kErrInvalidParameter;
-      return putChoice(device, spec, value ? "1" : "0", changed);
+    case Form::Zoom:
+      return writeZoom(device, spec, value, changed);
     default:
       break;
   }
   const auto text = choiceOfCode(*choiceTableFor(spec.tableId, device.newerProtocol), value);
   if (!text) return kErrInvalidParameter;
   const EdsError r = putChoice(device, spec, *text, changed);
+  if (spec.id == kPropSaveTo) restoreDriverSettings();  // the driver stored the target
   if (r == kOk && spec.id == kPropSaveTo) {
     changed = changed || device.saveTo != value;
     device.saveTo = value;
@@ -290,8 +321,7 @@ EdsError writeProperty(Device& device, uint32_t id, uint32_t size, const void* d
   } else if (spec->type == kTypePoint) {
     int32_t point[2];
     std::memcpy(point, data, sizeof point);
-    r = putChoice(device, *spec, std::to_string(point[0]) + "," + std::to_string(point[1]),
-                  changed);
+    r = writeZoomPosition(device, *spec, point, changed);
   } else {
     uint32_t value = 0;
     std::memcpy(&value, data, sizeof value);
@@ -324,8 +354,12 @@ EdsError describeProperty(Device& device, uint32_t id, EdsPropertyDesc& desc) {
     for (int32_t v = 0; v <= (id == kPropEvfMode ? 1 : 3); ++v) addElement(desc, v);
     return kOk;
   }
-  if (spec->form != Form::Choice && spec->form != Form::Number && spec->form != Form::Toggle)
+  if (spec->form == Form::Zoom) {
+    if (EdsError r = offersSetting(device, *spec)) return r;
+    for (int32_t v : {1, 5, 10}) addElement(desc, v);
     return kOk;
+  }
+  if (spec->form != Form::Choice && spec->form != Form::Number) return kOk;
   WidgetPtr widget;
   if (int r = readSetting(device, spec->setting, widget); r < GP_OK) return settingError(device, r);
   if (isReadOnly(widget.get())) desc.access = 0;
@@ -334,8 +368,6 @@ EdsError describeProperty(Device& device, uint32_t id, EdsPropertyDesc& desc) {
   for (const std::string& choice : choicesOf(widget.get())) {
     if (spec->form == Form::Number) {
       addElement(desc, static_cast<int32_t>(std::strtol(choice.c_str(), nullptr, 10)));
-    } else if (spec->form == Form::Toggle) {
-      addElement(desc, choice == "1" ? 4 : 0);
     } else if (const auto code = codeOfChoice(*table, choice)) {
       addElement(desc, static_cast<int32_t>(*code));
       if (id == kPropSaveTo && *code == 1) addElement(desc, 3);
@@ -343,6 +375,23 @@ EdsError describeProperty(Device& device, uint32_t id, EdsPropertyDesc& desc) {
   }
   if (id == kPropSaveTo) std::sort(desc.elements, desc.elements + desc.numElements);
   return kOk;
+}
+
+void auditChoiceTables(Device& device) {
+  const Protocols spoken = device.newerProtocol ? Protocols::Newer : Protocols::Older;
+  for (const ChoiceTable& table : choiceTables()) {
+    if (table.protocols != Protocols::Both && table.protocols != spoken) continue;
+    WidgetPtr widget;
+    if (readSetting(device, table.setting, widget) < GP_OK) continue;
+    for (const std::string& choice : choicesOf(widget.get())) {
+      const auto code = codeOfChoice(table, choice);
+      if (!code)
+        noteDriverCall("  (" + std::string(table.setting) + ": \"" + choice + "\" has no code)");
+      else if (choice.rfind("Unknown value ", 0) == 0)
+        noteDriverCall("  (" + std::string(table.setting) + ": code " + hex32(*code) +
+                       " has no text)");
+    }
+  }
 }
 
 }  // namespace gp2

@@ -16,6 +16,11 @@ EdsError readProperty(Device& device, uint32_t id, uint32_t size, void* out);
 EdsError writeProperty(Device& device, uint32_t id, uint32_t size, const void* data);
 EdsError describeProperty(Device& device, uint32_t id, EdsPropertyDesc& desc);
 
+// Journals each choice the body offers that a table has no code for, and each
+// code the driver has no text for ("Unknown value 00xx"); such a body works
+// for every other value.
+void auditChoiceTables(Device& device);
+
 // The vendor's battery level of the driver's "batterylevel" text.
 uint32_t batteryLevelOf(const std::string& text);
 

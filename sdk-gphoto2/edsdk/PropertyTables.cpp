@@ -48,35 +48,32 @@ constexpr std::array<ChoiceRow, 76> kShutterSpeed{{
     {0xA0, "1/8000"},
 }};
 
-constexpr std::array<ChoiceRow, 42> kIso{{
-    {0x00, "Auto"},   {0x28, "6"},        {0x30, "12"},     {0x38, "25"},     {0x40, "50"},
-    {0x43, "64"},     {0x45, "80"},       {0x48, "100"},    {0x4B, "125"},    {0x4D, "160"},
-    {0x50, "200"},    {0x53, "250"},      {0x55, "320"},    {0x58, "400"},    {0x5B, "500"},
-    {0x5D, "640"},    {0x60, "800"},      {0x63, "1000"},   {0x65, "1250"},   {0x68, "1600"},
-    {0x6B, "2000"},   {0x6D, "2500"},     {0x70, "3200"},   {0x73, "4000"},   {0x75, "5000"},
-    {0x78, "6400"},   {0x7B, "8000"},     {0x7D, "10000"},  {0x80, "12800"},  {0x83, "16000"},
-    {0x85, "20000"},  {0x88, "25600"},    {0x8B, "32000"},  {0x8D, "40000"},  {0x90, "51200"},
-    {0x93, "64000"},  {0x95, "80000"},    {0x98, "102400"}, {0xA0, "204800"}, {0xA8, "409600"},
-    {0xB0, "819200"}, {0x01, "Auto ISO"},
+constexpr std::array<ChoiceRow, 41> kIso{{
+    {0x00, "Auto"},   {0x28, "6"},     {0x30, "12"},     {0x38, "25"},     {0x40, "50"},
+    {0x43, "64"},     {0x45, "80"},    {0x48, "100"},    {0x4B, "125"},    {0x4D, "160"},
+    {0x50, "200"},    {0x53, "250"},   {0x55, "320"},    {0x58, "400"},    {0x5B, "500"},
+    {0x5D, "640"},    {0x60, "800"},   {0x63, "1000"},   {0x65, "1250"},   {0x68, "1600"},
+    {0x6B, "2000"},   {0x6D, "2500"},  {0x70, "3200"},   {0x73, "4000"},   {0x75, "5000"},
+    {0x78, "6400"},   {0x7B, "8000"},  {0x7D, "10000"},  {0x80, "12800"},  {0x83, "16000"},
+    {0x85, "20000"},  {0x88, "25600"}, {0x8B, "32000"},  {0x8D, "40000"},  {0x90, "51200"},
+    {0x93, "64000"},  {0x95, "80000"}, {0x98, "102400"}, {0xA0, "204800"}, {0xA8, "409600"},
+    {0xB0, "819200"},
 }};
 
-constexpr std::array<ChoiceRow, 13> kExposureCompensation{{
-    {0x00, "0"},
-    {0x03, "0.3"},
-    {0x05, "0.6"},
-    {0x08, "1.0"},
-    {0x0B, "1.3"},
-    {0x0D, "1.6"},
-    {0x10, "2"},
-    {0xFD, "-0.3"},
-    {0xFB, "-0.6"},
-    {0xF8, "-1.0"},
-    {0xF5, "-1.3"},
-    {0xF3, "-1.6"},
-    {0xF0, "-2"},
+// Thirds and halves up to five stops; where the driver has two texts for a
+// value ("1" and "1.0") it shows the first and takes both.
+constexpr std::array<ChoiceRow, 43> kExposureCompensation{{
+    {0x28, "5"},    {0x25, "4.6"},  {0x24, "4.5"},  {0x23, "4.3"},  {0x20, "4"},    {0x1D, "3.6"},
+    {0x1C, "3.5"},  {0x1B, "3.3"},  {0x18, "3"},    {0x15, "2.6"},  {0x14, "2.5"},  {0x13, "2.3"},
+    {0x10, "2"},    {0x0D, "1.6"},  {0x0C, "1.5"},  {0x0B, "1.3"},  {0x08, "1"},    {0x08, "1.0"},
+    {0x05, "0.6"},  {0x04, "0.5"},  {0x03, "0.3"},  {0x00, "0"},    {0xFD, "-0.3"}, {0xFC, "-0.5"},
+    {0xFB, "-0.6"}, {0xF8, "-1"},   {0xF8, "-1.0"}, {0xF5, "-1.3"}, {0xF4, "-1.5"}, {0xF3, "-1.6"},
+    {0xF0, "-2"},   {0xED, "-2.3"}, {0xEC, "-2.5"}, {0xEB, "-2.6"}, {0xE8, "-3"},   {0xE5, "-3.3"},
+    {0xE4, "-3.5"}, {0xE3, "-3.6"}, {0xE0, "-4"},   {0xDD, "-4.3"}, {0xDC, "-4.5"}, {0xDB, "-4.6"},
+    {0xD8, "-5"},
 }};
 
-constexpr std::array<ChoiceRow, 12> kWhiteBalance{{
+constexpr std::array<ChoiceRow, 20> kWhiteBalance{{
     {0, "Auto"},
     {1, "Daylight"},
     {2, "Cloudy"},
@@ -87,8 +84,16 @@ constexpr std::array<ChoiceRow, 12> kWhiteBalance{{
     {7, "Unknown 7"},
     {8, "Shadow"},
     {9, "Color Temperature"},
-    {10, "Unknown 10"},
-    {11, "Unknown 11"},
+    {10, "Custom Whitebalance: PC-1"},
+    {11, "Custom Whitebalance: PC-2"},
+    {12, "Custom Whitebalance: PC-3"},
+    {15, "Manual 2"},
+    {16, "Manual 3"},
+    {18, "Manual 4"},
+    {19, "Manual 5"},
+    {20, "Custom Whitebalance: PC-4"},
+    {21, "Custom Whitebalance: PC-5"},
+    {23, "AWB White"},
 }};
 
 constexpr std::array<ChoiceRow, 8> kMetering{{
@@ -102,11 +107,11 @@ constexpr std::array<ChoiceRow, 8> kMetering{{
     {7, "Multi spot"},
 }};
 
-// The driver's label for value 1 is "AI Focus" and for 2 "AI Servo".
-constexpr std::array<ChoiceRow, 3> kFocusMode{{
+constexpr std::array<ChoiceRow, 4> kFocusMode{{
     {0, "One Shot"},
-    {1, "AI Focus"},
-    {2, "AI Servo"},
+    {1, "AI Servo"},
+    {2, "AI Focus"},
+    {3, "Manual"},
 }};
 
 constexpr std::array<ChoiceRow, 14> kDriveMode{{
@@ -128,7 +133,7 @@ constexpr std::array<ChoiceRow, 14> kDriveMode{{
 
 constexpr std::array<ChoiceRow, 2> kColorSpace{{{1, "sRGB"}, {2, "AdobeRGB"}}};
 
-constexpr std::array<ChoiceRow, 39> kShootingMode{{
+constexpr std::array<ChoiceRow, 41> kShootingMode{{
     {0x00, "P"},
     {0x01, "TV"},
     {0x02, "AV"},
@@ -168,16 +173,12 @@ constexpr std::array<ChoiceRow, 39> kShootingMode{{
     {0x31, "HDR"},
     {0x32, "Self Portrait"},
     {0x33, "Hybrid Auto"},
+    {0x34, "Smooth skin"},
+    {0x37, "Fv"},
 }};
 
-constexpr std::array<ChoiceRow, 4> kEvfAfMode{{
-    {0, "Quick"},
-    {1, "Live"},
-    {2, "LiveFace"},
-    {3, "LiveMulti"},
-}};
-
-constexpr std::array<ChoiceRow, 3> kEvfZoom{{{1, "1"}, {5, "5"}, {10, "10"}}};
+// Recording destination of live view: a movie is recorded while it is the card.
+constexpr std::array<ChoiceRow, 3> kRecord{{{0, "None"}, {3, "SDRAM"}, {4, "Card"}}};
 
 // Image quality of the newer protocol: size, format and quality fields of the
 // main image and of the JPEG beside a RAW, and the driver's "imageformat" texts.
@@ -222,9 +223,11 @@ constexpr std::array<ChoiceRow, 3> kSaveTo{{
 }};
 
 template <size_t N>
-constexpr ChoiceTable table(const char* setting, const std::array<ChoiceRow, N>& rows,
-                            bool unknownValues) {
-  return {setting, std::span<const ChoiceRow>(rows.data(), N), unknownValues};
+constexpr ChoiceTable table(uint32_t propertyId, const char* setting,
+                            const std::array<ChoiceRow, N>& rows, bool unknownValues,
+                            Protocols protocols = Protocols::Both) {
+  return {propertyId, setting, std::span<const ChoiceRow>(rows.data(), N), unknownValues,
+          protocols};
 }
 
 // The aperture rows above f/64 sit in a second array (keeps the first readable).
@@ -238,21 +241,20 @@ constexpr std::array<ChoiceRow, kAperture.size() + kApertureWide.size()> joinApe
 constexpr auto kApertureAll = joinAperture();
 
 const ChoiceTable kTables[] = {
-    table("aperture", kApertureAll, true),
-    table("shutterspeed", kShutterSpeed, true),
-    table("iso", kIso, true),
-    table("exposurecompensation", kExposureCompensation, true),
-    table("whitebalance", kWhiteBalance, true),
-    table("meteringmode", kMetering, true),
-    table("focusmode", kFocusMode, true),
-    table("drivemode", kDriveMode, true),
-    table("colorspace", kColorSpace, false),
-    table("autoexposuremode", kShootingMode, true),
-    table("afmethod", kEvfAfMode, true),
-    table("eoszoom", kEvfZoom, false),
-    table("imageformat", kImageQualityNewer, true),
-    table("imageformat", kImageQualityOlder, true),
-    table("capturetarget", kSaveTo, false),
+    table(0x405, "aperture", kApertureAll, true),
+    table(0x406, "shutterspeed", kShutterSpeed, true),
+    table(0x402, "iso", kIso, true),
+    table(0x407, "exposurecompensation", kExposureCompensation, true),
+    table(0x106, "whitebalance", kWhiteBalance, true),
+    table(0x403, "meteringmode", kMetering, true),
+    table(0x404, "focusmode", kFocusMode, true),
+    table(0x401, "drivemode", kDriveMode, true),
+    table(0x10D, "colorspace", kColorSpace, true),
+    table(0x400, "autoexposuremode", kShootingMode, true),
+    table(0x510, "movierecordtarget", kRecord, true),
+    table(0x100, "imageformat", kImageQualityNewer, true, Protocols::Newer),
+    table(0x100, "imageformat", kImageQualityOlder, true, Protocols::Older),
+    table(0x0B, "capturetarget", kSaveTo, false),
 };
 
 std::string unknownValueText(uint32_t code) {
@@ -281,38 +283,13 @@ std::optional<std::string> choiceOfCode(const ChoiceTable& table, uint32_t code)
 }
 
 const ChoiceTable* choiceTableFor(uint32_t propertyId, bool newerProtocol) {
-  switch (propertyId) {
-    case 0x405:
-      return &kTables[0];
-    case 0x406:
-      return &kTables[1];
-    case 0x402:
-      return &kTables[2];
-    case 0x407:
-      return &kTables[3];
-    case 0x106:
-      return &kTables[4];
-    case 0x403:
-      return &kTables[5];
-    case 0x404:
-      return &kTables[6];
-    case 0x401:
-      return &kTables[7];
-    case 0x10D:
-      return &kTables[8];
-    case 0x400:
-      return &kTables[9];
-    case 0x50E:
-      return &kTables[10];
-    case 0x507:
-      return &kTables[11];
-    case 0x100:
-      return newerProtocol ? &kTables[12] : &kTables[13];
-    case 0x0B:
-      return &kTables[14];
-    default:
-      return nullptr;
-  }
+  const Protocols spoken = newerProtocol ? Protocols::Newer : Protocols::Older;
+  for (const ChoiceTable& t : kTables)
+    if (t.propertyId == propertyId && (t.protocols == Protocols::Both || t.protocols == spoken))
+      return &t;
+  return nullptr;
 }
+
+std::span<const ChoiceTable> choiceTables() { return kTables; }
 
 }  // namespace gp2

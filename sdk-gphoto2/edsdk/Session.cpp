@@ -11,9 +11,11 @@
 
 #include "Config.h"
 #include "Driver.h"
+#include "DriverEnvironment.h"
 #include "Errors.h"
 #include "Library.h"
 #include "ModelProtocol.h"
+#include "Properties.h"
 
 namespace gp2 {
 
@@ -122,6 +124,11 @@ EdsError openSession(Device& device) {
   device.evfMode = 0;
   device.evfOutput = 0;
   device.picturesExpected = 0;
+  device.evfZoom = 1;
+  device.evfZoomPosition[0] = device.evfZoomPosition[1] = 0;
+  device.halfPressed = device.fullPressed = false;
+  auditChoiceTables(device);
+  restoreDriverSettings();  // the driver stored its capture target at init
   return eds::kOk;
 }
 
@@ -130,6 +137,7 @@ void closeSession(Device& device) {
   driver("gp_camera_exit(" + device.port + ")", gp_camera_exit(device.session, lib().context));
   gp_camera_unref(device.session);
   device.session = nullptr;
+  restoreDriverSettings();
 }
 
 void forgetDriverLists() {

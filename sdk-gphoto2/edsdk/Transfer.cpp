@@ -50,6 +50,11 @@ EdsError fetchPreview(Device& device, std::vector<uint8_t>& bytes) {
   std::unique_ptr<CameraFile, FileFree> file(raw);
   r = driver("gp_camera_capture_preview()",
              gp_camera_capture_preview(device.session, file.get(), lib().context));
+  // A body that is busy or has no frame yet (0xA102) skips this frame; the
+  // driver has waited up to 3 s for one already.
+  if (r == GP_ERROR_CAMERA_BUSY ||
+      (r == GP_ERROR && lastDriverMessage().find("(0xa102") != std::string::npos))
+    return eds::kErrObjectNotReady;
   if (r >= GP_OK) r = copyOut(file.get(), bytes);
   return deviceResult(device, r);
 }

@@ -67,7 +67,7 @@ std::optional<EdsError> Call::blocked(bool needsInit) {
 EdsError Call::finish(EdsError result) {
   std::string line = std::string(name_) + "(" + args_ + ") -> " + hex32(result);
   if (!out.empty()) line += " => " + out;
-  sim.journal.add(line);
+  sim.journal.add(line, started);
   sim.schedule.callFinished(sim, name_, match, subject);
   return result;
 }

@@ -19,9 +19,11 @@ namespace edssim {
 
 class Call {
  public:
-  explicit Call(const char* name) : sim(edssim::sim()), lock(sim.mutex), name_(name) {
+  explicit Call(const char* name)
+      : started(monotonicMs()), sim(edssim::sim()), lock(sim.mutex), name_(name) {
     sim.ensureScenario();
   }
+  const double started;  // monotonic milliseconds, for the journal's clock
   Sim& sim;
   std::unique_lock<std::recursive_mutex> lock;
   std::optional<int64_t> match;  // the main argument faults may match

@@ -84,7 +84,10 @@ std::shared_ptr<CardNode> SimCamera::makeFile(const ImageLib& images, const std:
   s.focusError = focusPosition - kFocusTarget;
   const bool raw = endsWith(name, ".CR2");
   if (raw || endsWith(name, ".JPG")) {
-    const Raster picture = renderPicture(width, height, s);
+    // One raster for every picture: a fresh one per shot on the picture
+    // thread would leave the host's memory with a heap arena of its own.
+    Raster& picture = pictureRaster_;
+    renderPicture(picture, width, height, s);
     if (raw) {
       node->data = encodeRaw(picture, s.wb, s.kelvin);
       node->format = 2;

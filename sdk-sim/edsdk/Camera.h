@@ -102,6 +102,7 @@ class SimCamera : public std::enable_shared_from_this<SimCamera> {
   EvfMeta stillMeta_;
   std::vector<int32_t> stillKey_;
   std::shared_ptr<Raster> evfRaster_;  // drawn into frame after frame
+  Raster pictureRaster_{0, 0};         // drawn into picture after picture
   int memoryNumber_ = 0;
   static constexpr int kFocusTarget = 0;
 };

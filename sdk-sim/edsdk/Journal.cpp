@@ -2,26 +2,37 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 
 namespace edssim {
 
-namespace {
-std::string journalFile() {
-  const char* path = std::getenv("EDSDK_SIM_JOURNAL");
-  return path ? path : "";
+Journal::Journal() { openFile(); }
+
+Journal::~Journal() {
+  if (file_) std::fclose(file_);
 }
-}  // namespace
 
-Journal::Journal() : filePath_(journalFile()) {}
+void Journal::openFile() {
+  if (file_) std::fclose(file_);
+  file_ = nullptr;
+  const char* path = std::getenv("EDSDK_SIM_JOURNAL");
+  if (!path || !*path) return;
+  const char* clock = std::getenv("EDSDK_SIM_JOURNAL_CLOCK");
+  clocked_ = clock && std::string(clock) == "1";
+  file_ = std::fopen(path, "a");
+  if (file_) std::setvbuf(file_, nullptr, _IOLBF, 0);
+}
 
-void Journal::add(const std::string& line) {
+void Journal::add(const std::string& line, double started) {
   std::lock_guard lock(mutex_);
   if (kept_) keep(line);
-  if (filePath_.empty()) return;
-  if (FILE* f = std::fopen(filePath_.c_str(), "a")) {
-    std::fprintf(f, "%s\n", line.c_str());
-    std::fclose(f);
-  }
+  if (!file_) return;
+  // Read under the lock, so the file's end times follow its lines.
+  const double ended = clocked_ ? monotonicMs() : 0;
+  if (clocked_)
+    std::fprintf(file_, "@%.3f %.3f %s\n", started < 0 ? ended : started, ended, line.c_str());
+  else
+    std::fprintf(file_, "%s\n", line.c_str());
 }
 
 void Journal::keepForReader() {
@@ -46,7 +57,7 @@ std::string Journal::text() const {
 void Journal::clear() {
   std::lock_guard lock(mutex_);
   text_.clear();
-  filePath_ = journalFile();
+  openFile();
 }
 
 std::string concat(std::initializer_list<std::string_view> parts) {
@@ -56,6 +67,12 @@ std::string concat(std::initializer_list<std::string_view> parts) {
   out.reserve(n);
   for (std::string_view p : parts) out.append(p);
   return out;
+}
+
+double monotonicMs() {
+  timespec t{};
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return double(t.tv_sec) * 1e3 + double(t.tv_nsec) * 1e-6;
 }
 
 std::string hex32(uint32_t v) {

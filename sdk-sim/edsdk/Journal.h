@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <initializer_list>
 #include <mutex>
 #include <string>
@@ -18,7 +19,12 @@ class Journal {
  public:
   static constexpr size_t kMemoryLimit = size_t(4) << 20;
   Journal();
-  void add(const std::string& line);
+  ~Journal();
+  Journal(const Journal&) = delete;
+  Journal& operator=(const Journal&) = delete;
+  // A line; `started` is when its call began (monotonic milliseconds), for
+  // the file's clock.
+  void add(const std::string& line, double started = -1);
   // From now on the lines are kept in memory for a reader.
   void keepForReader();
   std::string text() const;
@@ -27,14 +33,22 @@ class Journal {
 
  private:
   void keep(const std::string& line);  // with the lock held
+  void openFile();                     // with the lock held
 
   mutable std::mutex mutex_;
   std::string text_;
-  std::string filePath_;
+  // The file stays open, line-buffered: each line is written when it is
+  // added, but the file is not opened again for every line.
+  FILE* file_ = nullptr;
+  // EDSDK_SIM_JOURNAL_CLOCK=1: each line of the file starts with when its
+  // call began and ended, "@START END ", monotonic milliseconds.
+  bool clocked_ = false;
   bool kept_ = false;
 };
 
 std::string hex32(uint32_t v);
+// CLOCK_MONOTONIC in milliseconds.
+double monotonicMs();
 // The parts joined (one allocation; no chains of temporaries).
 std::string concat(std::initializer_list<std::string_view> parts);
 

@@ -133,20 +133,20 @@ std::vector<std::string> describeSettings(const ShotSettings& s) {
           s.colorSpace == 2 ? "ADOBE RGB" : "SRGB"};
 }
 
-Raster renderPicture(int width, int height, const ShotSettings& s) {
-  Raster r(width, height);
+void renderPicture(Raster& r, int width, int height, const ShotSettings& s) {
+  r.resize(width, height);
   static const Rgb kBars[] = {{235, 235, 235}, {235, 235, 16}, {16, 235, 235}, {16, 235, 16},
                               {235, 16, 235},  {235, 16, 16},  {16, 16, 235},  {16, 16, 16}};
-  // Colour bars above, a grey ramp below.
-  for (int y = 0; y < height; ++y)
-    for (int x = 0; x < width; ++x) {
-      if (y < height * 2 / 3) {
-        r.set(x, y, kBars[x * 8 / width]);
-      } else {
-        const uint8_t v = static_cast<uint8_t>(x * 255 / std::max(1, width - 1));
-        r.set(x, y, {v, v, v});
-      }
-    }
+  // Colour bars above, a grey ramp below: each drawn as one row, then copied.
+  const size_t rowBytes = static_cast<size_t>(width) * 3;
+  const int barsEnd = height * 2 / 3;
+  for (int x = 0; x < width; ++x) {
+    const uint8_t v = static_cast<uint8_t>(x * 255 / std::max(1, width - 1));
+    r.set(x, 0, kBars[x * 8 / width]);
+    r.set(x, height - 1, {v, v, v});
+  }
+  for (int y = 1; y < height - 1; ++y)
+    std::memcpy(r.pixel(0, y), r.pixel(0, y < barsEnd ? 0 : height - 1), rowBytes);
   const auto lines = describeSettings(s);
   const int scale = std::max(1, height / 160);
   const int lineHeight = 9 * scale;
@@ -155,7 +155,6 @@ Raster renderPicture(int width, int height, const ShotSettings& s) {
   for (size_t i = 0; i < lines.size(); ++i)
     r.text(2 * scale, height / 6 + scale + static_cast<int>(i) * lineHeight, lines[i], scale,
            {255, 255, 255});
-  return r;
 }
 
 std::vector<uint8_t> encodeRaw(const Raster& picture, int32_t wb, int32_t kelvin) {

@@ -18,8 +18,9 @@ struct ShotSettings {
   int focusError = 0;
 };
 
-// A test chart with the settings written on it.
-Raster renderPicture(int width, int height, const ShotSettings& s);
+// A test chart with the settings written on it, drawn over the whole of
+// `into` at the given size (a camera keeps one raster for all its pictures).
+void renderPicture(Raster& into, int width, int height, const ShotSettings& s);
 std::vector<std::string> describeSettings(const ShotSettings& s);
 
 // Stand-in RAW file: "EDSIMRAW", version, width, height, white balance, colour temperature,

@@ -53,6 +53,12 @@ const uint8_t* glyphRows(char c) {
 Raster::Raster(int width, int height)
     : width_(width), height_(height), rgb_(static_cast<size_t>(width) * height * 3) {}
 
+void Raster::resize(int width, int height) {
+  width_ = width;
+  height_ = height;
+  rgb_.resize(static_cast<size_t>(width) * height * 3);
+}
+
 void Raster::set(int x, int y, Rgb c) {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
   uint8_t* p = pixel(x, y);

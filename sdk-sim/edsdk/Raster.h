@@ -14,6 +14,8 @@ struct Rgb {
 class Raster {
  public:
   Raster(int width, int height);
+  // A new size; the pixels are left to be drawn over, the memory kept when it is enough.
+  void resize(int width, int height);
   int width() const { return width_; }
   int height() const { return height_; }
   uint8_t* pixel(int x, int y) { return &rgb_[(static_cast<size_t>(y) * width_ + x) * 3]; }

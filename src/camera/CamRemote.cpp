@@ -96,6 +96,13 @@ NotifyQueueElement remoteEvent(RemoteEventCallbackType event, NotifyRemoteEventV
   return e;
 }
 
+// The notifications of a picture or movie the camera has made.
+bool isPictureEvent(RemoteEventCallbackType event) {
+  return event == RemoteEventCallbackReleaseImageReady ||
+         event == RemoteEventCallbackReleaseMovieReady ||
+         event == RemoteEventCallbackReleaseImageFromCFCardReady;
+}
+
 NotifyQueueElement progress(NotifyKind kind, int percent) {
   NotifyQueueElement e;
   e.Kind = kind;
@@ -279,6 +286,7 @@ void TCamRemote::CloseCameraEnumeration() {
     mNotifyTimer = nullptr;
     std::lock_guard lock(mQueueLock);
     mNotifyQueue.reset();  // undelivered notifications are dropped
+    mPicturesQueued = 0;
   }
 }
 
@@ -326,21 +334,51 @@ void TCamRemote::queue(const NotifyQueueElement& element) {
   if (mNotifyQueue) mNotifyQueue->push_back(element);
 }
 
-void TCamRemote::ProcessNotifyQueue() {
+void TCamRemote::queuePicture(const NotifyQueueElement& element) {
+  {
+    std::lock_guard lock(mQueueLock);
+    if (!mNotifyQueue) return;
+    mNotifyQueue->push_back(element);
+    ++mPicturesQueued;
+  }
+  // The owner downloads as soon as it knows: no wait for the next tick. A
+  // call still pending when the component goes is dropped with it.
+  QMetaObject::invokeMethod(this, &TCamRemote::DeliverPicturesNow, Qt::QueuedConnection);
+}
+
+bool TCamRemote::picturesQueued() const {
+  std::lock_guard lock(mQueueLock);
+  return mPicturesQueued > 0;
+}
+
+void TCamRemote::ProcessNotifyQueue() { deliverNext(); }
+
+void TCamRemote::DeliverPicturesNow() {
+  // What was queued before the picture goes first, so the order is kept;
+  // what came after waits for its ticks.
+  while (picturesQueued() && deliverNext()) {
+  }
+}
+
+bool TCamRemote::deliverNext() {
   // A tick inside an event's nested message loop must not deliver again.
-  if (mDelivering) return;
+  if (mDelivering) return false;
   NotifyQueueElement element;
   {
     std::lock_guard lock(mQueueLock);
-    if (!mNotifyQueue || mNotifyQueue->empty()) return;
+    if (!mNotifyQueue || mNotifyQueue->empty()) return false;
     element = mNotifyQueue->front();
     mNotifyQueue->pop_front();
+    if (element.Kind == NotifyKind::RemoteEvent && mPicturesQueued > 0 &&
+        isPictureEvent(element.RemoteEvent))
+      --mPicturesQueued;
   }
   // The notification is already off the queue, so an event that raises
   // cannot have it delivered twice, and its exception never leaves the tick.
   mDelivering = true;
   runGuarded([&] { deliver(element); });
   mDelivering = false;
+  return true;
 }
 
 void TCamRemote::deliver(const NotifyQueueElement& element) {
@@ -394,17 +432,17 @@ void TCamRemote::onObjectEvent(EdsUInt32 event, EdsBaseRef ref) {
   }
   if (event == kEdsObjectEventDirItemRequestTransfer) {
     mEDSDK->AddPictureToDownload(ref);
-    queue(remoteEvent(RemoteEventCallbackReleaseImageReady, NotifyRemoteEventValid2,
-                      TypeOfPicturePicture));
+    queuePicture(remoteEvent(RemoteEventCallbackReleaseImageReady, NotifyRemoteEventValid2,
+                             TypeOfPicturePicture));
   } else if (event == kEdsObjectEventDirItemCreated) {
     if (isMovieItem(ref)) {
       mEDSDK->AddMovieToDownload(ref);
-      queue(remoteEvent(RemoteEventCallbackReleaseMovieReady, NoNotifyRemoteEventValid,
-                        TypeOfPictureNo));
+      queuePicture(remoteEvent(RemoteEventCallbackReleaseMovieReady, NoNotifyRemoteEventValid,
+                               TypeOfPictureNo));
     } else {
       mEDSDK->AddCFPictureToDownload(ref);
-      queue(remoteEvent(RemoteEventCallbackReleaseImageFromCFCardReady, NoNotifyRemoteEventValid,
-                        TypeOfPictureNo));
+      queuePicture(remoteEvent(RemoteEventCallbackReleaseImageFromCFCardReady,
+                               NoNotifyRemoteEventValid, TypeOfPictureNo));
     }
   }
   // Other object events: nothing is queued and the item is kept.

@@ -4,7 +4,8 @@
 // cameras, switches remote mode and live view, takes and downloads pictures,
 // reads and writes settings, and turns what the SDK reports into events that
 // its owner receives on the main thread (one queued notification per 25 ms
-// tick). Every public operation first makes its guard checks (remote mode,
+// tick; a picture is handed over at once, after whatever was queued before
+// it). Every public operation first makes its guard checks (remote mode,
 // live view, connected camera) and raises ECamException when one fails.
 
 #include <QBuffer>
@@ -182,6 +183,9 @@ class TCamRemote : public QObject {
   // application's exception handler; a tick inside a delivery (an event that
   // runs a nested message loop) does nothing.
   void ProcessNotifyQueue();
+  // Delivers the queue up to and including its last picture (or movie)
+  // notification, in order; posted to the main thread as each one is queued.
+  void DeliverPicturesNow();
   // One tick of the live-view timer: fetches and delivers one frame.
   void TimerEOSViewfinderTimer();
   bool NotifyTimerActive() const { return mNotifyTimer && mNotifyTimer->isActive(); }
@@ -206,6 +210,10 @@ class TCamRemote : public QObject {
   }
   void setViewfinderTimer(bool enabled);
   void queue(const NotifyQueueElement& element);
+  // Queued as queue() does, and handed to the main thread at once.
+  void queuePicture(const NotifyQueueElement& element);
+  bool deliverNext();  // false when nothing was delivered
+  bool picturesQueued() const;
   void deliver(const NotifyQueueElement& element);
   void fetchFrame();
   void deliverFrame(EdsBaseRef stream, EdsBaseRef image);
@@ -241,6 +249,7 @@ class TCamRemote : public QObject {
 
   mutable std::mutex mQueueLock;  // the notification queue
   std::unique_ptr<std::deque<NotifyQueueElement>> mNotifyQueue;
+  int mPicturesQueued = 0;         // picture notifications in mNotifyQueue
   QTimer* mNotifyTimer = nullptr;  // owned by the component
   bool mDelivering = false;
 

@@ -10,6 +10,7 @@
 #include <QToolButton>
 
 #include "camera/CamException.h"
+#include "dialogs/OutlinedDigits.h"
 #include "dialogs/ResizeFrame.h"
 #include "dialogs/RotateImage.h"
 #include "dialogs/SkinControls.h"
@@ -66,6 +67,7 @@ TdlgCanonEosSDK::TdlgCanonEosSDK(CaptureSharedState& state, CaptureServices serv
   connect(&timFocusRepeat, &QTimer::timeout, this,
           [this] { runGuarded([this] { timFocusRepeatTimer(); }); });
   connect(&timAuto, &QTimer::timeout, this, [this] { runGuarded([this] { timAutoTimer(); }); });
+  setMinimumSize(NormalMinimumSize());
   resize(kClientWidth, kClientHeight);
   CentreOnScreen(this);
 }
@@ -81,6 +83,7 @@ void TdlgCanonEosSDK::ApplyHostOptions(const CaptureOptions& options) {
     btAF->hide();
   }
   if (options.hideTakePicture) btRel->hide();
+  ShowPhotoGuide(options.photoBox);
 }
 
 void TdlgCanonEosSDK::SetSdkVersion(const QString& version) {
@@ -119,7 +122,8 @@ void TdlgCanonEosSDK::BuildForm() {
   ImageR->hide();
   Image1 = new TRotateImage(paIm);
   Image1->setObjectName(QStringLiteral("Image1"));
-  laDelay = new QLabel(QStringLiteral(" "), paIm);
+  // Green digits outlined in the picture area's cream, readable over any frame.
+  laDelay = new OutlinedDigits(QStringLiteral(" "), cream.color(QPalette::Window), paIm);
   laDelay->setObjectName(QStringLiteral("laDelay"));
   laDelay->setAlignment(Qt::AlignCenter);
   laDelay->setAttribute(Qt::WA_TranslucentBackground);
@@ -154,6 +158,7 @@ void TdlgCanonEosSDK::BuildSkin() {
   SkinForm form;
   form.window = this;
   form.normalFlags = kNormalWindowFlags;
+  form.normalMinimum = [this] { return NormalMinimumSize(); };
   form.normalPanel = paNoSkin;
   form.surface = paSkin;
   form.imageArea = paIm;
@@ -225,6 +230,7 @@ void TdlgCanonEosSDK::BindCamera() {
     CamRemoteViewfinderEvent(jpeg, meta);
   };
   hooks.liveViewStopped = [this] { CamRemoteViewfinderStopped(); };
+  hooks.pictureArrived = [this](const QString& file) { FramePicture(file); };
   camera_->SetHooks(std::move(hooks));
 }
 
@@ -257,8 +263,21 @@ void TdlgCanonEosSDK::HideButtonRow() {
   buttonRowHidden_ = true;
   paButtons->hide();
   beButtons->hide();
+  setMinimumSize(NormalMinimumSize());
   resize(width(), height() - kButtonRowHeight - kButtonBevelHeight);
   CentreOnScreen(this);
+}
+
+QSize TdlgCanonEosSDK::NormalMinimumSize() const {
+  constexpr int kGap = 8;
+  const auto hinted = [](const QWidget* w, int designed) {
+    return qMax(designed, w->sizeHint().width());
+  };
+  const int tools = ToolBar2->geometry().right() + 1;
+  const int row = tools + kGap + hinted(btRel, 75) + kGap + hinted(btCancel, 75) + kGap;
+  const int picture = (row - 2 * kGap) * 2 / 3;
+  const int buttons = buttonRowHidden_ ? 0 : kButtonRowHeight + kButtonBevelHeight;
+  return {row, 2 * kGap + picture + buttons};
 }
 
 int TdlgCanonEosSDK::HiddenButtonRowHeight() const {
@@ -277,8 +296,9 @@ void TdlgCanonEosSDK::SetOuterSize(int outerWidth, int outerHeight) {
   const int h = outerHeight > 0 ? qMax(1, outerHeight - (outer.height() - height())) : height();
   resize(w, h);
   CentreOnScreen(this);
-  // A window that was never shown has no frame yet: take it off once known.
-  if (!isVisible()) {
+  // A window that was never shown, or has just got its frame back from a
+  // skin, has no frame known yet: take it off once known.
+  if (!isVisible() || frameGeometry().size() == size()) {
     outerWidthPending_ |= outerWidth > 0;
     outerHeightPending_ |= outerHeight > 0;
   }
@@ -301,6 +321,7 @@ TdlgCanonEosSdkSettings* TdlgCanonEosSDK::Settings() const { return dlgCanonEosS
 void TdlgCanonEosSDK::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   TakeFrameFromSize();
+  CentreWhenFramed();
   if (event->spontaneous()) return;  // restored from minimised: not a showing
   LogLabel(QStringLiteral("FormShow: "));
   if (state_.settingsOnly) timSettings.start();
@@ -315,6 +336,14 @@ void TdlgCanonEosSDK::showEvent(QShowEvent* event) {
 void TdlgCanonEosSDK::moveEvent(QMoveEvent* event) {
   QDialog::moveEvent(event);
   TakeFrameFromSize();  // a window manager may frame the window after showing it
+  CentreWhenFramed();
+}
+
+void TdlgCanonEosSDK::CentreWhenFramed() {
+  if (!centreWhenFramed_ || !isVisible()) return;
+  if (frameGeometry().size() == size()) return;  // no frame known yet
+  centreWhenFramed_ = false;
+  CentreOnScreen(this);
 }
 
 void TdlgCanonEosSDK::closeEvent(QCloseEvent* event) {

@@ -10,6 +10,7 @@
 #include "dialogs/CaptureController.h"
 #include "dialogs/CaptureEnvironment.h"
 #include "dialogs/CaptureSkin.h"
+#include "dialogs/PhotoBox.h"
 #include "imaging/LiveViewDecoder.h"
 #include "layout/LayoutPanel.h"
 
@@ -34,6 +35,7 @@ struct CaptureOptions {
   bool hideSettings = false;
   bool hideFocus = false;
   bool hideTakePicture = false;
+  PhotoBoxOptions photoBox;
 };
 
 // The modal capture dialog: shows the live view turned and mirrored, offers
@@ -109,6 +111,10 @@ class TdlgCanonEosSDK : public QDialog {
 
   CaptureSharedState& State() { return state_; }
 
+  // --- The photo box (CanonEosSdkPhotoBox.cpp) ---
+  // Where the photo box lay in the stored picture (empty without one).
+  const PhotoBoxOutcome& PhotoOutcome() const { return photoOutcome_; }
+
  protected:
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
@@ -153,6 +159,11 @@ class TdlgCanonEosSDK : public QDialog {
   void timSettingsTimer();
   // The heights of paButtons and beButtons while hidden (0 when shown).
   int HiddenButtonRowHeight() const;
+  // The least client size of the unskinned window: the button row's buttons
+  // side by side at their own sizes, over a 3:2 picture as wide as the row.
+  QSize NormalMinimumSize() const;
+  // Centres the window again once the window manager has framed it.
+  void CentreWhenFramed();
   QString PickText(const QString& english, const QString& swedish) const {
     return services_.Pick(english, swedish);
   }
@@ -170,8 +181,11 @@ class TdlgCanonEosSDK : public QDialog {
   // Opens the camera for its lists of choices; false when it could not.
   bool ProbeForSettings(TdlgCanonEosSdkSettings& settings);
   void FillSettingsChoices(TdlgCanonEosSdkSettings& settings);
+  void ShowChoicesInForce(TdlgCanonEosSdkSettings& settings);  // skin, delay, after-mode
   bool ExecSettingsDialog(TdlgCanonEosSdkSettings& settings);  // true: closed with OK
   void BuildSkin();  // the click labels over a skin's buttons, and the skin
+  void ShowPhotoGuide(const PhotoBoxOptions& options);  // the guide over both images
+  void FramePicture(const QString& file);  // the downloaded picture, before it is named
 
   // Members keep the names of the published form: its components by their
   // form names, its fields F-prefixed; the rest end in an underscore.
@@ -230,7 +244,11 @@ class TdlgCanonEosSDK : public QDialog {
   bool buttonRowHidden_ = false;
   // SetOuterSize before the frame was known, by dimension.
   bool outerWidthPending_ = false, outerHeightPending_ = false;
+  // Centred before the frame was known: centred again with it.
+  bool centreWhenFramed_ = true;
   std::unique_ptr<CaptureSkin> skin_;
+  PhotoBoxOptions photoBox_;
+  PhotoBoxOutcome photoOutcome_;
 };
 
 }  // namespace vx

@@ -195,11 +195,15 @@ void TdlgCanonEosSDK::SetCameraValues(QComboBox* co) {
 
 bool TdlgCanonEosSDK::ShowSettings() {
   // A failure (the probe, the snapshot, the rollback) reaches the caller's
-  // exception handler; in settings-only mode the capture dialog closes with 2.
+  // exception handler; in settings-only mode the capture dialog closes with 2
+  // and the command answers with the reason.
   try {
     return RunSettingsDialog();
   } catch (...) {
-    if (state_.settingsOnly) done(2);
+    if (state_.settingsOnly) {
+      state_.lastError = CurrentExceptionText();
+      done(2);
+    }
     throw;
   }
 }
@@ -217,6 +221,7 @@ bool TdlgCanonEosSDK::RunSettingsDialog() {
     return false;
   }
   if (settings->isVisible()) return true;
+  ShowChoicesInForce(*settings);
   if (isVisible()) PlaceSettingsDialog(*settings, *this);
   const bool accepted = ExecSettingsDialog(*settings);
   if (state_.settingsOnly) done(accepted ? 1 : 2);
@@ -240,6 +245,10 @@ bool TdlgCanonEosSDK::ProbeForSettings(TdlgCanonEosSdkSettings& settings) {
 void TdlgCanonEosSDK::FillSettingsChoices(TdlgCanonEosSdkSettings& settings) {
   ListFileNames(ModuleFolder() + QStringLiteral("Canon_EOS_SDK_Skin"), QStringLiteral("*.vxb"));
   settings.cbSkin->addItems(FileNames());
+}
+
+void TdlgCanonEosSDK::ShowChoicesInForce(TdlgCanonEosSdkSettings& settings) {
+  // At every opening: after a Cancel the boxes show what was rolled back to.
   settings.cbAfterMode->setCurrentIndex(state_.afterMode);
   SelectComboItem(*settings.cbSkin, skin_->Current(), 0);
   settings.cbDelay->setCurrentIndex(state_.delaySeconds);

@@ -357,22 +357,31 @@ bool CaptureController::DownloadPicture() {
           QStringLiteral("Kameran är inte fjärrstyrd; bilden hämtades inte"));
     return false;
   }
-  // The download goes into a new file beside the host's, which then takes the
-  // host's name in one step. Until then an existing file stays as it was.
+  // The download goes into a new file beside the host's, in the folder opened
+  // when the path was checked, which then takes the host's name in one step.
+  // Until then an existing file stays as it was.
   const QString target = state_.picturePath;
-  QString temporary;
   bool handedToCamera = false;  // from then on the component consumes the picture
   try {
     CheckPictureName(target);
-    temporary = CreateTemporarySibling(target);
+    std::shared_ptr<const PictureFolder> folder = state_.pictureFolder;
+    if (!folder || folder->target() != target) {
+      PicturePathProblem problem = PicturePathProblem::None;
+      folder = PictureFolder::Open(target, &problem);
+      if (!folder) throw ECamException(QStringLiteral("Could not store the picture as ") + target);
+    }
+    TemporarySibling temporary(folder);
     handedToCamera = true;
-    const QString afterArrival = camRemote_->RemoteGetPicture(temporary, PictureTypeFull);
+    const QString afterArrival =
+        camRemote_->RemoteGetPicture(temporary.writePath(), PictureTypeFull);
     if (!afterArrival.isEmpty())
       Log(QStringLiteral("DownloadPicture: the picture arrived whole, then ") + afterArrival);
-    ReplaceFile(temporary, target);
+    // The camera library wrote through the kept descriptor; the photo box
+    // cuts the picture through it too, before it takes the host's name.
+    if (hooks_.pictureArrived) hooks_.pictureArrived(temporary.writePath());
+    temporary.MoveOverTarget();
     return true;
   } catch (...) {
-    if (!temporary.isEmpty()) QFile::remove(temporary);
     if (!handedToCamera) DiscardPicture();
     state_.lastError =
         FillFormat(PickText(QStringLiteral("The picture could not be downloaded: %s"),

@@ -34,6 +34,9 @@ struct CaptureHooks {
   std::function<void()> pictureOffered;  // the camera has a picture to download
   std::function<void(QBuffer& jpeg, ViewfinderPositionType& metadata)> liveViewFrame;
   std::function<void()> liveViewStopped;
+  // The downloaded picture, before it takes its name: may rewrite the file;
+  // what it raises fails the download.
+  std::function<void(const QString& file)> pictureArrived;
 };
 
 // The camera half of a capture, without widgets: the camera component and the

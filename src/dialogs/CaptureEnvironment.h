@@ -2,8 +2,11 @@
 
 #include <QString>
 #include <functional>
+#include <memory>
 
 namespace vx {
+
+class PictureFolder;
 
 // The plug-in-wide values that the capture dialog reads and writes. They
 // outlive the dialog (which exists for one capture command); the plug-in's
@@ -20,6 +23,8 @@ struct CaptureSharedState {
   bool settingsSent = false;     // the camera part of a settings string was sent
   bool settingsChanged = false;  // the settings dialog was closed with OK
   QString picturePath;           // where the picture is stored
+  // Its folder, opened when the path was checked (for picturePath only).
+  std::shared_ptr<const PictureFolder> pictureFolder;
 };
 
 // Services of the plug-in layer that the dialogs use.

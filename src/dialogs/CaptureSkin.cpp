@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QWindow>
 
+#include "dialogs/DialogSupport.h"
 #include "dialogs/PictureArea.h"
 #include "dialogs/RotateImage.h"
 #include "dialogs/SkinControls.h"
@@ -17,6 +18,7 @@
 #include "layout/LayoutData.h"
 #include "layout/LayoutImage.h"
 #include "layout/LayoutPanel.h"
+#include "platform/DiagnosticLog.h"
 #include "platform/MessageBoxService.h"
 #include "platform/ui/AppObject.h"
 #include "util/lumutils.h"
@@ -31,11 +33,15 @@ struct SkinStageError {
   int stage;
 };
 
+// The reason goes to the log; the user sees the stage's number.
 template <typename F>
 void Stage(int stage, F&& body) {
   try {
     body();
   } catch (...) {
+    writeDiagnosticLog(QStringLiteral("Skin stage %1 failed, the plain dialog is shown: %2")
+                           .arg(stage)
+                           .arg(CurrentExceptionText()));
     throw SkinStageError{stage};
   }
 }
@@ -93,6 +99,8 @@ bool CaptureSkin::Shown() const { return form_.surface && !form_.surface->isHidd
 void CaptureSkin::SetWindowFrame(bool framed) {
   QDialog* window = form_.window;
   const Qt::WindowFlags wanted = framed ? form_.normalFlags : kSkinFlags;
+  // A skin has the size of its picture; the framed window no less than its buttons need.
+  window->setMinimumSize(framed && form_.normalMinimum ? form_.normalMinimum() : QSize(0, 0));
   if (window->windowFlags() == wanted) return;
   if (!window->isVisible()) {
     window->setWindowFlags(wanted);

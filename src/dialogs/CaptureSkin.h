@@ -17,13 +17,14 @@ enum class SkinElementKind;
 // The parts of the capture dialog a skin works on; the dialog owns them.
 struct SkinForm {
   QDialog* window = nullptr;
-  Qt::WindowFlags normalFlags;          // the unskinned window's flags
-  QWidget* normalPanel = nullptr;       // paNoSkin: the unskinned form
-  LayoutPanel* surface = nullptr;       // paSkin: where the skin's layout is drawn
-  QWidget* imageArea = nullptr;         // paIm: the live view's place in the normal form
-  TRotateImage* image = nullptr;        // Image1
-  TRotateImage* turnedImage = nullptr;  // ImageR
-  QWidget* delayLabel = nullptr;        // laDelay
+  Qt::WindowFlags normalFlags;           // the unskinned window's flags
+  std::function<QSize()> normalMinimum;  // the least size of the unskinned window
+  QWidget* normalPanel = nullptr;        // paNoSkin: the unskinned form
+  LayoutPanel* surface = nullptr;        // paSkin: where the skin's layout is drawn
+  QWidget* imageArea = nullptr;          // paIm: the live view's place in the normal form
+  TRotateImage* image = nullptr;         // Image1
+  TRotateImage* turnedImage = nullptr;   // ImageR
+  QWidget* delayLabel = nullptr;         // laDelay
   SkinClickLabel* takePicture = nullptr;
   SkinClickLabel* settings = nullptr;
   SkinClickLabel* cancel = nullptr;

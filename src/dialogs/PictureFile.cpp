@@ -1,20 +1,28 @@
 #include "dialogs/PictureFile.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QFile>
-#include <QFileInfo>
 #include <QRandomGenerator>
 #include <cerrno>
-#include <cstdio>
+#include <climits>
 #include <cstring>
 
 #include "camera/CamException.h"
-#include "platform/FileRename.h"
 
 namespace vx {
 namespace {
+
+// Temporary files are named ".~<process id>-<letters>" where the limits
+// leave room for it, else ".~<letters>" or the letters alone.
+constexpr char kSiblingMark[] = ".~";
+constexpr int kMaxLetters = 8;
+constexpr int kMinOwnedLetters = 4;
 
 bool Fits(const QString& name) {
   return name.size() <= kMaxPictureNameLength && name.toUtf8().size() <= kMaxPictureNameBytes;
@@ -34,15 +42,18 @@ QString FolderOf(const QString& path) {
   return slash == 0 ? QStringLiteral("/") : path.left(slash);
 }
 
-// fsync of a file or folder; false with errno set on failure.
-bool SyncToDisk(const QByteArray& name, int flags) {
-  const int fd = ::open(name.constData(), flags | O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
-  const bool synced = ::fsync(fd) == 0;
-  const int error = errno;
-  ::close(fd);
-  errno = error;
-  return synced;
+QString ErrnoText(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
+
+bool SameFile(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// Whether name in the folder is (still) the file open as fd.
+bool NamesFile(int folder, const QByteArray& name, int fd) {
+  struct stat named {
+  }, open{};
+  return ::fstatat(folder, name.constData(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+         ::fstat(fd, &open) == 0 && SameFile(named, open);
 }
 
 PicturePathProblem ProblemOfErrno(int error) {
@@ -59,26 +70,100 @@ PicturePathProblem ProblemOfErrno(int error) {
   }
 }
 
-// Creates a new, empty file beside target (see CreateTemporarySibling) and
-// names it in name. Returns 0, or the errno that refused it (ENAMETOOLONG when
-// no name fits the limits, -1 when every name tried was taken).
-int TryCreateSibling(const QString& target, QString& name) {
-  const QString folder = target.left(target.lastIndexOf(u'/') + 1);
-  // ".~" and up to 8 letters, as many as the limits leave room for; where they
-  // leave less than three characters, the letters alone.
-  const int room = qMin(kMaxPictureNameLength - int(folder.size()),
-                        kMaxPictureNameBytes - int(folder.toUtf8().size()));
-  const QString prefix = room >= 3 ? QStringLiteral(".~") : QString();
-  const int letters = qMin(8, room - int(prefix.size()));
-  if (letters < 1) return ENAMETOOLONG;
+// What an existing file of that name in the folder is: None for nothing, a
+// regular file, or a link to one or to nothing (the move replaces the link).
+PicturePathProblem ProblemOfExisting(int folder, const QByteArray& name) {
+  struct stat info {};
+  if (::fstatat(folder, name.constData(), &info, AT_SYMLINK_NOFOLLOW) != 0)
+    return errno == ENOENT ? PicturePathProblem::None : ProblemOfErrno(errno);
+  if (S_ISLNK(info.st_mode) && ::fstatat(folder, name.constData(), &info, 0) != 0)
+    return PicturePathProblem::None;  // a dangling link
+  if (S_ISDIR(info.st_mode)) return PicturePathProblem::IsFolder;
+  return S_ISREG(info.st_mode) ? PicturePathProblem::None : PicturePathProblem::NotRegularFile;
+}
+
+// The process id a temporary file's name carries; 0 for other names.
+pid_t OwnerOfSibling(const char* name) {
+  if (std::strncmp(name, kSiblingMark, 2) != 0) return 0;
+  const char* p = name + 2;
+  long long pid = 0;
+  int digits = 0;
+  for (; *p >= '0' && *p <= '9' && digits < 10; ++p, ++digits) pid = pid * 10 + (*p - '0');
+  if (digits == 0 || *p != '-' || !p[1]) return 0;
+  for (++p; *p; ++p)
+    if (!((*p >= 'a' && *p <= 'z') || (*p >= '0' && *p <= '9'))) return 0;
+  return pid > 0 && pid <= INT_MAX ? pid_t(pid) : 0;
+}
+
+bool ProcessRuns(pid_t pid) { return ::kill(pid, 0) == 0 || errno == EPERM; }
+
+// Removes name when it is a regular file that no process holds locked (the
+// owner locks its temporary file for as long as it lives).
+void RemoveIfUnheld(int folder, const char* name) {
+  const int fd = ::openat(folder, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return;
+  struct stat info {};
+  if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+      NamesFile(folder, name, fd))
+    ::unlinkat(folder, name, 0);
+  ::close(fd);
+}
+
+// The temporary files of processes that are gone (killed during a download).
+void RemoveLeftoverSiblings(int folder) {
+  const int listed = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (listed < 0) return;
+  DIR* entries = ::fdopendir(listed);
+  if (!entries) {
+    ::close(listed);
+    return;
+  }
+  while (const dirent* entry = ::readdir(entries)) {
+    const pid_t owner = OwnerOfSibling(entry->d_name);
+    if (owner != 0 && owner != ::getpid() && !ProcessRuns(owner))
+      RemoveIfUnheld(folder, entry->d_name);
+  }
+  ::closedir(entries);
+}
+
+// The names to try beside target: the mark, the owner and letters, as many
+// as the limits leave room for.
+struct SiblingNames {
+  QString folder;  // of the target, with its "/"
+  QString prefix;
+  int letters = 0;
+};
+
+SiblingNames NamesBeside(const QString& target) {
+  SiblingNames names;
+  names.folder = target.left(target.lastIndexOf(u'/') + 1);
+  const int room = qMin(kMaxPictureNameLength - int(names.folder.size()),
+                        kMaxPictureNameBytes - int(names.folder.toUtf8().size()));
+  const QString owned =
+      QLatin1String(kSiblingMark) + QString::number(::getpid()) + QLatin1Char('-');
+  if (room >= owned.size() + kMinOwnedLetters)
+    names.prefix = owned;
+  else if (room >= 3)
+    names.prefix = QLatin1String(kSiblingMark);
+  names.letters = qMin(kMaxLetters, room - int(names.prefix.size()));
+  return names;
+}
+
+// Creates a new, empty file beside the folder's target, keeps it open as fd
+// and names it in name. Returns 0, or the errno that refused it (ENAMETOOLONG
+// when no name fits the limits, -1 when every name tried was taken).
+int TryCreateSibling(const PictureFolder& folder, QByteArray& name, int& fd) {
+  const SiblingNames names = NamesBeside(folder.target());
+  if (names.letters < 1) return ENAMETOOLONG;
   for (int attempt = 0; attempt < 1000; ++attempt) {
-    name = folder + prefix + RandomLetters(letters);
-    if (name == target) continue;  // the host's file is written only by the move
+    const QString own = names.prefix + RandomLetters(names.letters);
+    if (names.folder + own == folder.target()) continue;  // written only by the move
+    name = QFile::encodeName(own);
     // O_EXCL: the name is ours alone; O_NOFOLLOW: a planted link is refused.
-    const int fd = ::open(QFile::encodeName(name).constData(),
-                          O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    fd = ::openat(folder.descriptor(), name.constData(),
+                  O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd >= 0) {
-      ::close(fd);
+      ::flock(fd, LOCK_EX | LOCK_NB);  // held while we live: not a leftover
       return 0;
     }
     if (errno != EEXIST && errno != ELOOP) return errno;
@@ -86,55 +171,123 @@ int TryCreateSibling(const QString& target, QString& name) {
   return -1;
 }
 
+int OpenFolder(const QString& folder) {
+  const QByteArray name = QFile::encodeName(folder);
+  const int fd = ::open(name.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd >= 0 || errno != EACCES) return fd;
+  // Writable but not readable: no listing, no folder sync, the rest works.
+  return ::open(name.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+}
+
+PicturePathProblem CheckedName(const QString& path) {
+  if (path.contains(QChar(u'\0'))) return PicturePathProblem::HoldsNul;
+  if (QFile::decodeName(QFile::encodeName(path)) != path)
+    return PicturePathProblem::NotRepresentable;
+  if (!Fits(path)) return PicturePathProblem::TooLong;
+  if (path.isEmpty() || path.endsWith(u'/')) return PicturePathProblem::IsFolder;
+  return PicturePathProblem::None;
+}
+
 [[noreturn]] void TooLong(const QString& name) {
   throw ECamException(QStringLiteral("Filename ") + name + QStringLiteral(" too long"));
 }
 
+[[noreturn]] void NotStored(const QString& target, const QString& reason) {
+  throw ECamException(QStringLiteral("Could not store the picture as ") + target +
+                      QStringLiteral(": ") + reason);
+}
+
 }  // namespace
 
-PicturePathProblem CheckPicturePath(const QString& path) {
-  if (path.contains(QChar(u'\0'))) return PicturePathProblem::HoldsNul;
-  const QByteArray encoded = QFile::encodeName(path);
-  if (QFile::decodeName(encoded) != path) return PicturePathProblem::NotRepresentable;
-  if (!Fits(path)) return PicturePathProblem::TooLong;
-  if (path.isEmpty() || path.endsWith(u'/') || QFileInfo(path).isDir())
-    return PicturePathProblem::IsFolder;
-  const QFileInfo folder(FolderOf(path));
-  if (!folder.isDir()) return PicturePathProblem::NoFolder;
-  QString probe;
-  const int error = TryCreateSibling(path, probe);
-  if (error != 0) return ProblemOfErrno(error);
-  QFile::remove(probe);
-  return PicturePathProblem::None;
+PictureFolder::PictureFolder(int fd, QString target, QByteArray fileName)
+    : fd_(fd), target_(std::move(target)), fileName_(std::move(fileName)) {}
+
+PictureFolder::~PictureFolder() { ::close(fd_); }
+
+std::shared_ptr<const PictureFolder> PictureFolder::Open(const QString& path,
+                                                         PicturePathProblem* problem) {
+  PicturePathProblem found = CheckedName(path);
+  std::shared_ptr<PictureFolder> folder;
+  if (found == PicturePathProblem::None) {
+    const int fd = OpenFolder(FolderOf(path));
+    if (fd < 0)
+      found = ProblemOfErrno(errno);
+    else
+      folder.reset(
+          new PictureFolder(fd, path, QFile::encodeName(path.mid(path.lastIndexOf(u'/') + 1))));
+  }
+  if (folder) found = ProblemOfExisting(folder->fd_, folder->fileName_);
+  if (found == PicturePathProblem::None) {
+    RemoveLeftoverSiblings(folder->fd_);
+    QByteArray probe;
+    int fd = -1;
+    const int error = TryCreateSibling(*folder, probe, fd);
+    if (error == 0) {
+      ::unlinkat(folder->fd_, probe.constData(), 0);
+      ::close(fd);
+    } else {
+      found = ProblemOfErrno(error);
+    }
+  }
+  if (problem) *problem = found;
+  if (found != PicturePathProblem::None) return nullptr;
+  return folder;
+}
+
+TemporarySibling::TemporarySibling(std::shared_ptr<const PictureFolder> folder)
+    : folder_(std::move(folder)) {
+  const QString& target = folder_->target();
+  const int error = TryCreateSibling(*folder_, name_, fd_);
+  if (error == ENAMETOOLONG) TooLong(target);
+  if (error != 0)
+    throw ECamException(QStringLiteral("Could not create a file beside ") + target +
+                        (error > 0 ? QStringLiteral(": ") + ErrnoText(error) : QString()));
+  struct stat kept {
+  }, reached{};
+  if (::fstat(fd_, &kept) != 0 ||
+      ::stat(QFile::encodeName(writePath()).constData(), &reached) != 0 ||
+      !SameFile(kept, reached)) {
+    ::unlinkat(folder_->descriptor(), name_.constData(), 0);
+    ::close(fd_);
+    throw ECamException(QStringLiteral("Could not create a file beside ") + target +
+                        QStringLiteral(": /proc/self/fd is not available"));
+  }
+}
+
+TemporarySibling::~TemporarySibling() {
+  if (!moved_ && NamesFile(folder_->descriptor(), name_, fd_))
+    ::unlinkat(folder_->descriptor(), name_.constData(), 0);
+  ::close(fd_);
+}
+
+QString TemporarySibling::path() const {
+  const QString& target = folder_->target();
+  return target.left(target.lastIndexOf(u'/') + 1) + QFile::decodeName(name_);
+}
+
+QString TemporarySibling::writePath() const {
+  return QStringLiteral("/proc/self/fd/") + QString::number(fd_);
+}
+
+void TemporarySibling::MoveOverTarget() {
+  const int folder = folder_->descriptor();
+  const QString& target = folder_->target();
+  if (::fsync(fd_) != 0) NotStored(target, ErrnoText(errno));
+  if (ProblemOfExisting(folder, folder_->fileName()) != PicturePathProblem::None)
+    NotStored(target, QStringLiteral("the path is not a regular file"));
+  if (!NamesFile(folder, name_, fd_))
+    NotStored(target, QStringLiteral("the file beside it was replaced"));
+  if (::renameat(folder, name_.constData(), folder, folder_->fileName().constData()) != 0)
+    NotStored(target, ErrnoText(errno));
+  moved_ = true;
+  // Whatever took the name in the one step: it must be the picture.
+  if (!NamesFile(folder, folder_->fileName(), fd_))
+    NotStored(target, QStringLiteral("the file beside it was replaced during the move"));
+  ::fsync(folder);  // the name change itself: best effort, not every file system syncs folders
 }
 
 void CheckPictureName(const QString& name) {
   if (!Fits(name)) TooLong(name);
-}
-
-QString CreateTemporarySibling(const QString& target) {
-  QString name;
-  const int error = TryCreateSibling(target, name);
-  if (error == 0) return name;
-  if (error == ENAMETOOLONG) TooLong(target);
-  throw ECamException(QStringLiteral("Could not create a file beside ") + target +
-                      (error > 0
-                           ? QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(error))
-                           : QString()));
-}
-
-void ReplaceFile(const QString& source, const QString& target) {
-  const QByteArray from = QFile::encodeName(source);
-  const QByteArray to = QFile::encodeName(target);
-  if (SyncToDisk(from, O_NOFOLLOW) && renameReplacing(from.constData(), to.constData())) {
-    // The name change itself: best effort, as not every file system syncs folders.
-    SyncToDisk(QFile::encodeName(FolderOf(target)), O_DIRECTORY);
-    return;
-  }
-  const QString reason = QString::fromLocal8Bit(std::strerror(errno));
-  QFile::remove(source);
-  throw ECamException(QStringLiteral("Could not store the picture as ") + target +
-                      QStringLiteral(": ") + reason);
 }
 
 }  // namespace vx

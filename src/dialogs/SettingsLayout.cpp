@@ -1,12 +1,16 @@
 // Where the settings dialog's controls go for the font in use: the design's
 // positions and sizes (two columns of 93-pixel boxes at x 8 and 108, labels
 // 16 pixels above their boxes) as the least, widened and lowered where a
-// label, a box's widest item or a button text needs more room.
+// label, a box's widest item or a button text needs more room. Each column is
+// as wide as its own widest text, so the dialog stays as narrow as its texts
+// allow and fits beside the capture dialog.
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QToolButton>
 #include <algorithm>
 
@@ -16,39 +20,68 @@ namespace vx {
 namespace {
 
 // The design's measures.
-constexpr int kMargin = 8;       // dialog and panel edges to their contents
-constexpr int kBoxWidth = 93;    // least width of a column
-constexpr int kColumnGap = 7;    // between the two columns
-constexpr int kPanelRight = 20;  // right column to the panel's edge
-constexpr int kLabelToBox = 16;  // label top to box top
+constexpr int kMargin = 8;        // dialog and panel edges to their contents
+constexpr int kBoxWidth = 93;     // least width of a column
+constexpr int kColumnGap = 7;     // between the two columns
+constexpr int kPanelWidth = 221;  // at the design's columns; wider ones keep kMargin
+constexpr int kLabelToBox = 16;   // label top to box top
 constexpr int kBoxHeight = 21;
 constexpr int kPanelGap = 4;  // between the stacked panels
 constexpr int kButtonWidth = 75, kButtonHeight = 25, kButtonGap = 6;
 constexpr int kContainerHeight = 361, kContainerSlack = 6;
 constexpr int kContainerToButtons = 23;
 
+// What the style makes of a box's contents of the given size.
+QSize BoxForContents(const QComboBox* box, const QSize& contents) {
+  QStyleOptionComboBox option;
+  option.initFrom(box);
+  option.editable = false;
+  return box->style()->sizeFromContents(QStyle::CT_ComboBox, &option, contents, box);
+}
+
+// The width a box needs to show its widest item (texts only: no box has icons).
+int BoxWidthForItems(const QComboBox* box) {
+  const QFontMetrics metrics = box->fontMetrics();
+  int text = 0;
+  for (int i = 0; i < box->count(); ++i)
+    text = std::max(text, metrics.horizontalAdvance(box->itemText(i)));
+  return BoxForContents(box, QSize(text, 0)).width();
+}
+
+// The height of a box for a line of its font.
+int BoxHeight(const QComboBox* box) {
+  return BoxForContents(box, QSize(0, std::max(box->fontMetrics().height(), 14) + 2)).height();
+}
+
 // The widest need of some widgets: their texts and, for a box, its widest item.
 template <typename W>
 int WidestHint(const QList<W*>& widgets) {
   int widest = 0;
-  for (const W* w : widgets) widest = std::max(widest, w->sizeHint().width());
+  for (const W* w : widgets) {
+    const auto* box = qobject_cast<const QComboBox*>(w);
+    widest = std::max(widest, box ? BoxWidthForItems(box) : w->sizeHint().width());
+  }
   return widest;
 }
 
 // The two columns of labels over boxes.
 struct Columns {
-  int leftX, rightX, width;
+  int leftX, leftWidth, rightX, rightWidth;
   int labelStep;  // label top to box top
   int boxHeight;
 
-  // Places a label and its box below it; returns the box's bottom.
-  int PlaceRow(QLabel* label, QComboBox* box, int x, int top) const {
+  // Places a label and its box below it in a column; returns the box's bottom.
+  int PlaceRow(QLabel* label, QComboBox* box, bool right, int top) const {
+    const int x = right ? rightX : leftX, width = right ? rightWidth : leftWidth;
     label->setGeometry(x, top, width, labelStep);
     box->setGeometry(x, top + labelStep, width, boxHeight);
     return top + labelStep + boxHeight;
   }
-  int PanelWidth() const { return rightX + width + kPanelRight; }
+  int PanelWidth() const { return std::max(kPanelWidth, rightX + rightWidth + kMargin); }
 };
+
+// The least width of a column: the design's, or its widest label or item.
+int ColumnWidth(const QList<QWidget*>& column) { return std::max(kBoxWidth, WidestHint(column)); }
 
 // The camera rows, left and right, at y 8, 48, 92, 136, 180 with the design's
 // measures. Returns the panel's height.
@@ -57,8 +90,8 @@ int PlaceCameraRows(const Columns& columns, const QList<QLabel*>& labels,
   int top = kMargin;
   int bottom = top;
   for (qsizetype i = 0; i + 1 < labels.size(); i += 2) {
-    bottom = columns.PlaceRow(labels[i], boxes[i], columns.leftX, top);
-    columns.PlaceRow(labels[i + 1], boxes[i + 1], columns.rightX, top);
+    bottom = columns.PlaceRow(labels[i], boxes[i], false, top);
+    columns.PlaceRow(labels[i + 1], boxes[i + 1], true, top);
     top = bottom + (i == 0 ? 3 : 7);
   }
   return bottom + 9;
@@ -94,19 +127,22 @@ void TdlgCanonEosSdkSettings::FitToFont() {
   const Panels& p = panels_;
   Columns columns{};
   columns.labelStep = std::max(kLabelToBox, fontMetrics().height());
-  columns.boxHeight = std::max(kBoxHeight, ComboBoxSize->sizeHint().height());
-  // One width for both columns keeps the boxes in line, as designed.
-  columns.width =
-      std::max({kBoxWidth, WidestHint(p.cameraLabels), WidestHint(p.cameraBoxes),
-                WidestHint(QList<QWidget*>{p.skinLabel, cbSkin, p.delayLabel, cbDelay})});
+  columns.boxHeight = std::max(kBoxHeight, BoxHeight(ComboBoxSize));
+  // One width for each column keeps its boxes in line, as designed; the skin
+  // box is under the left column, the delay box under the right one.
+  QList<QWidget*> left{p.skinLabel, cbSkin}, right{p.delayLabel, cbDelay};
+  for (qsizetype i = 0; i < p.cameraBoxes.size(); ++i)
+    (i % 2 ? right : left) << p.cameraLabels[i] << p.cameraBoxes[i];
   columns.leftX = kMargin;
-  columns.rightX = kMargin + columns.width + kColumnGap;
+  columns.leftWidth = ColumnWidth(left);
+  columns.rightX = kMargin + columns.leftWidth + kColumnGap;
+  columns.rightWidth = ColumnWidth(right);
 
   const int cameraHeight = PlaceCameraRows(columns, p.cameraLabels, p.cameraBoxes);
   const QSize rotation =
       PlaceRotationRow(btRotLeft, laAng, btRotRight, ckMirror, columns.labelStep);
-  const int skinHeight = columns.PlaceRow(p.skinLabel, cbSkin, columns.leftX, 4) + 13;
-  columns.PlaceRow(p.delayLabel, cbDelay, columns.rightX, 4);
+  const int skinHeight = columns.PlaceRow(p.skinLabel, cbSkin, false, 4) + 13;
+  columns.PlaceRow(p.delayLabel, cbDelay, true, 4);
   const int modeHeight = std::max(29, laImageMode->sizeHint().height() + 4);
   const int panelWidth =
       std::max({columns.PanelWidth(), rotation.width(), laImageMode->sizeHint().width() + 4});

@@ -1,8 +1,10 @@
 #include "dialogs/ToolIcons.h"
 
+#include <QIconEngine>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
+#include <optional>
 
 namespace vx {
 namespace {
@@ -45,9 +47,7 @@ void DrawGear(QPainter& p) {
   p.drawEllipse(QPointF(8, 8), 2, 2);
 }
 
-}  // namespace
-
-QIcon ToolIcon(ToolIconKind kind) {
+QPixmap DrawToolIcon(ToolIconKind kind) {
   QPixmap pixmap(kSize, kSize);
   pixmap.fill(Qt::transparent);
   QPainter p(&pixmap);
@@ -78,7 +78,43 @@ QIcon ToolIcon(ToolIconKind kind) {
       DrawArrow(p, true);
       break;
   }
-  return QIcon(pixmap);
+  p.end();
+  return pixmap;
 }
+
+// The icon drawn when it is first shown, not when its button is built: the
+// "AF" text would load the font database before the dialog's first SDK call,
+// and a hidden button never needs its icon. Once drawn it is the plain icon
+// of that picture, so it looks and scales as one.
+class ToolIconEngine : public QIconEngine {
+ public:
+  explicit ToolIconEngine(ToolIconKind kind) : kind_(kind) {}
+
+  void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
+    Drawn().paint(painter, rect, Qt::AlignCenter, mode, state);
+  }
+  QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+    return Drawn().pixmap(size, mode, state);
+  }
+  QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+    return Drawn().actualSize(size, mode, state);
+  }
+  QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override { return {QSize(kSize, kSize)}; }
+  QIconEngine* clone() const override { return new ToolIconEngine(*this); }
+  QString key() const override { return QStringLiteral("vxToolIcon"); }
+
+ private:
+  const QIcon& Drawn() {
+    if (!drawn_) drawn_ = QIcon(DrawToolIcon(kind_));
+    return *drawn_;
+  }
+
+  ToolIconKind kind_;
+  std::optional<QIcon> drawn_;
+};
+
+}  // namespace
+
+QIcon ToolIcon(ToolIconKind kind) { return QIcon(new ToolIconEngine(kind)); }
 
 }  // namespace vx

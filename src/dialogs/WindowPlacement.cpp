@@ -33,6 +33,11 @@ QPoint PlaceBeside(const QRect& anchor, const QSize& size, const QRect& area) {
   return {qMax(x, area.left()), qMax(y, area.top())};
 }
 
+void SetEmptyTitle(QWidget* window) {
+  const bool x11 = QGuiApplication::platformName() == QLatin1String("xcb");
+  window->setWindowTitle(x11 ? QStringLiteral(" ") : QString());
+}
+
 bool WaitUntilExposed(QWidget* window, int boundMs) {
   const auto exposed = [window] {
     return window->windowHandle() && window->windowHandle()->isExposed();

@@ -21,6 +21,11 @@ QPoint PlaceBeside(const QRect& anchor, const QSize& size, const QRect& area);
 // when it is on none yet); empty without any screen.
 QRect ScreenArea(const QWidget* window);
 
+// Gives the window an empty title. On X, where Qt titles a window without
+// one with the application's name, the title is a single space: blank, as
+// a person sees it.
+void SetEmptyTitle(QWidget* window);
+
 // Serves the window system's events, but no user input, until the display
 // has exposed the shown window, at most boundMs. A window that is not exposed
 // yet paints nothing. True when it is exposed.

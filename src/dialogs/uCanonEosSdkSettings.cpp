@@ -39,7 +39,8 @@ QComboBox* ListBox(QWidget* parent, const QString& name) {
   box->setObjectName(name);
   box->setEditable(false);
   box->setMaxVisibleItems(16);
-  box->setSizeAdjustPolicy(QComboBox::AdjustToContents);  // FitToFont reads the widest item
+  // FitToFont sizes the box for its widest item; the box never resizes itself.
+  box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
   return box;
 }
 
@@ -131,6 +132,8 @@ void TdlgCanonEosSdkSettings::BuildLowerPanels(QWidget* container) {
   btRotRight->setProperty("Tag", 90);
   ckMirror = new QCheckBox(QStringLiteral("Spegelvänd"), rot);
   ckMirror->setObjectName(QStringLiteral("ckMirror"));
+  // A click on the box is a change that Cancel rolls back, as every other one.
+  connect(ckMirror, &QCheckBox::clicked, this, [this] { ckMirrorClick(); });
   connect(btRotLeft, &QToolButton::clicked, this, [this] { btRotLeftClick(btRotLeft); });
   connect(btRotRight, &QToolButton::clicked, this, [this] { btRotLeftClick(btRotRight); });
 
@@ -189,6 +192,8 @@ void TdlgCanonEosSdkSettings::btRotLeftClick(QToolButton* sender) {
     SetAngle(angle);
   changed_ = true;
 }
+
+void TdlgCanonEosSdkSettings::ckMirrorClick() { changed_ = true; }
 
 void TdlgCanonEosSdkSettings::cbSkinChange() {
   if (cbSkin->currentIndex() < 0) return;

@@ -72,6 +72,7 @@ class TdlgCanonEosSdkSettings : public QDialog {
 
   void ComboBoxSizeChange(QComboBox* sender);
   void btRotLeftClick(QToolButton* sender);
+  void ckMirrorClick();  // the live view reads the box at every frame
   void cbSkinChange();
   void cbDelayChange();
   void cbAfterModeChange();

@@ -28,6 +28,7 @@ TdlgDispStatus::TdlgDispStatus()
     : QWidget(nullptr, Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint |
                            Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                            Qt::WindowCloseButtonHint) {
+  // A single fixed border: the window cannot be resized, minimised or maximised.
   setObjectName(QStringLiteral("dlgDispStatus"));
   setWindowTitle(QStringLiteral("Status"));
   setFont(FormFont());
@@ -42,7 +43,7 @@ TdlgDispStatus::TdlgDispStatus()
   lStat_->setAlignment(Qt::AlignCenter);
   lStat_->setWordWrap(true);
   lStat_->setAttribute(Qt::WA_TranslucentBackground);
-  resize(kClientWidth, kOuterHeight);
+  setFixedSize(kClientWidth, kOuterHeight);
 }
 
 TdlgDispStatus::~TdlgDispStatus() = default;
@@ -58,7 +59,7 @@ int TdlgDispStatus::OuterHeight() const { return frameGeometry().height(); }
 
 void TdlgDispStatus::SetOuterHeight(int height) {
   const int frameExtra = frameGeometry().height() - geometry().height();
-  resize(kClientWidth, height - frameExtra);
+  setFixedSize(kClientWidth, height - frameExtra);
 }
 
 void TdlgDispStatus::RepaintNow() {
@@ -86,7 +87,7 @@ void ShowStatus(const QString& text, bool stayOnTop) {
   TdlgDispStatus* w = gInstance;
   if (stayOnTop && !(w->windowFlags() & Qt::WindowStaysOnTopHint) && !w->isVisible())
     w->setWindowFlag(Qt::WindowStaysOnTopHint, true);
-  w->setWindowTitle(QString());
+  SetEmptyTitle(w);
   w->SetText(text);
   if (!w->isVisible()) {
     CentreOnScreen(w);
@@ -108,7 +109,7 @@ void SetStatusText(const QString& text, bool refreshTitle) {
   }
   try {
     gInstance->SetText(text);
-    if (refreshTitle) gInstance->setWindowTitle(QString());
+    if (refreshTitle) SetEmptyTitle(gInstance);
     gInstance->RepaintNow();
   } catch (...) {
   }

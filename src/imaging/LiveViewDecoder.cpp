@@ -56,6 +56,11 @@ struct LiveViewDecoder::Session {
     }
     owner.frameSize_ = QSize(int(info.image_width), int(info.image_height));
     info.out_color_space = kScreenOrder;
+    // A live frame is seen for a tenth of a second: the fast integer DCT and
+    // plain chroma upsampling (merged with the colour conversion) are
+    // enough. Picture files keep the picture decoder's accurate settings.
+    info.dct_method = JDCT_IFAST;
+    info.do_fancy_upsampling = FALSE;
     info.scale_num = 1;
     info.scale_denom = unsigned(LiveViewScaleDenominator(owner.frameSize_, cover));
     jpeg_calc_output_dimensions(&info);

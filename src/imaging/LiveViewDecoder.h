@@ -15,11 +15,11 @@ namespace vx {
 int LiveViewScaleDenominator(QSize frame, QSize cover);
 
 // Decodes live-view frames straight into the screen's own format
-// (QImage::Format_RGB32), reduced by the decoder while the result still
-// covers the place it is shown in. Frames go into two buffers used in turn,
-// so a steady stream allocates nothing: the picture handed out last stays
-// untouched while the next one is written. A buffer still shared with
-// somebody else when its turn comes is replaced, never written.
+// (QImage::Format_RGB32) with the decoder's fast settings (integer DCT,
+// plain upsampling; live view only, never picture files), reduced by the decoder while the result
+// still covers the place it is shown in. Frames go into two buffers used in turn, so a steady
+// stream allocates nothing: the picture handed out last stays untouched while the next one is
+// written. A buffer still shared with somebody else when its turn comes is replaced, never written.
 class LiveViewDecoder {
  public:
   LiveViewDecoder();

@@ -15,7 +15,9 @@ namespace {
 
 constexpr double kDefaultEmHeight = 12;  // logical units, for a height of 0
 constexpr int kProbePixels = 256;
-constexpr int kMaxPixels = 4096;  // glyphs larger on the device are drawn scaled up
+// Glyphs larger on the device are drawn scaled up, as outlines: the font
+// engine's glyph cache renders them whole and fails on them.
+constexpr int kMaxPixels = 4096;
 constexpr double kMinPixels = 1;  // smaller glyphs are not drawn (the font engine fails on them)
 constexpr int kMaxFaceChars = 32;
 
@@ -182,11 +184,12 @@ void forEachPiece(const TextRun& run, const std::vector<double>& positions, QPoi
 }
 
 // Glyphs through the font engine, which renders upright and turned text well
-// but not every world transform (sheared, squashed): those runs are filled
-// as outlines.
-void drawGlyphs(QPainter& painter, const TextRun& run, const std::vector<double>& positions,
-                QPointF start, const QFont& font) {
-  if (run.upright) {
+// but not every world transform (sheared, squashed) nor glyphs beyond
+// kMaxPixels on the device: those runs are filled as outlines, which cost
+// no more than the device's pixels whatever their size.
+void drawGlyphs(QPainter& painter, const TextRun& run, const TextFrame& frame,
+                const std::vector<double>& positions, QPointF start, const QFont& font) {
+  if (run.upright && frame.devicePixels <= kMaxPixels) {
     painter.setFont(font);
     painter.setPen(run.colour);
     forEachPiece(run, positions, start,
@@ -274,7 +277,7 @@ QPointF DrawTextRun(QPainter& painter, const TextRun& run, QPointF current) {
     painter.fillRect(QRectF(start.x(), start.y() - metrics.ascent(), width,
                             metrics.ascent() + metrics.descent()),
                      run.background);
-  drawGlyphs(painter, run, positions, start, font);
+  drawGlyphs(painter, run, frame, positions, start, font);
   painter.restore();
   const QPointF moved = frame.transform.map(QPointF(currentPositionMove(run.align, width), 0));
   return logical.inverted().map(moved);

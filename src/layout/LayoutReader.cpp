@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <cmath>
+#include <string>
 
 #include "platform/CodePage.h"
 #include "platform/MessageBoxService.h"
@@ -204,16 +205,28 @@ QStringList DecodeRecordText(QByteArrayView bytes) {
   return splitLines(fromWindows1252(bytes));
 }
 
+namespace {
+
+QStringList boundedRecords(QByteArrayView bytes) {
+  QStringList records = DecodeRecordText(bytes);
+  if (records.size() > kMaxLayoutRecords)
+    throw LayoutError("layout holds " + std::to_string(records.size()) + " records, more than " +
+                      std::to_string(kMaxLayoutRecords));
+  return records;
+}
+
+}  // namespace
+
 LayoutContent ParseLayoutContainer(QByteArrayView bytes) {
   LayoutContent content;
   const qsizetype mark = bytes.indexOf('\xFE');
   if (mark < 0) {
-    content.records = DecodeRecordText(bytes);
+    content.records = boundedRecords(bytes);
     return content;
   }
   qsizetype position = mark + 1;
   const QList<qint64> sizes = parseSizeHeader(bytes.first(mark), bytes.size() - position);
-  content.records = DecodeRecordText(bytes.sliced(position, qsizetype(sizes[0])));
+  content.records = boundedRecords(bytes.sliced(position, qsizetype(sizes[0])));
   position += qsizetype(sizes[0]);
   if (sizes.size() == 1) return content;
   const QStringList names = embeddedNames(content.records);

@@ -60,8 +60,16 @@ struct LayoutContent {
   QStringList records;
   QList<std::pair<QString, QByteArray>> embeddedFiles;  // name, bytes
 };
-// Throws LayoutError for a bad size header, sizes past the end of the data or
-// more embedded files than "fim" records.
+// The most records a layout may hold: each becomes a widget, and Qt paints
+// sibling widgets recursively, one stack frame each. The build sets it
+// (VX_MAX_LAYOUT_RECORDS, 2000 unless a benchmark build raises it).
+#ifndef VX_MAX_LAYOUT_RECORDS
+#define VX_MAX_LAYOUT_RECORDS 2000
+#endif
+inline constexpr qsizetype kMaxLayoutRecords = VX_MAX_LAYOUT_RECORDS;
+
+// Throws LayoutError for a bad size header, sizes past the end of the data,
+// more embedded files than "fim" records or more than kMaxLayoutRecords records.
 LayoutContent ParseLayoutContainer(QByteArrayView bytes);
 
 // The reader's process-wide state: front and back records, the embedded-file

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <mutex>
 
@@ -49,16 +50,31 @@ QString hostFolder() {
   return withSeparator(QDir::currentPath());
 }
 
+QString executableFile() { return QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath(); }
+
 QString tempFolder() {
   const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
   if (!runtime.isEmpty() && runtime.startsWith('/') && isPrivateFolder(runtime)) {
     return withSeparator(QString::fromLocal8Bit(runtime));
   }
-  const QString own = QDir::tempPath() + QStringLiteral("/vxplugin-%1").arg(geteuid());
-  const QByteArray ownBytes = QFile::encodeName(own);
-  if (mkdir(ownBytes.constData(), 0700) != 0 && errno != EEXIST) return QString();
-  if (!isPrivateFolder(ownBytes)) return QString();
-  return withSeparator(own);
+  const QString tmp = QDir::tempPath();  // empty when $TMPDIR names no folder
+  if (tmp.isEmpty()) return QString();
+  const QString own = QStringLiteral("vxplugin-%1").arg(geteuid());
+  const QByteArray ownBytes = QFile::encodeName(tmp + QLatin1Char('/') + own);
+  if (mkdir(ownBytes.constData(), 0700) == 0 || isPrivateFolder(ownBytes))
+    return withSeparator(tmp + QLatin1Char('/') + own);
+  // The name is taken (another user's folder, a link, an open folder): a
+  // private folder of ours with the name and random letters, the one made
+  // before where there is one, so that every process of the user shares it.
+  const QStringList made = QDir(tmp).entryList(
+      {own + QStringLiteral("-??????")}, QDir::Dirs | QDir::Hidden | QDir::NoSymLinks, QDir::Name);
+  for (const QString& name : made) {
+    if (isPrivateFolder(QFile::encodeName(tmp + QLatin1Char('/') + name)))
+      return withSeparator(tmp + QLatin1Char('/') + name);
+  }
+  QByteArray pattern = ownBytes + "-XXXXXX";
+  if (!mkdtemp(pattern.data()) || !isPrivateFolder(pattern)) return QString();
+  return withSeparator(QFile::decodeName(pattern));
 }
 
 QString windowsFolder() { return QStringLiteral("/usr/lib/"); }

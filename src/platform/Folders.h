@@ -13,9 +13,15 @@ QString moduleFolder();
 // Folder of the host's executable (/proc/self/exe on Linux).
 QString hostFolder();
 
+// The executable's own file, symbolic links resolved; empty when unknown.
+QString executableFile();
+
 // The user's private temporary folder: $XDG_RUNTIME_DIR when it is a folder
 // owned by the user with mode 0700, otherwise a 0700 subfolder "vxplugin-<uid>"
-// of QDir::tempPath() (created when missing, refused when another user owns it).
+// of QDir::tempPath() (created when missing). Where that name is taken by
+// anything but such a folder of the user's (another user's folder, a link, an
+// open folder), a 0700 folder "vxplugin-<uid>-XXXXXX" made by mkdtemp, the
+// first of them that exists already. Empty when none can be made.
 QString tempFolder();
 
 // Equivalents of the Windows folder and the Windows system folder, where the

@@ -24,8 +24,9 @@ class SettingsStore {
   enum class Mode { Read, ReadWriteCreate };
 
   // Opens the key; nullptr when it does not exist (Read) or cannot be created
-  // or written (ReadWriteCreate).
-  static std::unique_ptr<SettingsStore> open(Mode mode);
+  // or written (ReadWriteCreate), and when a file of the key is a device,
+  // FIFO, socket or folder (never opened); the reason in problem.
+  static std::unique_ptr<SettingsStore> open(Mode mode, QString* problem = nullptr);
 
   ~SettingsStore();
   SettingsStore(const SettingsStore&) = delete;
@@ -36,6 +37,7 @@ class SettingsStore {
   std::optional<QString> readString(const QString& name) const;
 
   // Writes a string value and flushes it; throws SettingsError on failure.
+  // A lock file beside the store that no process holds is removed first.
   void writeString(const QString& name, const QString& value);
 
   // Where the key lives (for messages and tests).

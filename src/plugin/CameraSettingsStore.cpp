@@ -1,9 +1,11 @@
 #include "plugin/CameraSettingsStore.h"
 
+#include "dialogs/DialogSupport.h"
 #include "platform/SettingsStore.h"
 #include "plugin/PickText.h"
 #include "plugin/PluginMessages.h"
 #include "plugin/PluginState.h"
+#include "plugin/WriteLog.h"
 #include "util/lumutils.h"
 
 namespace vx {
@@ -20,9 +22,11 @@ bool writeVerified(SettingsStore& store, PluginState& state) {
     state.settingsChanged = false;
     const QString back = SemicolonsToTabs(store.readString(kValueName).value_or(QString()));
     if (back == state.cameraSettings) return true;
+    WriteLog(QStringLiteral("SaveCameraSettings: the value read back differs"));
     ShowInfoMessage(PickText(QStringLiteral("Could not save settings in registry."),
                              QStringLiteral("Kunde inte spara inställningar i registret.")));
   } catch (...) {
+    WriteLog(QStringLiteral("SaveCameraSettings: ") + CurrentExceptionText());
     ShowInfoMessage(PickText(QStringLiteral("Could not save settings."),
                              QStringLiteral("Kunde inte spara inställningar.")));
   }
@@ -34,8 +38,10 @@ bool writeVerified(SettingsStore& store, PluginState& state) {
 bool LoadCameraSettings() {
   PluginState& state = pluginState();
   try {
-    auto store = SettingsStore::open(SettingsStore::Mode::Read);
+    QString problem;
+    auto store = SettingsStore::open(SettingsStore::Mode::Read, &problem);
     if (!store) {
+      WriteLog(QStringLiteral("LoadCameraSettings: ") + problem);
       state.cameraSettings.clear();
       return false;
     }
@@ -52,8 +58,12 @@ bool LoadCameraSettings() {
 
 bool SaveCameraSettings() {
   try {
-    auto store = SettingsStore::open(SettingsStore::Mode::ReadWriteCreate);
-    if (!store) return false;
+    QString problem;
+    auto store = SettingsStore::open(SettingsStore::Mode::ReadWriteCreate, &problem);
+    if (!store) {
+      WriteLog(QStringLiteral("SaveCameraSettings: ") + problem);
+      return false;
+    }
     return writeVerified(*store, pluginState());
   } catch (...) {
     return false;

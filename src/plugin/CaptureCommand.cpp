@@ -11,10 +11,12 @@
 #include "dialogs/CanonEosSdkDialog.h"
 #include "dialogs/DialogSupport.h"
 #include "dialogs/uCanonEosSdkSettings.h"
+#include "platform/MessageBoxService.h"
 #include "platform/ui/AppObject.h"
 #include "plugin/CameraSettingsStore.h"
 #include "plugin/CaptureChecks.h"
 #include "plugin/ModuleIcon.h"
+#include "plugin/PhotoBoxKeys.h"
 #include "plugin/PickText.h"
 #include "plugin/PluginState.h"
 #include "plugin/SdkFolder.h"
@@ -53,9 +55,8 @@ bool CreationFailed(const QString& reason) {
 bool CreateCaptureDialog() {
   if (gDialog) return true;
   try {
-    if (!AppObject::ensure())
-      return CreationFailed(PickText(QStringLiteral("No application object for the capture dialog"),
-                                     QStringLiteral("Inget programobjekt finns för fotodialogen")));
+    if (const AppObjectStatus app = AppObject::prepare(); !app.ok())
+      return CreationFailed(AppObjectProblemText(app));
     UseWriteLogAsDiagnosticLog();
     gDialog = new TdlgCanonEosSDK(pluginState(), Services());
     SetApplicationIcon();
@@ -71,21 +72,34 @@ bool CreateCaptureDialog() {
 }
 
 // The host's options and the file name: text becomes the file name when it
-// is a list of options.
-void ReadCaptureText(QString& text, bool autoRelease, CaptureTimeout& timeout) {
+// is a list of options. Returns what decides whether a person is needed;
+// error: why the options cannot be used.
+UnattendedCapture ReadCaptureText(QString& text, bool autoRelease, CaptureTimeout& timeout,
+                                  QString& error) {
   CaptureOptions options;
   options.autoRelease = autoRelease;
+  UnattendedCapture capture;
   if (text.contains(u'=')) {
     const QString list = text;
     timeout = ReadCaptureTimeout(list);
-    if (HasKey(QStringLiteral("Auto"), list))
+    error = timeout.error;
+    PhotoBoxRequest photoBox = ReadPhotoBoxKeys(list);
+    if (error.isEmpty()) error = photoBox.error;
+    options.photoBox = photoBox.options;
+    capture.hasTimeout = HasKey(QStringLiteral("Timeout"), list);
+    if (HasKey(QStringLiteral("Auto"), list)) {
       options.autoRelease = GetBoolValue(QStringLiteral("Auto"), list);
+      capture.autoValue = GetValue(QStringLiteral("Auto"), list);
+    }
     options.hideSettings = GetBoolValue(QStringLiteral("HideSettings"), list);
     options.hideFocus = GetBoolValue(QStringLiteral("HideFocus"), list);
     options.hideTakePicture = GetBoolValue(QStringLiteral("HideTakePicture"), list);
     text = GetValue(QStringLiteral("File"), list);
   }
   gDialog->ApplyHostOptions(options);
+  capture.settingsOnly = pluginState().settingsOnly;
+  capture.autoRelease = options.autoRelease;
+  return capture;
 }
 
 // The camera settings to send once remote mode is open: the host's, else the
@@ -127,6 +141,9 @@ void HandBack(bool taken, QString& text) {
     if (p.settingsChanged) p.cameraSettings = s;
   }
   const bool changed = built && p.settingsChanged;
+  // A store that cannot be written is reported; the change is reported all
+  // the same, as a host that keeps the settings itself relies on it.
+  const bool stored = !(changed && !p.hostSettings) || SaveCameraSettings();
   if (taken) {
     text.clear();
     text = SetValue(QStringLiteral("Fil"), p.picturePath, text);
@@ -134,9 +151,10 @@ void HandBack(bool taken, QString& text) {
     const int angle = settings ? settings->AngleTag() : 0;
     if (angle != 0) text = SetIntValue(QStringLiteral("Angle"), angle, text);
     if (changed) text = SetIntValue(QStringLiteral("SettingsChanged"), 1, text);
+    if (!stored) text = SetIntValue(QStringLiteral("SettingsStored"), 0, text);
+    text = AddPhotoBoxAnswer(gDialog->PhotoOutcome(), text);
   }
   p.afterMode = 0;
-  if (changed && !p.hostSettings) SaveCameraSettings();
 }
 
 // The host's bound on the capture: once it has run out, the dialog closes as
@@ -144,6 +162,7 @@ void HandBack(bool taken, QString& text) {
 void BoundCapture(QTimer& bound, const CaptureTimeout& timeout, const QElapsedTimer& started) {
   if (!timeout.milliseconds) return;
   const int limit = *timeout.milliseconds;
+  WriteLog(QStringLiteral("The capture is bounded to %1 seconds").arg(limit / 1000.0));
   bound.setSingleShot(true);
   QObject::connect(&bound, &QTimer::timeout, gDialog, [limit] {
     WriteLog(QStringLiteral("The capture's time bound ran out"));
@@ -159,6 +178,7 @@ void BoundCapture(QTimer& bound, const CaptureTimeout& timeout, const QElapsedTi
 bool ChoosePicturePath(const QString& file) {
   PluginState& state = pluginState();
   state.picturePath = file;
+  state.pictureFolder.reset();
   if (file.isEmpty()) {
     try {
       state.picturePath = TempFolder() + QStringLiteral("temp.jpg");
@@ -169,7 +189,7 @@ bool ChoosePicturePath(const QString& file) {
       return false;
     }
   }
-  if (const auto error = PicturePathError(state.picturePath)) {
+  if (const auto error = PicturePathError(state.picturePath, &state.pictureFolder)) {
     state.lastError = *error;
     return false;
   }
@@ -192,11 +212,16 @@ bool CaptureCommand(QString& text, bool autoRelease) {
   // Whatever leaves this command, no dialog is left for the next one to reuse.
   const auto freeOnAnyWayOut = qScopeGuard([] { FreeCaptureDialog(); });
   CaptureTimeout timeout;
-  ReadCaptureText(text, autoRelease, timeout);
-  if (!timeout.error.isEmpty()) {
+  QString textError;
+  const UnattendedCapture capture = ReadCaptureText(text, autoRelease, timeout, textError);
+  if (const auto refusal = UnattendedRefusal(capture)) {
     ok = false;
-    state.lastError = timeout.error;
+    state.lastError = *refusal;
+  } else if (!textError.isEmpty()) {
+    ok = false;
+    state.lastError = textError;
   }
+  if (!timeout.milliseconds && isUnattended()) timeout.milliseconds = kUnattendedCaptureBoundMs;
   if (state.settingsOnly)
     state.picturePath = text;  // no picture: nowhere to store one
   else if (ok)
@@ -214,6 +239,7 @@ bool CaptureCommand(QString& text, bool autoRelease) {
   } else {
     text = state.lastError;
   }
+  state.pictureFolder.reset();  // closes the folder
   FreeCaptureDialog();
   return taken;
 }

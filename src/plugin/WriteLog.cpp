@@ -2,10 +2,12 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QFile>
 #include <QFileInfo>
+#include <cstdio>
 #include <mutex>
 
 #include "platform/Clock.h"
@@ -30,12 +32,47 @@ bool writeAll(int fd, const QByteArray& bytes) {
   return true;
 }
 
-void appendLine(const QString& path, const QByteArray& line) {
-  const int fd =
-      ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+// A log target that is no regular file is left alone; standard error says so
+// once for each name.
+void ignoreTarget(const QString& path, const char* what) {
+  static QString lastIgnored;
+  if (lastIgnored == path) return;
+  lastIgnored = path;
+  std::fprintf(stderr, "vxPlugin: the log %s is %s and is not written\n", qPrintable(path), what);
+}
+
+// The log file open for appending, or -1. A new file is created where none
+// is; an existing name is looked at without opening it (O_PATH) and without
+// following a link, and only a regular file is then opened, through its
+// descriptor, so that a device, FIFO or socket is never opened at all.
+int openLog(const QString& path) {
+  const QByteArray name = QFile::encodeName(path);
+  const int created =
+      ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+  if (created >= 0 || errno != EEXIST) return created;
+  const int found = ::open(name.constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+  if (found < 0) return -1;
+  struct stat info {};
+  int fd = -1;
+  if (::fstat(found, &info) != 0) {
+  } else if (S_ISLNK(info.st_mode)) {
+    ignoreTarget(path, "a symbolic link");
+  } else if (!S_ISREG(info.st_mode)) {
+    ignoreTarget(path, "not a regular file");
+  } else {
+    const QByteArray self = "/proc/self/fd/" + QByteArray::number(found);
+    fd = ::open(self.constData(), O_WRONLY | O_APPEND | O_CLOEXEC);
+  }
+  ::close(found);
+  return fd;
+}
+
+// One line at the end of the log; a restart empties the file first.
+void appendLine(const QString& path, const QByteArray& line, bool restart) {
+  const int fd = openLog(path);
   if (fd < 0) return;
   if (flock(fd, LOCK_EX | LOCK_NB) == 0) {
-    writeAll(fd, line);
+    if (!restart || ::ftruncate(fd, 0) == 0) writeAll(fd, line);
     flock(fd, LOCK_UN);
   }
   ::close(fd);
@@ -57,10 +94,9 @@ void WriteLog(const QString& message, bool restart) {
     const QString path = logFile();
     if (path.isEmpty()) return;
     std::lock_guard lock(logMutex);
-    if (restart) QFile::remove(path);
     const QString line =
         DateTimeStamp(clock().now()) + QLatin1Char(' ') + message + QStringLiteral("\r\n");
-    appendLine(path, toAnsi(line));
+    appendLine(path, toAnsi(line), restart);
   } catch (...) {
     // The line is lost; logging never disturbs the caller.
   }

@@ -206,6 +206,47 @@ TEST_F(CamRemoteQueue, OfferedPictureIsQueuedForDownload) {
   EXPECT_EQ(remoteData[0].NumOfEvents, 0);
 }
 
+// The picture's own queued call (posted events only: no timer tick runs in
+// sendPostedEvents) hands it over after what was queued before it; what came
+// after it waits for the ticks, whether or not a tick got to the picture first.
+TEST_F(CamRemoteQueue, APictureIsHandedOverAtOnceInItsOrder) {
+  connectCamera();
+  recordEvents();
+  recordRemoteEvents();
+  startRemote();
+  for (int ticksFirst : {0, 1, 2}) {
+    SCOPED_TRACE(ticksFirst);
+    fireState(0x305);
+    cam->RemoteTakePicture();
+    waitForHandlers();
+    fireState(0x306);
+    waitForHandlers();
+    ASSERT_EQ(cam->NotifyQueueInfo(),
+              (std::vector<NotifyKind>{NotifyKind::CameraEvent, NotifyKind::RemoteEvent,
+                                       NotifyKind::CameraEvent}));
+    for (int tick = 0; tick < ticksFirst; ++tick) cam->ProcessNotifyQueue();
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(events, std::vector<EventCallbackType>{kCaptureError});
+    EXPECT_EQ(remoteEvents,
+              std::vector<vx::RemoteEventCallbackType>{vx::RemoteEventCallbackReleaseImageReady});
+    EXPECT_EQ(cam->NotifyQueueInfo(), std::vector<NotifyKind>{NotifyKind::CameraEvent});
+    cam->ProcessNotifyQueue();
+    EXPECT_EQ(events, (std::vector<EventCallbackType>{kCaptureError, kInternalError}));
+    events.clear();
+    remoteEvents.clear();
+  }
+}
+
+TEST_F(CamRemoteQueue, WithoutAPictureOnlyTheTicksDeliver) {
+  connectCamera();
+  recordEvents();
+  fireState(0x305);
+  waitForHandlers();
+  QCoreApplication::sendPostedEvents();
+  EXPECT_TRUE(events.empty());
+  EXPECT_EQ(queued().size(), 1u);
+}
+
 TEST_F(CamRemoteQueue, WithoutRemoteEventTheOfferedPictureIsReleasedAtOnce) {
   connectCamera();
   startRemote();
@@ -401,8 +442,12 @@ TEST_F(CamRemoteQueue, ShutdownExtensionsWhileTheMainThreadReconnects) {
   recordEvents();
   recordRemoteEvents();
   std::atomic<bool> firing{true};
+  std::atomic<bool> extended{false};
+  // At least 2000 events, and on a loaded machine more until one of them
+  // met the camera connected (bounded).
   std::thread fire([&] {
-    for (int i = 0; i < 2000; ++i) {
+    const QDeadlineTimer bound(20000);
+    for (int i = 0; i < 2000 || (!extended && !bound.hasExpired()); ++i) {
       s.EdsSimFireStateEvent(0, 0x303);
       if (i % 50 == 0) s.EdsSimAddCardFile(0, "IMG_0400.JPG", 1000);
       std::this_thread::yield();
@@ -413,6 +458,7 @@ TEST_F(CamRemoteQueue, ShutdownExtensionsWhileTheMainThreadReconnects) {
     cam->Disconnect();
     if (cam->Connect(vx::CamModEOS, 0).CameraModel != vx::CamModEOS) break;
     cam->GetBodyID();  // a while connected, so that extensions are sent too
+    if (i % 10 == 0 && !extended) extended = !sdkCallsOf("EdsSendCommand").empty();
   }
   fire.join();
   EXPECT_EQ(cam->CameraInfo().CameraModel, vx::CamModEOS);

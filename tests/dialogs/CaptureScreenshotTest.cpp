@@ -1,7 +1,8 @@
 // Pictures of the real widgets: the capture dialog showing the stand-in's live
 // view, the settings dialog with the camera's values, and the status window.
-// Each is checked and written as PNG into the test folder, or into
-// VX_SCREENSHOT_DIR when set (the README's pictures in docs/ are made this way).
+// Each is checked and written as PNG into the test folder. The README's
+// pictures in docs/ are taken from the screen with a window manager instead
+// (tests/display/wm/ScreenshotWmTest.cpp).
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
@@ -10,6 +11,7 @@
 
 #include "DialogFixture.h"
 #include "SettingsFixture.h"
+#include "dialogs/PhotoGuideOverlay.h"
 #include "dialogs/RotateImage.h"
 #include "dialogs/uDStat.h"
 
@@ -17,8 +19,7 @@ namespace vxtest {
 namespace {
 
 QString ScreenshotPath(const QString& name) {
-  QString folder = qEnvironmentVariable("VX_SCREENSHOT_DIR");
-  if (folder.isEmpty()) folder = testBinaryDir() + QStringLiteral("/screenshots");
+  const QString folder = testBinaryDir() + QStringLiteral("/screenshots");
   QDir().mkpath(folder);
   return folder + u'/' + name;
 }
@@ -54,6 +55,29 @@ TEST_F(CaptureScreenshotTest, CaptureDialogShowingLiveView) {
   EXPECT_GT(ShareUnlike(shot, area, form().paIm()->palette().color(QPalette::Window)), 0.95);
   EXPECT_TRUE(form().btRel()->isEnabled() && form().btAF()->isEnabled());
   EXPECT_TRUE(shot.save(ScreenshotPath(QStringLiteral("capture-dialog.png"))));
+}
+
+// The same dialog with a card's 35:45 photo box over the live view.
+TEST_F(CaptureScreenshotTest, CaptureDialogWithThePhotoGuide) {
+  vx::CaptureOptions options;
+  options.photoBox.aspect = 35.0 / 45;
+  options.photoBox.guide = true;
+  dialog->ApplyHostOptions(options);
+  OpenLiveView();
+  form().FCanAF() = dialog->Controller().StopAutoFocus(true);
+  dialog->setWindowTitle(QStringLiteral("Dodaz ovovuz IRU 2.04"));
+  dialog->show();
+  form().UpdateButtons();
+  ASSERT_TRUE(
+      WaitFor([&] { return sim.Calls(QStringLiteral("EdsDownloadEvfImage")).size() >= 3; }, 10000));
+  QCoreApplication::processEvents();
+  const vx::PhotoGuideOverlay* guide = vx::PhotoGuideOf(form().Image1());
+  ASSERT_TRUE(guide && guide->isVisible());
+  const QRectF frame = guide->FrameOnScreen();
+  EXPECT_NEAR(frame.width() / frame.height(), 35.0 / 45, 0.02);
+  const QImage shot = dialog->grab().toImage();
+  ASSERT_EQ(shot.size(), dialog->size());
+  EXPECT_TRUE(shot.save(ScreenshotPath(QStringLiteral("capture-guide.png"))));
 }
 
 using SettingsScreenshotTest = SettingsFixture;

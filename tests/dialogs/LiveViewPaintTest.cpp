@@ -118,11 +118,17 @@ int CountUnmatched(const QImage& now, const QImage& before, int tolerance) {
   return n;
 }
 
+// The live-view decoder's own full-size frame (its fast settings differ a
+// little from the picture decoder's), as a 24-bit picture of its own.
+QImage LiveFrame(const QByteArray& jpeg) {
+  return LiveViewDecoder().Decode(jpeg, {}).convertToFormat(QImage::Format_RGB888);
+}
+
 TEST(LiveViewPaint, FramesShowWhatThePreMirroredPictureShowed) {
   const QByteArray jpeg = encodeJpeg(Scene(960, 640), 90);
-  const QImage decoded = decodeJpeg(jpeg);
+  const QImage decoded = LiveFrame(jpeg);
   const QByteArray smooth = encodeJpeg(Scene(960, 640, false), 90);
-  const QImage smoothDecoded = decodeJpeg(smooth);
+  const QImage smoothDecoded = LiveFrame(smooth);
   for (const Turn t : kTurns) {
     SCOPED_TRACE(Name(t));
     // At the frame's own size every pixel is the same.

@@ -424,15 +424,21 @@ TEST_F(SettingsDialogRun, CancelSendsThePreviousWhiteBalanceAgain) {
   EXPECT_FALSE(state.settingsChanged);
 }
 
-TEST_F(SettingsDialogRun, MirrorChangeSurvivesCancel) {
+TEST_F(SettingsDialogRun, CancelTakesAMirrorChangeBack) {
   OpenRemote(true);
   dialog->DoSetRotate(90);
   EXPECT_FALSE(Run([&] {
     settings().ckMirror->click();
     settings().btCancel->click();
   }));
-  EXPECT_TRUE(settings().ckMirror->isChecked());
-  EXPECT_EQ(GetValue(QStringLiteral("Mirror"), dialog->BuildSettingsString()), QStringLiteral("1"));
+  EXPECT_FALSE(settings().ckMirror->isChecked());
+  EXPECT_FALSE(HasKey(QStringLiteral("Mirror"), dialog->BuildSettingsString()));
+  EXPECT_EQ(settings().AngleTag(), 90);
+  // Mirrored and kept with OK, then a rotation cancelled: the mirror stays.
+  EXPECT_TRUE(Run([&] {
+    settings().ckMirror->click();
+    settings().btOK->click();
+  }));
   // A rotation is a change: Cancel turns it back.
   EXPECT_FALSE(Run([&] {
     settings().btRotRight->click();

@@ -2,6 +2,7 @@
 
 #include "SkinTestSupport.h"
 #include "layout/LayoutData.h"
+#include "platform/DiagnosticLog.h"
 
 namespace vxtest {
 namespace {
@@ -153,6 +154,26 @@ TEST_F(SkinLoadTest, AFileThatCannotBeReadFailsStageFive) {
   EXPECT_TRUE(NormalWindow());
   ASSERT_EQ(boxes.shown.size(), 1);
   EXPECT_EQ(boxes.shown[0].text, QStringLiteral("Fel: Ladda skal 5"));
+}
+
+// A skin of 30,000 shapes (1 MB of records) would be 30,000 sibling widgets,
+// which Qt paints one stack frame each: it is refused at stage five, with the
+// reason in the log, and the plain dialog is shown.
+TEST_F(SkinLoadTest, ASkinOfTooManyRecordsFallsBackWithItsReasonLogged) {
+  vxskin::SkinFile huge = vxtest::MakeTestSkin({});
+  for (int i = 0; i < 30000; ++i)
+    huge.record(vxskin::Record(QStringLiteral("shp")).box(QRect(i % 150, i % 100, 40, 40)));
+  ASSERT_TRUE(huge.write(skinDir() + QStringLiteral("huge.vxb")));
+  QStringList logged;
+  vx::setDiagnosticLogSink([&](const QString& line) { logged << line; });
+  dialog->Skin().Load(QStringLiteral("huge"));
+  vx::setDiagnosticLogSink({});
+  EXPECT_TRUE(NormalWindow());
+  ASSERT_EQ(boxes.shown.size(), 1);
+  EXPECT_EQ(boxes.shown[0].text, QStringLiteral("Fel: Ladda skal 5"));
+  EXPECT_TRUE(logged.filter(QStringLiteral("Skin stage 5 failed")).size() == 1 &&
+              logged.filter(QStringLiteral("more than 2000")).size() == 1)
+      << logged.join(u'\n').toStdString();
 }
 
 TEST_F(SkinLoadTest, SecondFolderIsUsedWhenTheFirstHasNoSuchSkin) {

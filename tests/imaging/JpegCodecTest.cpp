@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <vector>
+
+#include <jpeglib.h>
+
 #include "imaging/JpegCodec.h"
 
 namespace {
@@ -25,6 +30,38 @@ TEST(ImagingJpeg, RoundTripKeepsSizeAndColours) {
   EXPECT_NEAR(got.red(), 160, 8);
   EXPECT_NEAR(got.green(), 80, 8);
   EXPECT_NEAR(got.blue(), 128, 8);
+}
+
+// libjpeg's own decode with its default (accurate) settings, to RGB.
+QImage libraryDefaultDecode(const QByteArray& jpeg) {
+  jpeg_decompress_struct info{};
+  jpeg_error_mgr errors{};
+  info.err = jpeg_std_error(&errors);
+  jpeg_create_decompress(&info);
+  jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(jpeg.constData()),
+               static_cast<unsigned long>(jpeg.size()));
+  jpeg_read_header(&info, TRUE);
+  info.out_color_space = JCS_RGB;
+  jpeg_start_decompress(&info);
+  QImage image(int(info.output_width), int(info.output_height), QImage::Format_RGB888);
+  while (info.output_scanline < info.output_height) {
+    JSAMPROW row = image.scanLine(int(info.output_scanline));
+    jpeg_read_scanlines(&info, &row, 1);
+  }
+  jpeg_finish_decompress(&info);
+  jpeg_destroy_decompress(&info);
+  return image;
+}
+
+// Picture files are decoded accurately: the live view's fast settings (a
+// different DCT and upsampling) are never theirs.
+TEST(ImagingJpeg, PicturesAreDecodedWithTheAccurateDefaults) {
+  QImage scene(96, 64, QImage::Format_RGB888);
+  for (int y = 0; y < scene.height(); ++y)
+    for (int x = 0; x < scene.width(); ++x)
+      scene.setPixel(x, y, (x / 8 + y / 8) % 2 ? qRgb(220, 30, 40) : qRgb(20, 90, 230));
+  const QByteArray jpeg = vx::encodeJpeg(scene, 90);
+  EXPECT_EQ(vx::decodeJpeg(jpeg), libraryDefaultDecode(jpeg));
 }
 
 TEST(ImagingJpeg, GreyAndAlphaSourcesBecomeRgb) {

@@ -1,6 +1,6 @@
-// Live-view frames decoded into the screen's format: the same pixels as the
-// picture decoder at full size, reductions that still cover the place shown,
-// and two buffers used in turn without ever writing one somebody holds.
+// Live-view frames decoded into the screen's format: close to the picture
+// decoder's pixels at full size (the fast DCT and plain upsampling), reductions that still cover
+// the place shown, and two buffers used in turn without ever writing one somebody holds.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -58,7 +58,11 @@ TEST(LiveViewScale, LargestReductionThatStillCovers) {
         << c.cover.height();
 }
 
-TEST(LiveViewDecoder, FullSizeGivesThePictureDecodersPixels) {
+// A full-size frame of a decoder used for nothing else: what a frame must
+// show whatever the buffers did before.
+QImage FreshFrame(const QByteArray& jpeg) { return vx::LiveViewDecoder().Decode(jpeg, {}).copy(); }
+
+TEST(LiveViewDecoder, FullSizeIsCloseToThePictureDecodersPixels) {
   const QImage grey = TestScene(64, 48).convertToFormat(QImage::Format_Grayscale8);
   for (const QImage& scene : {TestScene(200, 120), grey}) {
     SCOPED_TRACE(scene.format());
@@ -68,7 +72,10 @@ TEST(LiveViewDecoder, FullSizeGivesThePictureDecodersPixels) {
     ASSERT_FALSE(frame.isNull());
     EXPECT_EQ(frame.format(), QImage::Format_RGB32);
     EXPECT_EQ(decoder.FrameSize(), scene.size());
-    EXPECT_EQ(frame, AsRgb32(vx::decodeJpeg(jpeg)));
+    const QImage picture = AsRgb32(vx::decodeJpeg(jpeg));
+    ASSERT_EQ(frame.size(), picture.size());
+    // The fast DCT and plain upsampling differ a little, most at colour edges.
+    EXPECT_LT(MeanDifference(frame, picture), 4.0);
   }
 }
 
@@ -116,7 +123,7 @@ TEST(LiveViewDecoder, TwoBuffersInTurnAndAHeldOneIsNeverWritten) {
   EXPECT_NE(next.constBits(), shown.constBits());
   EXPECT_EQ(shown.constBits(), firstBuffer);
   EXPECT_EQ(shown, shownCopy);
-  EXPECT_EQ(next, AsRgb32(vx::decodeJpeg(second)));
+  EXPECT_EQ(next, FreshFrame(second));
 }
 
 TEST(LiveViewDecoder, ANewFrameSizeReplacesTheBuffers) {
@@ -136,7 +143,7 @@ TEST(LiveViewDecoder, BrokenFramesFailWithAMessageAndTheNextFrameDecodes) {
     EXPECT_TRUE(decoder.Decode(broken, {}, &error).isNull()) << broken.size();
     EXPECT_FALSE(error.isEmpty()) << broken.size();
     const QImage frame = decoder.Decode(good, {}, &error);
-    EXPECT_EQ(frame, AsRgb32(vx::decodeJpeg(good))) << broken.size();
+    EXPECT_EQ(frame, FreshFrame(good)) << broken.size();
   }
 }
 

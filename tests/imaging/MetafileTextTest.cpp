@@ -223,6 +223,20 @@ TEST(ImagingMetafileText, AdvancedTextFollowsTheWorldTransformAndOddOnesDoNotBre
   EXPECT_EQ(vxtest::inkCount(tiny), 0);
 }
 
+// Upright glyphs far beyond what the font engine caches on the device (a
+// picture's own font, then the frame's scale) are filled as outlines: the
+// stem of an "l" larger than the picture still inks it, and nothing breaks.
+TEST(ImagingMetafileText, UprightGlyphsScaledFarUpAreDrawnAsOutlines) {
+  for (int height : {-5000, -65566}) {
+    SCOPED_TRACE(height);
+    const QImage huge = drawn(selectFont(arial(height)) + transparent() + textAlign(24) +
+                                  textOut({{height / 10 + 20, 60}, "l"}),
+                              {40, 100});
+    ASSERT_FALSE(huge.isNull());
+    EXPECT_GT(vxtest::inkCount(huge), 40 * 100 / 2);  // above the baseline at 60
+  }
+}
+
 // The WMF records: TEXTOUT and EXTTEXTOUT with its rectangle and advances.
 TEST(ImagingMetafileText, WmfTextRecords) {
   LittleEndianWriter font, select, mode;

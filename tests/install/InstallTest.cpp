@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <filesystem>
 #include <memory>
@@ -68,31 +70,34 @@ TEST_F(Installed, PutsTheModuleFolderToolsHeaderAndDocumentsUnderThePrefix) {
       kModule + "/Canon_EOS_SDK_Skin/Pebble.vxb",
       "include/vxbstr.h",
       VX_INSTALL_LIB_DIR "/pkgconfig/vxplugin-canoneos.pc",
-      "share/man/man1/vxhost.1",
-      "share/man/man1/vxlayout.1",
+      "share/man/man1/vxhost.1.gz",
+      "share/man/man1/vxlayout.1.gz",
       "share/bash-completion/completions/vxhost",
       "share/bash-completion/completions/vxlayout",
       "share/doc/vxplugin-canoneos/README.md",
-      "share/doc/vxplugin-canoneos/REFERENCE.md",
+      "share/doc/vxplugin-canoneos/docs/REFERENCE.md",
       "share/doc/vxplugin-canoneos/LICENSE",
       "share/doc/vxplugin-canoneos/copyright",
+      "share/doc/vxplugin-canoneos/changelog.Debian.gz",
+      "share/doc/vxplugin-canoneos-dev/copyright",
   };
   for (const QString& file : files)
     EXPECT_TRUE(QFileInfo(path(file)).isFile()) << file.toStdString();
-  // The tools in bin/ are links into the module folder, relative to the prefix.
+  // The tools in bin/ are programs of their own, not links.
   for (const char* tool : {"vxhost", "vxlayout"}) {
-    const std::filesystem::path link =
+    const std::filesystem::path file =
         QFile::encodeName(path(QString("bin/") + tool)).toStdString();
-    ASSERT_TRUE(std::filesystem::is_symlink(link)) << tool;
-    EXPECT_EQ(std::filesystem::read_symlink(link).string(),
-              "../" + kModule.toStdString() + "/" + tool);
+    EXPECT_FALSE(std::filesystem::is_symlink(file)) << tool;
+    EXPECT_TRUE(QFileInfo(path(QString("bin/") + tool)).isExecutable()) << tool;
   }
   // No installed file still looks for libraries in the build.
-  for (const char* binary :
-       {"vxPlugin_CanonEOS.so", "vxhost", "vxlayout", "plugin/vxPlessey.dll"}) {
-    const ProcessResult dynamic = run("readelf", {"-d", path(kModule + "/" + binary)});
+  for (const QString& binary :
+       {kModule + "/vxPlugin_CanonEOS.so", kModule + "/vxhost", kModule + "/vxlayout",
+        kModule + "/plugin/vxPlessey.dll", QString("bin/vxhost"), QString("bin/vxlayout")}) {
+    const ProcessResult dynamic = run("readelf", {"-d", path(binary)});
     ASSERT_EQ(dynamic.exitCode, 0) << dynamic.err.toStdString();
-    EXPECT_FALSE(dynamic.out.contains(VX_BUILD_DIR)) << binary << dynamic.out.toStdString();
+    EXPECT_FALSE(dynamic.out.contains(VX_BUILD_DIR))
+        << binary.toStdString() << dynamic.out.toStdString();
   }
 }
 
@@ -150,15 +155,62 @@ TEST_F(Installed, LayoutToolDrawsWithTheInstalledBarcodeLibraries) {
                                        << loaded.join('\n').toStdString();
 }
 
+// The tools in bin/ find the module folder from where they are, also when
+// the prefix is moved; a copy anywhere else is told to name the plug-in.
+TEST_F(Installed, ToolsFindTheModuleFolderFromWhereTheyAre) {
+  QTemporaryDir moved;
+  ASSERT_TRUE(moved.isValid());
+  const ProcessResult copy = run("cp", {"-a", path("."), moved.filePath("prefix")});
+  ASSERT_EQ(copy.exitCode, 0) << copy.err.toStdString();
+  const QString module = moved.filePath("prefix/" + kModule);
+  const ProcessResult version =
+      run(moved.filePath("prefix/bin/vxhost"), {"--version"}, userEnvironment());
+  EXPECT_EQ(version.exitCode, 0) << version.err.toStdString();
+  EXPECT_TRUE(version.out.contains(module + "/vxPlugin_CanonEOS.so: Version=2.04"))
+      << version.out.toStdString();
+  ASSERT_TRUE(QFile::copy(path("bin/vxhost"), work_.filePath("vxhost")));
+  const ProcessResult alone = run(work_.filePath("vxhost"), {"99", "x"}, userEnvironment());
+  EXPECT_EQ(alone.exitCode, 3);
+  EXPECT_TRUE(alone.err.contains("name the plug-in with --plugin FILE")) << alone.err.toStdString();
+}
+
+// The installed documents are written for the installed layout: every link
+// between them leads to an installed file, and none points into the source
+// tree's build/, scripts/ or pictures.
+TEST_F(Installed, DocumentsLinkOnlyWhatIsInstalled) {
+  const QString doc = path("share/doc/vxplugin-canoneos");
+  const QRegularExpression link(R"(\]\(([^)#\s]+)(#[^)]*)?\))");
+  int links = 0;
+  QDirIterator files(doc, {"*.md"}, QDir::Files, QDirIterator::Subdirectories);
+  while (files.hasNext()) {
+    const QString file = files.next();
+    QFile in(file);
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(in.readAll());
+    for (const QRegularExpressionMatch& m : link.globalMatch(text)) {
+      const QString target = m.captured(1);
+      if (target.startsWith("http")) continue;
+      ++links;
+      EXPECT_TRUE(QFileInfo::exists(QFileInfo(file).absolutePath() + "/" + target))
+          << file.toStdString() << " links " << target.toStdString();
+    }
+  }
+  EXPECT_GT(links, 0);
+  QFile readme(doc + "/README.md");
+  ASSERT_TRUE(readme.open(QIODevice::ReadOnly));
+  const QString text = QString::fromUtf8(readme.readAll());
+  for (const char* sourceOnly : {"build/", "scripts/", ".png", "cmake "})
+    EXPECT_FALSE(text.contains(sourceOnly)) << sourceOnly;
+}
+
 TEST_F(Installed, PkgConfigGivesTheHeaderForAHostAndThePlugin) {
   QProcessEnvironment env = userEnvironment();
   env.insert("PKG_CONFIG_PATH", path(VX_INSTALL_LIB_DIR "/pkgconfig"));
   const ProcessResult cflags = run("pkg-config", {"--cflags", "vxplugin-canoneos"}, env);
   ASSERT_EQ(cflags.exitCode, 0) << cflags.err.toStdString();
   const QString include = cflags.out.trimmed();
-  ASSERT_TRUE(include.startsWith("-I")) << include.toStdString();
-  EXPECT_EQ(QFileInfo(include.mid(2)).canonicalFilePath(),
-            QFileInfo(path("include")).canonicalFilePath());
+  // The prefix itself, not a way round through the pkg-config folder.
+  EXPECT_EQ(include, "-I" + path("include"));
   const ProcessResult plugin = run("pkg-config", {"--variable=plugin", "vxplugin-canoneos"}, env);
   EXPECT_EQ(QFileInfo(plugin.out.trimmed()).canonicalFilePath(),
             QFileInfo(path(kModule + "/vxPlugin_CanonEOS.so")).canonicalFilePath());
@@ -187,7 +239,7 @@ TEST_F(Installed, ManPagesRenderAndCompletionsOfferTheCommands) {
   env.insert("MANWIDTH", "80");
   for (const char* tool : {"vxhost", "vxlayout"}) {
     const ProcessResult man =
-        run("man", {"-l", path(QString("share/man/man1/%1.1").arg(tool))}, env);
+        run("man", {"-l", path(QString("share/man/man1/%1.1.gz").arg(tool))}, env);
     EXPECT_EQ(man.exitCode, 0) << man.err.toStdString();
     EXPECT_TRUE(man.out.contains(QString("%1 - ").arg(tool))) << man.out.toStdString();
     EXPECT_TRUE(man.out.contains("EXIT STATUS")) << tool;
@@ -201,6 +253,49 @@ TEST_F(Installed, ManPagesRenderAndCompletionsOfferTheCommands) {
                              .arg(path("share/bash-completion/completions"));
   const ProcessResult completion = run("bash", {"-c", script}, env);
   EXPECT_EQ(completion.out, "9 98 99\n--zoom\n") << completion.err.toStdString();
+}
+
+// The real-camera folder: its host, through the installed camera library on
+// libgphoto2, takes the picture of a virtual EOS body (vxeosbody of the build).
+TEST_F(Installed, RealCameraFolderTakesThePictureOfAVirtualBody) {
+  const QString camera = QStringLiteral(VX_INSTALL_CAMERA_MODULE_DIR);
+  for (const QString& file :
+       {camera + "/vxPlugin_CanonEOS.so", camera + "/vxhost", camera + "/iec16022.dll",
+        camera + "/Canon_EOS_SDK_redist/EDSDK.DLL", camera + "/Canon_EOS_SDK_redist/EdsImage.dll",
+        camera + "/Canon_EOS_SDK_Skin/Pebble.vxb"})
+    EXPECT_TRUE(QFileInfo(path(file)).isFile()) << file.toStdString();
+  ASSERT_TRUE(
+      std::filesystem::is_symlink(QFile::encodeName(path("bin/vxhost-camera")).toStdString()));
+
+  QProcess body;
+  body.start(VX_EOSBODY, {"--port", "0", "--journal", work_.filePath("body.log")});
+  ASSERT_TRUE(body.waitForReadyRead(10000));
+  const QString listening = QString::fromUtf8(body.readAllStandardOutput()).trimmed();
+  const QString port = listening.section(':', -1);
+  ASSERT_TRUE(listening.startsWith("listening on 127.0.0.1:")) << listening.toStdString();
+  QProcessEnvironment env = userEnvironment();
+  env.insert("HOME", work_.path());
+  env.insert("EDSDK_GP2_CAMERA", "Canon EOS (WLAN)@ptpip:127.0.0.1:" + port + ":" + port);
+  env.insert("LD_DEBUG", "libs");
+  // The real libgphoto2's leaks are named only by the slow unwinder (lsan.supp).
+  if (env.contains("ASAN_OPTIONS"))
+    env.insert("ASAN_OPTIONS", env.value("ASAN_OPTIONS") + ":fast_unwind_on_malloc=0");
+  const QString picture = work_.filePath("pic.jpg");
+  const ProcessResult host = run(path("bin/vxhost-camera"), {"1", "File=" + picture + "\\tAuto=1"},
+                                 env, work_.path(), 120000);
+  body.terminate();
+  body.waitForFinished(10000);
+  ASSERT_EQ(host.exitCode, 0) << host.out.toStdString() << host.err.right(2000).toStdString();
+  EXPECT_TRUE(host.out.startsWith("0\tFil=" + picture)) << host.out.toStdString();
+  QFile file(picture);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(file.readAll().startsWith("\xFF\xD8"));
+  const QString module = QFileInfo(path(camera)).canonicalFilePath();
+  const QStringList loaded = loadedFiles(host.err);
+  EXPECT_TRUE(loaded.contains(module + "/Canon_EOS_SDK_redist/EDSDK.DLL"))
+      << loaded.join('\n').toStdString();
+  for (const QString& file : loaded)
+    EXPECT_FALSE(file.startsWith(VX_BUILD_DIR)) << file.toStdString();
 }
 
 }  // namespace

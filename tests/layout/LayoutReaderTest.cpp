@@ -136,6 +136,22 @@ TEST(LayoutContainer, BadContainersFail) {
   EXPECT_EQ(vx::ParseLayoutContainer(vxtest::makeContainer(records, {})).records.size(), 2);
 }
 
+// Records beyond the bound refuse the layout in both forms.
+TEST(LayoutContainer, LayoutsOfMoreRecordsThanTheBoundFail) {
+  const auto records = [](qsizetype count) {
+    QByteArray text = "typcsz\twid86\thei54";
+    for (qsizetype i = 1; i < count; ++i) text += "\r\ntypshp\tlft1\ttop1\twid5\thei5";
+    return text;
+  };
+  const QByteArray most = records(vx::kMaxLayoutRecords);
+  const QByteArray tooMany = records(vx::kMaxLayoutRecords + 1);
+  EXPECT_EQ(vx::ParseLayoutContainer(most).records.size(), vx::kMaxLayoutRecords);
+  EXPECT_EQ(vx::ParseLayoutContainer(vxtest::makeContainer(most, {})).records.size(),
+            vx::kMaxLayoutRecords);
+  EXPECT_THROW(vx::ParseLayoutContainer(tooMany), vx::LayoutError);
+  EXPECT_THROW(vx::ParseLayoutContainer(vxtest::makeContainer(tooMany, {})), vx::LayoutError);
+}
+
 TEST(LayoutContainer, StoreReadsFilesAndReportsMissingOnes) {
   QTemporaryDir dir;
   vxtest::RecordingBoxes boxes;

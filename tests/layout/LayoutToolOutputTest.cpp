@@ -108,6 +108,20 @@ TEST_F(LayoutToolOutput, NamesThatCannotTakeThePictureAreRefused) {
   EXPECT_EQ(entries().join(u' '), before);
 }
 
+// 30,000 records would be as many sibling widgets, which Qt paints one stack
+// frame each (the tool died of it): the layout is refused with the reason.
+TEST_F(LayoutToolOutput, ALayoutOfTooManyRecordsIsRefusedWithTheReason) {
+  QByteArray records = "typcsz\twid60\thei20";
+  for (int i = 0; i < 30000; ++i) records += "\r\ntypshp\twid9\thei9";
+  const QString big = vxtest::writeFile(path("big.vxb"), records);
+  ASSERT_FALSE(big.isEmpty());
+  const ToolRun result = run({big, path("big.png")});
+  EXPECT_EQ(result.exitCode, 1) << result.err.toStdString();
+  EXPECT_EQ(result.err,
+            "vxlayout: " + big.toUtf8() + ": layout holds 30001 records, more than 2000\n");
+  EXPECT_FALSE(QFile::exists(path("big.png")));
+}
+
 TEST_F(LayoutToolOutput, AWriteCutShortKeepsTheOldPictureAndSaysWhy) {
   // A file size limit cuts the picture short as a full disk does.
   const QString old = vxtest::writeFile(path("card.png"), "the old picture");

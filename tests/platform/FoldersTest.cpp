@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <cstdio>
+#include <functional>
 
 #include "fixtures/ScopedEnv.h"
 #include "gtest/gtest.h"
@@ -73,20 +75,44 @@ TEST(PlatformFolders, TempFolderFallsBackToPrivateSubfolderOfTmp) {
   }
 }
 
-TEST(PlatformFolders, TempFolderRefusesPlantedLinkOrOpenFolder) {
-  QTemporaryDir tmp, target;
-  ASSERT_TRUE(tmp.isValid() && target.isValid());
-  const QString own = tmp.path() + QString("/vxplugin-%1").arg(geteuid());
-  ScopedEnv runtimeEnv("XDG_RUNTIME_DIR", QByteArray());
-  ScopedEnv tmpEnv("TMPDIR", QFile::encodeName(tmp.path()));
-
-  ASSERT_TRUE(QFile::link(target.path(), own));
-  EXPECT_EQ(vx::tempFolder(), QString());
-  ASSERT_TRUE(QFile::remove(own));
-
-  ASSERT_TRUE(QDir().mkdir(own));
-  ASSERT_EQ(chmod(QFile::encodeName(own).constData(), 0755), 0);
-  EXPECT_EQ(vx::tempFolder(), QString());
+// Another user (or a link, or an open folder) holding the fixed name does not
+// take the folder away: a private folder of a name no one can foresee is
+// made, and the next call (as the next process) finds it again. What holds
+// the fixed name stays as it is.
+TEST(PlatformFolders, TempFolderAvoidsANameTakenByAnyoneElse) {
+  QTemporaryDir target;
+  ASSERT_TRUE(target.isValid());
+  const auto plantLink = [&](const QString& own) { return QFile::link(target.path(), own); };
+  const auto plantOpenFolder = [](const QString& own) {
+    return QDir().mkdir(own) && chmod(QFile::encodeName(own).constData(), 0777) == 0;
+  };
+  const auto plantOthersFolder = [](const QString& own) {
+    return QDir().mkdir(own) &&
+           chown(QFile::encodeName(own).constData(), geteuid() + 4242, getegid()) == 0;
+  };
+  const std::function<bool(const QString&)> squatters[] = {plantLink, plantOpenFolder,
+                                                           plantOthersFolder};
+  for (const auto& squat : squatters) {
+    QTemporaryDir tmp;
+    ASSERT_TRUE(tmp.isValid());
+    const QString own = tmp.path() + QString("/vxplugin-%1").arg(geteuid());
+    ScopedEnv runtimeEnv("XDG_RUNTIME_DIR", QByteArray());
+    ScopedEnv tmpEnv("TMPDIR", QFile::encodeName(tmp.path()));
+    const bool othersFolder = &squat == &squatters[2];
+    if (othersFolder && geteuid() != 0) {
+      std::printf("another user's folder is planted only as root\n");
+      continue;
+    }
+    ASSERT_TRUE(squat(own)) << own.toStdString();
+    const QString folder = vx::tempFolder();
+    ASSERT_TRUE(folder.startsWith(own + "-")) << folder.toStdString();
+    EXPECT_EQ(folder.size(), own.size() + 8);  // "-XXXXXX/"
+    EXPECT_EQ(modeOf(folder), 0700u);
+    EXPECT_FALSE(QFileInfo(folder.chopped(1)).isSymLink());
+    EXPECT_EQ(vx::tempFolder(), folder);
+    EXPECT_TRUE(QFileInfo(own).isSymLink() || QFileInfo(own).isDir());
+    EXPECT_TRUE(QDir(target.path()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot));
+  }
 }
 
 TEST(PlatformFolders, SystemFoldersAreLibraryFolders) {

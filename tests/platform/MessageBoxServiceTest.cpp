@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTimer>
 #include <QWidget>
 
@@ -115,12 +116,59 @@ QString runHostWithoutApplication(const QProcessEnvironment& env) {
   return QString::fromUtf8(host.readAllStandardOutput()).trimmed();
 }
 
-TEST(PlatformAppObject, MakesItsOwnApplicationOffscreenWhenThereIsNoDisplay) {
+QProcessEnvironment withoutDisplay() {
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) env.remove(name);
-  EXPECT_EQ(runHostWithoutApplication(env), "1 1 offscreen");
+  for (const char* name :
+       {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "VXPLUGIN_UNATTENDED", "XDG_SESSION_TYPE"})
+    env.remove(name);
+  return env;
+}
+
+// The report's last number is the AppObjectProblem; a second thread is
+// refused once the application object lives on the first.
+TEST(PlatformAppObject, MakesItsOwnApplicationOffscreenWhenThereIsNoDisplay) {
+  QProcessEnvironment env = withoutDisplay();
+  EXPECT_EQ(runHostWithoutApplication(env), "1 1 offscreen 0\nthread 2");
   env.insert("QT_QPA_PLATFORM", "minimal");  // a platform the host chose is kept
-  EXPECT_EQ(runHostWithoutApplication(env), "1 1 minimal");
+  EXPECT_EQ(runHostWithoutApplication(env), "1 1 minimal 0\nthread 2");
+}
+
+// Qt's xcb platform ends the process on a display it cannot open: the display
+// is tried first, and refused (problem 3) unless unattended, where offscreen
+// serves. A malformed name is refused the same way.
+TEST(PlatformAppObject, DisplayThatCannotBeOpenedIsRefusedNotFatal) {
+  const struct {
+    const char* display;
+    const char* unattended;
+    QString report;
+  } cases[] = {
+      {":99", nullptr, "0 0 - 3"},
+      {"no-such-host-xyz:0", nullptr, "0 0 - 3"},
+      {"garbage", nullptr, "0 0 - 3"},
+      {":99", "1", "1 1 offscreen 0\nthread 2"},
+  };
+  for (const auto& c : cases) {
+    QProcessEnvironment env = withoutDisplay();
+    env.insert("DISPLAY", c.display);
+    if (c.unattended) env.insert("VXPLUGIN_UNATTENDED", c.unattended);
+    EXPECT_EQ(runHostWithoutApplication(env), c.report) << c.display;
+  }
+}
+
+// A display that answers is used with xcb, as Qt would.
+TEST(PlatformAppObject, DisplayThatAnswersIsUsed) {
+  const QString xvfb = QStandardPaths::findExecutable("Xvfb");
+  if (xvfb.isEmpty()) GTEST_SKIP() << "no Xvfb";
+  QProcess server;
+  server.start(xvfb, {"-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "640x480x24"});
+  // Xvfb writes the display's number and a line break once it accepts clients.
+  while (!server.canReadLine()) ASSERT_TRUE(server.waitForReadyRead(20000));
+  const QString number = QString::fromLatin1(server.readLine()).trimmed();
+  QProcessEnvironment env = withoutDisplay();
+  env.insert("DISPLAY", ":" + number);
+  EXPECT_EQ(runHostWithoutApplication(env), "1 1 xcb 0\nthread 2");
+  server.terminate();
+  server.waitForFinished(10000);
 }
 
 QMessageBox* openBox() {

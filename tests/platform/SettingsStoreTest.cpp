@@ -1,4 +1,7 @@
+#include <sys/stat.h>
+
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -70,6 +73,50 @@ TEST_F(PlatformSettingsStore, AKeyThatCannotBeCreatedDoesNotOpen) {
   QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, blocker.fileName());
   EXPECT_EQ(SettingsStore::open(SettingsStore::Mode::ReadWriteCreate), nullptr);
   EXPECT_EQ(SettingsStore::open(SettingsStore::Mode::Read), nullptr);
+}
+
+// A FIFO among the key's files would block its first read for ever, a
+// folder or device cannot hold it: the key is refused with the reason, and
+// what is there stays.
+TEST_F(PlatformSettingsStore, FilesOfTheKeyThatAreNotRegularAreRefused) {
+  ASSERT_TRUE(QDir().mkpath(root_.filePath("Brenmark")));
+  const QString organisationFile = root_.filePath("Brenmark.conf");
+  for (const QString& file : {keyFile(), organisationFile}) {
+    SCOPED_TRACE(file.toStdString());
+    ASSERT_EQ(mkfifo(QFile::encodeName(file).constData(), 0600), 0);
+    for (auto mode : {SettingsStore::Mode::Read, SettingsStore::Mode::ReadWriteCreate}) {
+      QString problem;
+      EXPECT_EQ(SettingsStore::open(mode, &problem), nullptr);
+      EXPECT_TRUE(problem.contains(file) && problem.contains("not a regular file"))
+          << problem.toStdString();
+    }
+    struct stat info {};
+    ASSERT_EQ(lstat(QFile::encodeName(file).constData(), &info), 0);
+    EXPECT_TRUE(S_ISFIFO(info.st_mode));
+    ASSERT_EQ(::unlink(QFile::encodeName(file).constData()), 0);
+  }
+  ASSERT_TRUE(QDir().mkpath(keyFile()));
+  QString problem;
+  EXPECT_EQ(SettingsStore::open(SettingsStore::Mode::ReadWriteCreate, &problem), nullptr);
+  EXPECT_TRUE(problem.contains("not a regular file")) << problem.toStdString();
+}
+
+// A writer killed right after it created Qt's lock file leaves it empty and
+// held by no one: the next write removes it at once (Qt would wait for 30
+// seconds), while a lock file some process holds stays.
+TEST_F(PlatformSettingsStore, ALockFileNoProcessHoldsIsRemovedAtOnce) {
+  auto store = SettingsStore::open(SettingsStore::Mode::ReadWriteCreate);
+  ASSERT_NE(store, nullptr);
+  const QString lock = keyFile() + ".lock";
+  QFile empty(lock);
+  ASSERT_TRUE(empty.open(QIODevice::WriteOnly));
+  empty.close();
+  QElapsedTimer took;
+  took.start();
+  store->writeString("CameraSettings", "ISO=400");
+  EXPECT_LT(took.elapsed(), 10000) << "waited for the lock's age";
+  EXPECT_EQ(store->readString("CameraSettings"), QString("ISO=400"));
+  EXPECT_FALSE(QFile::exists(lock));
 }
 
 }  // namespace

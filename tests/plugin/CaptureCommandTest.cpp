@@ -137,9 +137,11 @@ TEST_F(CaptureRoad, WithoutAFileThePictureGoesToThePrivateTemporaryFolder) {
             0);
 }
 
-// Another user holds the name of the private temporary folder: without a file
-// of the host's there is nowhere safe for the picture, in either language.
-TEST_F(CaptureRoad, NoPrivateTemporaryFolderFailsInEitherLanguage) {
+// Another user holds the name of the private temporary folder: a capture
+// without a file of the host's goes to a private folder of a name no one can
+// foresee. Where no private folder can be made at all there is nowhere safe
+// for the picture, in either language.
+TEST_F(CaptureRoad, ATakenTemporaryFolderNameIsAvoidedAndNoneAtAllFails) {
   QTemporaryDir tmp;
   ASSERT_TRUE(tmp.isValid());
   const QString taken = tmp.filePath(QStringLiteral("vxplugin-%1").arg(geteuid()));
@@ -148,8 +150,19 @@ TEST_F(CaptureRoad, NoPrivateTemporaryFolderFailsInEitherLanguage) {
                                                QFile::ReadOther | QFile::WriteOther |
                                                QFile::ExeOther));
   vxtest::ScopedEnv runtime("XDG_RUNTIME_DIR", nullptr);
-  vxtest::ScopedEnv tmpdir("TMPDIR", QFile::encodeName(tmp.path()));
+  {
+    vxtest::ScopedEnv tmpdir("TMPDIR", QFile::encodeName(tmp.path()));
+    QString text = QStringLiteral("Auto=1");
+    EXPECT_EQ(Run(1, text), 0) << text.toStdString();
+    const QString picture = GetValue(QStringLiteral("Fil"), text);
+    EXPECT_TRUE(picture.startsWith(taken + u'-') && picture.endsWith(QStringLiteral("/temp.jpg")))
+        << text.toStdString();
+    EXPECT_GT(QFileInfo(picture).size(), 0);
+    EXPECT_TRUE(QDir(taken).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+  }
+  vxtest::ScopedEnv tmpdir("TMPDIR", QFile::encodeName(tmp.filePath(QStringLiteral("gone"))));
   ASSERT_EQ(vx::tempFolder(), QString());
+  sim_.Reset();
   QString text = QStringLiteral("Auto=1");
   EXPECT_EQ(Run(1, text), -1);
   EXPECT_EQ(text, QStringLiteral("Ingen privat tillfällig mapp finns tillgänglig"));
@@ -399,8 +412,14 @@ TEST(CaptureWithoutWidgets, CommandFailsWithTheReasonAndFreesNothingTwice) {
   EXPECT_EQ(child.exitCode(), 0) << err.toStdString();
   // The reason in Swedish, then in the host's translation.
   EXPECT_EQ(QString::fromUtf8(child.readAllStandardOutput()),
-            QStringLiteral("-1\tInget programobjekt finns för fotodialogen\n"
-                           "0\tNo application object for the capture dialog=No widgets here\n"
+            QStringLiteral("-1\tInsticksprogrammets fönster behöver en QApplication, och "
+                           "värdprogrammet skapade en QCoreApplication, som inte kan visa fönster: "
+                           "skapa en QApplication, eller ingen så skapar insticksprogrammet en "
+                           "egen\n"
+                           "0\t"
+                           "The plug-in's windows need a QApplication, and the host made a "
+                           "QCoreApplication, which cannot show windows: make a QApplication, "
+                           "or none and the plug-in makes its own=No widgets here\n"
                            "-1\tNo widgets here\n"
                            "0\t\n"))
       << err.toStdString();

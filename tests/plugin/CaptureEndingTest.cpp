@@ -1,5 +1,7 @@
 // Captures that end by themselves instead of waiting for a person: unattended
 // failures, the host's time bound, and picture paths refused before the shutter.
+#include <sys/stat.h>
+
 #include <QDir>
 #include <QFile>
 #include <QPushButton>
@@ -41,6 +43,11 @@ TEST_F(CaptureRoad, UnattendedFailedDownloadEndsWithItsReason) {
 TEST_F(CaptureRoad, PicturePathThatCannotBeStoredFailsBeforeTheShutter) {
   const QString dir = pictures_.path();
   ASSERT_TRUE(QDir(dir).mkdir(QStringLiteral("sub")));
+  // A FIFO (the write would block, the move replace it) and a link to it.
+  ASSERT_TRUE(QDir(dir).mkdir(QStringLiteral("special")));
+  const QString fifo = dir + QStringLiteral("/special/pipe");
+  ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+  ASSERT_TRUE(QFile::link(fifo, dir + QStringLiteral("/special/to-pipe")));
   const struct {
     QString path;
     QString reason;
@@ -50,6 +57,8 @@ TEST_F(CaptureRoad, PicturePathThatCannotBeStoredFailsBeforeTheShutter) {
       {dir + QStringLiteral("/missing/a.jpg"), QStringLiteral("mappen finns inte")},
       {dir + QStringLiteral("/sub"), QStringLiteral("sökvägen är en mapp")},
       {dir + QStringLiteral("/sub/"), QStringLiteral("sökvägen är en mapp")},
+      {fifo, QStringLiteral("sökvägen är inte en vanlig fil")},
+      {dir + QStringLiteral("/special/to-pipe"), QStringLiteral("sökvägen är inte en vanlig fil")},
       {dir + QStringLiteral("/a.jpg") + QChar(u'\0') + QStringLiteral(".evil"),
        QStringLiteral("namnet innehåller ett NUL-tecken")},
       {dir + QStringLiteral("/q") + QChar(0xD800) + QStringLiteral(".jpg"),
@@ -66,7 +75,10 @@ TEST_F(CaptureRoad, PicturePathThatCannotBeStoredFailsBeforeTheShutter) {
         << "the camera was touched";
   }
   EXPECT_EQ(QDir(dir).entryList(QDir::Files | QDir::Hidden | QDir::Dirs | QDir::NoDotAndDotDot),
-            QStringList{"sub"});
+            (QStringList{"special", "sub"}));
+  EXPECT_EQ(QDir(dir + QStringLiteral("/special"))
+                .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+            (QStringList{"pipe", "to-pipe"}));
   EXPECT_TRUE(QDir(dir + QStringLiteral("/sub"))
                   .isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
 }
@@ -89,7 +101,8 @@ TEST_F(CaptureRoad, CameraShutdownEndsAnUnattendedCapture) {
   vx::ScopedUnattendedMode unattended(true);
   ModalDriver driver;
   driver.Then(CaptureShown, [this] { sim_.FireStateEvent(0x301); });
-  QString text = QStringLiteral("File=") + picture();
+  // The host's bound lets the unattended dialog wait for the release.
+  QString text = QStringLiteral("File=") + picture() + QStringLiteral("\tTimeout=60");
   EXPECT_EQ(Run(1, text), -1);
   EXPECT_EQ(text, QStringLiteral("Kameran stänger ner: Avstängning, okänd anledning"));
   EXPECT_TRUE(driver.Done());

@@ -34,7 +34,8 @@ inline bool AnyCaptureDialog() {
 
 // The capture road with the stand-in camera reset for each test, the user's
 // settings in a fresh folder, the module folder at the build's bin/ (where
-// the vendor folder is) and boxes recorded.
+// the vendor folder is) and boxes recorded. The test is the person at the
+// screen, unless it says otherwise.
 class CaptureRoad : public plugintest::PluginStateTest {
  protected:
   void SetUp() override {
@@ -72,6 +73,7 @@ class CaptureRoad : public plugintest::PluginStateTest {
   vx::ScopedModuleFolder moduleFolder_{vxtest::moduleDir() + QStringLiteral("/")};
   vxtest::SimControl sim_;
   plugintest::RecordingBoxes boxes_;
+  vx::ScopedUnattendedMode person_{false};
 };
 
 }  // namespace vxtest

@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QPushButton>
 #include <QSettings>
@@ -17,6 +18,7 @@
 #include "dialogs/SimControl.h"
 #include "dialogs/uCanonEosSdkSettings.h"
 #include "fixtures/CaptureDialogProbe.h"
+#include "fixtures/ScopedEnv.h"
 #include "platform/Folders.h"
 #include "plugin/CameraSettingsStore.h"
 #include "plugin/DispatchCommand.h"
@@ -55,6 +57,7 @@ bool SettingsShown() {
 
 // Plug-in commands against a fresh stand-in camera, with the user's settings
 // in a fresh folder and boxes recorded.
+// The test is the person who works the dialogs.
 class SettingsRoad : public PluginStateTest {
  protected:
   void SetUp() override {
@@ -101,6 +104,7 @@ class SettingsRoad : public PluginStateTest {
   vx::ScopedMessageBoxService scopedBoxes_{boxes_};
   vx::ScopedModuleFolder moduleFolder_{vxtest::moduleDir() + QStringLiteral("/")};
   vxtest::SimControl sim_;
+  vx::ScopedUnattendedMode person_{false};
   uint32_t wbBefore_ = 0;
 };
 
@@ -140,6 +144,19 @@ TEST_F(SettingsRoad, CancelledSettingsOnlyCommandRollsTheCameraBack) {
   EXPECT_EQ(text, QString());  // the last-error text: nothing failed
   EXPECT_EQ(CameraProperty(kPropWhiteBalance), 2u);
   EXPECT_EQ(GetValue("WB", stored()), "Cloudy");
+}
+
+// Reading a setting's choices fails: the message box shows it, and the
+// command's answer carries the reason as well.
+TEST_F(SettingsRoad, FailedSettingsOnlyCommandAnswersWithTheReason) {
+  sim_.SetFault("EdsGetPropertyDesc", -1, 0x81, 1, 0);
+  QString text = QStringLiteral("anything");
+  EXPECT_EQ(DispatchCommand(2, text), -1);
+  EXPECT_TRUE(text.contains(QStringLiteral("EdsGetPropertyDesc")) &&
+              text.contains(QStringLiteral("0x00000081")))
+      << text.toStdString();
+  EXPECT_EQ(boxes_.shown.size(), 1u);
+  EXPECT_FALSE(pluginState().settingsOnly);
 }
 
 TEST_F(SettingsRoad, HostSettingsChangedByACaptureAreReportedButNeverStored) {
@@ -184,6 +201,32 @@ TEST_F(SettingsRoad, StoredStringIsAppliedOnceAndSavedOnlyWhenChanged) {
   EXPECT_EQ(stored(), first);
 }
 
+// A store that cannot be written (a folder in its place): the capture still
+// reports that the settings changed, and says that they were not stored;
+// the log tells why.
+TEST_F(SettingsRoad, AStoreThatCannotBeWrittenIsReportedBesideTheChange) {
+  QTemporaryDir logDir;
+  const QString log = logDir.filePath("vx.log");
+  vxtest::ScopedEnv logEnv("VXPLUGIN_LOG", QFile::encodeName(log));
+  ASSERT_TRUE(QDir().mkpath(keyFile()));
+  QString text = "File=" + picture();
+  ASSERT_EQ(captureChangingWhiteBalance(text, "Daylight"), 0) << text.toStdString();
+  EXPECT_EQ(GetValue("SettingsChanged", text), "1") << text.toStdString();
+  EXPECT_EQ(GetValue("SettingsStored", text), "0") << text.toStdString();
+  QFile file(log);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(file.readAll().contains("SaveCameraSettings: the settings file"));
+  EXPECT_TRUE(QFileInfo(keyFile()).isDir());
+
+  // Once it can be written again, nothing more is said.
+  ASSERT_TRUE(QDir(keyFile()).removeRecursively());
+  text = "File=" + picture();
+  ASSERT_EQ(captureChangingWhiteBalance(text, "Cloudy"), 0) << text.toStdString();
+  EXPECT_EQ(GetValue("SettingsChanged", text), "1") << text.toStdString();
+  EXPECT_FALSE(HasKey("SettingsStored", text)) << text.toStdString();
+  EXPECT_EQ(GetValue("WB", stored()), "Cloudy");
+}
+
 // A stored string whose ISO and AF mode differ from the camera's: the capture
 // that sends them builds the same string again, so nothing is reported or
 // stored, and the next capture shoots with them too.
@@ -212,7 +255,7 @@ TEST_F(SettingsRoad, StoredIsoAndAfModeSurviveTheCaptureThatSendsThem) {
   }
 }
 
-TEST_F(SettingsRoad, MirrorToggledAndCancelledIsReportedAndStored) {
+TEST_F(SettingsRoad, MirrorToggledAndCancelledIsNeitherReportedNorStored) {
   store("WB=Auto");
   QString text = "File=" + picture() + "\tAuto=1";
   ASSERT_EQ(DispatchCommand(1, text), 0) << text.toStdString();  // settles the stored string
@@ -228,8 +271,8 @@ TEST_F(SettingsRoad, MirrorToggledAndCancelledIsReportedAndStored) {
             [] { Probe(*CaptureDialog()).btRelClick(); });
   text = "File=" + picture();
   ASSERT_EQ(DispatchCommand(1, text), 0) << text.toStdString();
-  EXPECT_EQ(text, "Fil=" + picture() + "\tSettingsChanged=1\t");
-  EXPECT_EQ(GetValue("Mirror", stored()), "1");
+  EXPECT_EQ(text, "Fil=" + picture() + "\t");
+  EXPECT_FALSE(HasKey("Mirror", stored())) << stored().toStdString();
 }
 
 // One capture in a process of its own through the host program: its output

@@ -1,4 +1,6 @@
 #include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QFile>
 #include <QRegularExpression>
@@ -132,6 +134,48 @@ TEST_F(PluginWriteLog, TheFileTheEnvironmentNamesIsCreatedAndUsedInstead) {
   vxtest::ScopedEnv env("VXPLUGIN_LOG", QFile::encodeName(unmakeable));
   WriteLog("lost");
   EXPECT_FALSE(QFile::exists(unmakeable));
+}
+
+// What the environment names may be anything: a link is never followed, a
+// FIFO never opened (it would block) nor removed; a restart empties a
+// regular file in place. Each target that is skipped is named on standard
+// error once.
+TEST_F(PluginWriteLog, ANamedTargetThatIsNoRegularFileIsLeftAlone) {
+  QTemporaryDir elsewhere;
+  const QString users = elsewhere.filePath("users.txt");
+  {
+    QFile f(users);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("the user's own text");
+  }
+  const QString link = elsewhere.filePath("link.log");
+  ASSERT_TRUE(QFile::link(users, link));
+  const QString fifo = elsewhere.filePath("fifo.log");
+  ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+  for (const QString& target : {link, fifo}) {
+    SCOPED_TRACE(target.toStdString());
+    vxtest::ScopedEnv env("VXPLUGIN_LOG", QFile::encodeName(target));
+    testing::internal::CaptureStderr();
+    WriteLog("Init", true);
+    WriteLog("more");
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(QString::fromStdString(said).count(target), 1) << said;
+  }
+  EXPECT_EQ(readAll(users), "the user's own text");
+  EXPECT_TRUE(QFileInfo(link).isSymLink());
+  struct stat info {};
+  ASSERT_EQ(lstat(QFile::encodeName(fifo).constData(), &info), 0);
+  EXPECT_TRUE(S_ISFIFO(info.st_mode));
+
+  // A regular file keeps its inode (and so its links and owner) on restart.
+  const QString kept = elsewhere.filePath("kept.log");
+  vxtest::ScopedEnv env("VXPLUGIN_LOG", QFile::encodeName(kept));
+  WriteLog("first");
+  const QString hardLink = elsewhere.filePath("hard.log");
+  ASSERT_EQ(::link(QFile::encodeName(kept).constData(), QFile::encodeName(hardLink).constData()),
+            0);
+  WriteLog("Init", true);
+  EXPECT_EQ(readAll(hardLink), "2014-07-18 12:00:00 Init\r\n");
 }
 
 }  // namespace

@@ -9,27 +9,15 @@
 #include <QTemporaryDir>
 #include <algorithm>
 
+#include "HostRun.h"
 #include "fixtures/TestPaths.h"
 #include "gtest/gtest.h"
 #include "platform/FileVersion.h"
 
 namespace {
 
-struct HostRun {
-  int exitCode = -1;
-  QString out;
-  QString err;
-};
-
-HostRun runHost(const QStringList& args, const QString& program = VX_HOST_PROGRAM,
-                const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment()) {
-  QProcess host;
-  host.setProcessEnvironment(env);
-  host.start(program, args);
-  EXPECT_TRUE(host.waitForFinished(60000)) << args.join(' ').toStdString();
-  return {host.exitCode(), QString::fromUtf8(host.readAllStandardOutput()),
-          QString::fromUtf8(host.readAllStandardError())};
-}
+using vxtest::HostRun;
+using vxtest::runHost;
 
 TEST(PluginVxHost, PrintsOneEscapedLinePerCallInOrder) {
   struct Case {
@@ -108,23 +96,31 @@ TEST(PluginVxHost, HelpAndVersionGoToStandardOutput) {
                                   "EDSDK_SIM_JOURNAL",
                                   "XDG_CONFIG_HOME",
                                   "Exit status",
-                                  "--json"})
+                                  "--json",
+                                  "--verbose",
+                                  "--quiet",
+                                  "--log FILE"})
       EXPECT_TRUE(help.out.contains(mentioned)) << mentioned;
   }
-  // The version of both places: the one the plug-in reports to a host.
+  // vxhost's own version, then the one the plug-in reports to a host; only
+  // the first when the plug-in cannot be used.
   const QString reported = runHost({"98", ""}).out.trimmed().section('\t', 1).replace("\\t", "\t");
   const HostRun version = runHost({"--version"});
   EXPECT_EQ(version.exitCode, 0);
-  EXPECT_EQ(version.out, QString("vxhost %1 (camera component %2)\n")
-                             .arg(valueOf(reported, "Version"))
-                             .arg(valueOf(reported, "CamRemoteVersion")));
+  EXPECT_EQ(version.out, QString("vxhost %1\n%2: %3\n")
+                             .arg(valueOf(reported, "Version"), VX_PLUGIN_MODULE,
+                                  reported.split('\t', Qt::SkipEmptyParts).join(' ')));
+  const HostRun other = runHost({"--plugin", "/etc/passwd", "--version"});
+  EXPECT_EQ(other.exitCode, 3);
+  EXPECT_EQ(other.out, QString("vxhost %1\n").arg(valueOf(reported, "Version")));
+  EXPECT_TRUE(other.err.startsWith("vxhost: cannot load /etc/passwd")) << other.err.toStdString();
 }
 
 // A picture path in a missing folder is refused before the camera is touched:
 // a quick call that returns -1.
 TEST(PluginVxHost, ExitStatusSaysWhetherEveryCallReturnedZero) {
   QTemporaryDir dir;
-  const QString refused = "File=" + dir.filePath("missing/p.jpg");
+  const QString refused = "File=" + dir.filePath("missing/p.jpg") + "\\tAuto=1";
   const QString refusal = "-1\tBilden kan inte sparas som " + dir.filePath("missing/p.jpg");
   const struct {
     QStringList args;
@@ -150,7 +146,7 @@ TEST(PluginVxHost, JsonGivesOneObjectPerCallWithTheTextsEntries) {
   QTemporaryDir dir;
   const QString missing = dir.filePath("missing/p.jpg");
   const HostRun run = runHost({"--json", "99", "a=1\\tq=\"x\" \\\\\\tå=\\ta=2\\tplain", "7", "name",
-                               "1", "File=" + missing});
+                               "1", "File=" + missing + "\\tAuto=1"});
   const QJsonObject expected[] = {
       QJsonObject{{"command", 99},
                   {"result", 0},
@@ -248,15 +244,16 @@ TEST(PluginVxHost, FailsClearlyWhenThePluginCannotBeLoaded) {
   };
   for (const Case& c : cases) {
     const HostRun r = runHost({"--plugin", c.plugin, "99", "x"});
-    EXPECT_EQ(r.exitCode, 1) << c.plugin.toStdString();
+    EXPECT_EQ(r.exitCode, 3) << c.plugin.toStdString();
     EXPECT_TRUE(r.out.isEmpty());
     EXPECT_TRUE(r.err.contains(c.message)) << r.err.toStdString();
   }
   // Without --plugin, the module beside vxhost: none beside this copy.
   ASSERT_TRUE(QFile::copy(VX_HOST_PROGRAM, dir.filePath("vxhost")));
   const HostRun alone = runHost({"99", "x"}, dir.filePath("vxhost"));
-  EXPECT_EQ(alone.exitCode, 1);
-  EXPECT_TRUE(alone.err.contains(dir.filePath("vxPlugin_CanonEOS.so"))) << alone.err.toStdString();
+  EXPECT_EQ(alone.exitCode, 3);
+  EXPECT_EQ(alone.err, "vxhost: no plug-in file at " + dir.filePath("vxPlugin_CanonEOS.so") +
+                           " (name the plug-in with --plugin FILE)\n");
 }
 
 TEST(PluginVxHost, RejectsMalformedCommandLines) {
@@ -285,6 +282,13 @@ TEST(PluginVxHost, TimeoutOptionBoundsEachCapture) {
   QTemporaryDir home;
   ASSERT_TRUE(home.isValid());
   const QString picture = home.filePath("p.jpg");
+  // A shutter far slower than the bounds: the automatic release never
+  // reaches its picture in time, however fast the rest is.
+  const QString scenario = home.filePath("slow-shutter.json");
+  QFile slow(scenario);
+  ASSERT_TRUE(slow.open(QIODevice::WriteOnly));
+  slow.write(R"({"cameras": [{"shutterDelayMs": 5000}]})");
+  slow.close();
   const struct {
     QStringList args;
     QString out;
@@ -298,6 +302,7 @@ TEST(PluginVxHost, TimeoutOptionBoundsEachCapture) {
     QProcess host;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("XDG_CONFIG_HOME", home.path());
+    env.insert("EDSDK_SIM_SCENARIO", scenario);
     host.setProcessEnvironment(env);
     host.start(VX_HOST_PROGRAM, c.args);
     ASSERT_TRUE(host.waitForFinished(60000)) << c.args.join(' ').toStdString();

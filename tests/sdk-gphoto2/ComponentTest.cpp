@@ -71,14 +71,13 @@ TEST_F(ComponentTest, FocusButtonsDriveTheLensAndAutofocus) {
   EXPECT_TRUE(driverWasAsked("gp_camera_set_single_config(manualfocusdrive=Far 3) -> 0"));
   cam->RemoteActivateViewfinderAuto(true);
   EXPECT_TRUE(driverWasAsked("gp_camera_set_single_config(autofocusdrive=1) -> 0"));
-  cam->RemoteSetViewfinderAutofocusMode(RemoteViewFinderAFModeLiveFace);
-  EXPECT_EQ(setting("afmethod"), "LiveFace");
 }
 
-TEST_F(ComponentTest, ZoomThisBodyLacksIsACameraErrorNotACrash) {
+// libgphoto2 2.5.30 has no setting for the live-view AF mode.
+TEST_F(ComponentTest, SettingTheDriverLacksIsACameraErrorNotACrash) {
   try {
-    cam->RemoteSetViewfinderZoom(RemoteViewFinderZoomx5);
-    FAIL() << "the zoom was taken";
+    cam->RemoteSetViewfinderAutofocusMode(RemoteViewFinderAFModeLiveFace);
+    FAIL() << "the AF mode was taken";
   } catch (const vx::ECamException& e) {
     EXPECT_TRUE(e.message().contains(QStringLiteral("0x00000050"))) << e.message().toStdString();
   }

@@ -3,6 +3,7 @@
 
 #include <QFile>
 #include <algorithm>
+#include <nlohmann/json.hpp>
 
 #include "FakeLibrary.h"
 
@@ -37,7 +38,11 @@ TEST_F(CaptureTest, PictureForTheComputerIsOfferedDownloadedAndLeavesTheCamera) 
   ASSERT_EQ(s.EdsSendCommand(camera, 0, 0), 0u);
   EdsBaseRef item = itemOf(0x208);
   ASSERT_NE(item, nullptr);
-  EXPECT_EQ(settingWrites().back(), "gp_camera_set_single_config(eosremoterelease=Immediate) -> 0");
+  const auto calls = driverCalls();
+  EXPECT_NE(std::find(calls.begin(), calls.end(), "gp_camera_trigger_capture() -> 0"), calls.end())
+      << "the driver's own trigger: half press, focus, full press, both let go";
+  for (const auto& write : settingWrites())
+    EXPECT_EQ(write.find("eosremoterelease"), std::string::npos) << write;
   EdsDirectoryItemInfo info{};
   ASSERT_EQ(s.EdsGetDirectoryItemInfo(item, &info), 0u);
   EXPECT_STREQ(info.fileName, "capt0000.jpg");
@@ -87,9 +92,34 @@ TEST_F(CaptureTest, PictureForTheCardIsAnnouncedAndStaysThere) {
   s.EdsRelease(item);
   const auto writes = settingWrites();
   ASSERT_GE(writes.size(), 2u);
-  EXPECT_EQ(writes[writes.size() - 2],
-            "gp_camera_set_single_config(eosremoterelease=Press Full) -> 0");
+  EXPECT_EQ(writes[writes.size() - 2], "gp_camera_set_single_config(eosremoterelease=Press 3) -> 0")
+      << "a full press with autofocus";
   EXPECT_EQ(writes.back(), "gp_camera_set_single_config(eosremoterelease=Release Full) -> 0");
+}
+
+// Each press of the shutter button as the driver's release choice, and every
+// press let go: with autofocus unless the command says not to.
+TEST_F(CaptureTest, ShutterButtonStatesAreTheDriversPressAndReleasePairs) {
+  struct Step {
+    int32_t param;
+    const char* choice;
+  };
+  const std::vector<std::vector<Step>> sequences = {
+      {{1, "Press 1"}, {3, "Press 2"}, {0, "Release Full"}},
+      {{0x10001, "Press Half"}, {0, "Release Half"}},
+      {{0x10003, "Press Full"}, {0, "Release Full"}},
+      {{3, "Press 3"}, {0, "Release Full"}},
+  };
+  for (const auto& sequence : sequences) {
+    for (const Step& step : sequence) {
+      ASSERT_EQ(s.EdsSendCommand(camera, 4, step.param), 0u) << step.choice;
+      EXPECT_EQ(
+          settingWrites().back(),
+          std::string("gp_camera_set_single_config(eosremoterelease=") + step.choice + ") -> 0");
+    }
+  }
+  EXPECT_EQ(s.EdsSendCommand(camera, 4, 2), 0x60u);
+  EXPECT_EQ(s.EdsSendCommand(camera, 4, 0x20003), 0x60u);
 }
 
 TEST_F(CaptureTest, RawAndJpegMakeTwoItemsTheJpegFirst) {
@@ -113,15 +143,31 @@ TEST_F(CaptureTest, RawAndJpegMakeTwoItemsTheJpegFirst) {
 TEST_F(CaptureTest, BusyCameraAndUnknownCommandsAreRefusedCleanly) {
   const std::string body = scriptText("eos-body.json");
   useScript(body.substr(0, body.rfind('}')) +
-            R"(, "failures": [{"call": "gp_camera_set_single_config", "result": -110,
+            R"(, "failures": [{"call": "gp_camera_trigger_capture", "result": -110, "count": 1},
+                              {"call": "gp_camera_set_single_config", "result": -110,
                                "count": 1}]})");
   s.EdsCloseSession(camera);
   ASSERT_EQ(s.EdsOpenSession(camera), 0u);
   EXPECT_EQ(s.EdsSendCommand(camera, 0, 0), 0x81u);
+  EXPECT_EQ(s.EdsSendCommand(camera, 4, 3), 0x81u);
   EXPECT_EQ(s.EdsSendCommand(camera, 0, 0), 0u) << "the next try goes through";
   EXPECT_EQ(s.EdsSendCommand(camera, 4, 2), 0x60u);
   EXPECT_EQ(s.EdsSendCommand(camera, 0x77, 0), 0x60u);
   EXPECT_EQ(s.EdsSendCommand(camera, 0x104, 0x10001), 0x07u) << "no white-balance click";
+}
+
+// A release the driver refuses is an error, never a picture to wait for.
+TEST_F(CaptureTest, ReleaseTheDriverRefusesIsAnError) {
+  auto script = nlohmann::json::parse(scriptText("eos-body.json"));
+  script["cameras"][0]["settings"].erase("eosremoterelease");
+  script["failures"] = {{{"call", "gp_camera_trigger_capture"}, {"result", -6}, {"count", 1}}};
+  s.EdsCloseSession(camera);
+  useScript(script.dump());
+  ASSERT_EQ(s.EdsOpenSession(camera), 0u);
+  EXPECT_EQ(s.EdsSendCommand(camera, 0, 0), 0x07u);
+  EXPECT_EQ(s.EdsSendCommand(camera, 4, 3), 0x07u) << "no remote release on this body";
+  EXPECT_EQ(s.EdsSendCommand(camera, 4, 0), 0x07u);
+  EXPECT_EQ(rec.waitFor('o', 0x208, 200).item, nullptr);
 }
 
 TEST_F(CaptureTest, BodyWithoutEosReleaseTriggersTheDriverCapture) {

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "EdsSimExports.h"
+#include "CameraLibrary.h"
 #include "fake/FakeControl.h"
 #include "fixtures/ScopedEnv.h"
 #include "sdk-sim/EventRecorder.h"
@@ -20,28 +20,6 @@
 namespace gp2test {
 
 inline std::string fakeRedist() { return VX_FAKE_MODULE_DIR "/Canon_EOS_SDK_redist"; }
-
-// The 54 exports of one EDSDK.DLL, resolved by name.
-struct CameraLibrary {
-#define GP2_MEMBER(name) decltype(&::name) name = nullptr;
-  EDS_CAMERA_EXPORTS(GP2_MEMBER)
-#undef GP2_MEMBER
-  void* handle = nullptr;
-  std::string missing;
-
-  explicit CameraLibrary(const std::string& path) {
-    handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (!handle) {
-      missing = dlerror();
-      return;
-    }
-#define GP2_RESOLVE(name)                                        \
-  name = reinterpret_cast<decltype(name)>(dlsym(handle, #name)); \
-  if (!name && missing.empty()) missing = #name;
-    EDS_CAMERA_EXPORTS(GP2_RESOLVE)
-#undef GP2_RESOLVE
-  }
-};
 
 // The library of the fake module folder with the fake's control exports.
 struct FakeLibrary : CameraLibrary {
@@ -72,16 +50,6 @@ inline FakeLibrary& fakeLibrary() {
   return instance;
 }
 
-// The bytes of a memory stream.
-inline std::vector<uint8_t> bytesOf(CameraLibrary& s, EdsBaseRef stream) {
-  void* p = nullptr;
-  uint64_t length = 0;
-  EXPECT_EQ(s.EdsGetPointer(stream, &p), 0u);
-  EXPECT_EQ(s.EdsGetLength(stream, &length), 0u);
-  const auto* b = static_cast<const uint8_t*>(p);
-  return std::vector<uint8_t>(b, b + length);
-}
-
 inline std::string readText(const QString& path) {
   QFile f(path);
   return f.open(QIODevice::ReadOnly) ? f.readAll().toStdString() : std::string();
@@ -89,14 +57,6 @@ inline std::string readText(const QString& path) {
 
 inline std::string scriptText(const char* name) {
   return readText(QStringLiteral(VX_GP2_SCRIPTS "/") + QString::fromLatin1(name));
-}
-
-inline std::vector<std::string> linesOf(const std::string& text) {
-  std::vector<std::string> lines;
-  size_t start = 0;
-  for (size_t nl; (nl = text.find('\n', start)) != std::string::npos; start = nl + 1)
-    lines.push_back(text.substr(start, nl - start));
-  return lines;
 }
 
 // The fake's body of scripts/eos-body.json (or another script), a journal file,

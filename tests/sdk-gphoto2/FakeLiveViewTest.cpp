@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 
 #include "FakeLibrary.h"
 
@@ -53,7 +54,8 @@ TEST_F(LiveViewTest, OutputDeviceStartsAndStopsTheViewfinder) {
       << "the evf images gave their streams back";
 }
 
-TEST_F(LiveViewTest, BusyPreviewIsReportedAsBusy) {
+// A busy body skips the frame (the driver waited for one already); live view goes on.
+TEST_F(LiveViewTest, BusyPreviewSkipsTheFrame) {
   const std::string body = scriptText("eos-body.json");
   useScript(
       body.substr(0, body.rfind('}')) +
@@ -62,7 +64,7 @@ TEST_F(LiveViewTest, BusyPreviewIsReportedAsBusy) {
   ASSERT_EQ(s.EdsOpenSession(camera), 0u);
   startLiveView();
   std::vector<uint8_t> bytes;
-  EXPECT_EQ(frame(bytes), 0x81u);
+  EXPECT_EQ(frame(bytes), 0xA102u);
   EXPECT_EQ(frame(bytes), 0u);
 }
 
@@ -86,30 +88,36 @@ TEST_F(LiveViewTest, FocusDrivesTheLensThroughTheDriver) {
 }
 
 TEST_F(LiveViewTest, ZoomIsRefusedWhereTheDriverHasNone) {
+  s.EdsCloseSession(camera);
+  auto script = nlohmann::json::parse(scriptText("eos-body.json"));
+  script["cameras"][0]["settings"].erase("eoszoom");
+  script["cameras"][0]["settings"].erase("eoszoomposition");
+  useScript(script.dump());
+  ASSERT_EQ(s.EdsOpenSession(camera), 0u);
   startLiveView();
   EXPECT_EQ(setU32(camera, 0x507, 5), 0x50u);
   const int32_t point[2] = {100, 200};
   EXPECT_EQ(s.EdsSetPropertyData(camera, 0x508, 0, sizeof point, point), 0x50u);
-  EXPECT_EQ(setU32(camera, 0x50E, 2), 0u);
-  EXPECT_EQ(setting("afmethod"), "LiveFace");
-  EXPECT_EQ(setU32(camera, 0x50E, 3), 0x60u) << "LiveMulti is not offered";
+  uint32_t zoom = 0;
+  EXPECT_EQ(s.EdsGetPropertyData(camera, 0x507, 0, sizeof zoom, &zoom), 0x50u);
+  EXPECT_EQ(setU32(camera, 0x50E, 2), 0x50u) << "2.5.30 has no live-view AF mode setting";
 }
 
+// The driver's zoom settings are texts it always reads back as "0" and "0,0":
+// what the body shows is what the library wrote last.
 TEST_F(LiveViewTest, ZoomWhereTheDriverOffersIt) {
-  s.EdsCloseSession(camera);
-  s.EdsRelease(camera);
-  s.EdsTerminateSDK();
-  useScript(R"({"cameras": [{"settings": {
-      "eoszoom": {"type": "text", "value": "1"},
-      "eoszoomposition": {"type": "text", "value": "0,0"}}}]})");
-  camera = openCamera();
+  startLiveView();
+  EXPECT_EQ(getU32(camera, 0x507), 1u);
   EXPECT_EQ(setU32(camera, 0x507, 5), 0u);
-  EXPECT_EQ(setting("eoszoom"), "5");
+  EXPECT_TRUE(driverWasAsked("gp_camera_set_single_config(eoszoom=5) -> 0"));
+  EXPECT_EQ(getU32(camera, 0x507), 5u);
+  EXPECT_EQ(setU32(camera, 0x507, 3), 0x60u) << "1, 5 and 10 times only";
   const int32_t point[2] = {100, 200};
   EXPECT_EQ(s.EdsSetPropertyData(camera, 0x508, 0, sizeof point, point), 0u);
-  EXPECT_EQ(setting("eoszoomposition"), "100,200");
+  EXPECT_TRUE(driverWasAsked("gp_camera_set_single_config(eoszoomposition=100,200) -> 0"));
   int32_t back[2] = {};
   EXPECT_EQ(s.EdsGetPropertyData(camera, 0x508, 0, sizeof back, back), 0u);
+  EXPECT_EQ(back[0], 100);
   EXPECT_EQ(back[1], 200);
 }
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 
 #include "FakeLibrary.h"
 #include "ModelProtocol.h"
@@ -122,6 +123,30 @@ TEST_F(SessionTest, DriverFailuresBecomeTheVendorCodes) {
     s.EdsRelease(camera);
     s.EdsTerminateSDK();
   }
+}
+
+// A body's first answers report every setting: the library's thread takes all
+// that is pending in one go, each poll after the first without a wait, and the
+// picture that follows is not held up behind them.
+TEST_F(SessionTest, PendingEventsAreTakenInOneGoWithoutWaitsBetween) {
+  auto script = nlohmann::json::parse(scriptText("eos-body.json"));
+  script["cameras"][0]["changes_at_open"] = 300;
+  useScript(script.dump());
+  EdsBaseRef camera = openCamera();
+  ASSERT_EQ(s.EdsSendCommand(camera, 0, 0), 0u);
+  const EdsBaseRef item = rec.waitFor('o', 0x208, 20000).item;
+  ASSERT_NE(item, nullptr);
+  EXPECT_EQ(rec.of('p').size(), 300u);
+  int waited = 0, straight = 0;
+  for (const std::string& line : journal()) {
+    if (line.rfind("  gp_camera_wait_for_event(20) => GP_EVENT_UNKNOWN", 0) == 0) ++waited;
+    if (line.rfind("  gp_camera_wait_for_event(0) => GP_EVENT_UNKNOWN", 0) == 0) ++straight;
+  }
+  EXPECT_EQ(waited + straight, 300);
+  EXPECT_LE(waited, 3) << "a wait before each pending event";
+  EXPECT_EQ(s.EdsRelease(item), 0u);
+  EXPECT_EQ(s.EdsCloseSession(camera), 0u);
+  EXPECT_EQ(s.EdsRelease(camera), 0u);
 }
 
 }  // namespace

@@ -1,11 +1,8 @@
-// The unchanged plug-in and host in the fake module folder: the capture road,
-// the settings string and live view run through the libgphoto2 camera library
-// with the fake body underneath.
+// The unchanged plug-in and host in the fake module folder, for what the
+// real-driver tests (real-driver/) cannot show with a virtual body.
 #include <gtest/gtest.h>
 
 #include <QFile>
-#include <QFileInfo>
-#include <QRegularExpression>
 
 #include "FakeLibrary.h"
 #include "HostRun.h"
@@ -25,66 +22,10 @@ class PluginRoadTest : public ::testing::Test {
   }
   QString capture() { return QStringLiteral("File=") + picture + QStringLiteral("\\tAuto=1"); }
   std::string journal() const { return readText(host.journalPath()); }
-  std::string driver() const { return readText(calls); }
-  // Line number of the first journal line that starts with the prefix, or -1.
-  int lineOf(const std::string& prefix) const {
-    const auto lines = linesOf(journal());
-    for (size_t i = 0; i < lines.size(); ++i)
-      if (lines[i].rfind(prefix, 0) == 0) return static_cast<int>(i);
-    return -1;
-  }
 };
 
-TEST_F(PluginRoadTest, CaptureTakesTheBodysPictureAfterALiveViewFrame) {
-  const HostResult r = host.run({QStringLiteral("1"), capture()});
-  ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
-  EXPECT_TRUE(r.out.startsWith(QStringLiteral("0\tFil=") + picture + QStringLiteral("\\t")))
-      << r.out.toStdString();
-  const std::string j = journal();
-  const QRegularExpression item(
-      QStringLiteral("EdsGetDirectoryItemInfo\\(item#\\d+\\) -> "
-                     "0x00000000 => \"capt0000.jpg\", (\\d+)"));
-  const auto match = item.match(QString::fromStdString(j));
-  ASSERT_TRUE(match.hasMatch()) << j;
-  EXPECT_EQ(QFileInfo(picture).size(), match.captured(1).toLongLong());
-  QFile file(picture);
-  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-  const QByteArray bytes = file.readAll();
-  EXPECT_TRUE(bytes.startsWith("\xFF\xD8") && bytes.endsWith("\xFF\xD9"));
-
-  const int frame = lineOf("EdsDownloadEvfImage(camera#2, evf#");
-  const int shutter = lineOf("EdsSendCommand(camera#2, 0x00000000, 0) -> 0x00000000");
-  ASSERT_GE(frame, 0) << j;
-  EXPECT_GT(shutter, frame) << "released on the first live-view frame";
-  const std::string d = driver();
-  EXPECT_NE(d.find("gp_camera_set_single_config(viewfinder=1) -> 0"), std::string::npos) << d;
-  EXPECT_NE(d.find("gp_camera_capture_preview() -> 0"), std::string::npos);
-  EXPECT_NE(d.find("gp_camera_set_single_config(eosremoterelease=Immediate) -> 0"),
-            std::string::npos);
-  EXPECT_NE(d.find("gp_camera_file_delete(/, capt0000.jpg) -> 0"), std::string::npos)
-      << "the RAM is emptied after the transfer";
-  EXPECT_NE(j.find("EdsTerminateSDK() -> 0x00000000 => [live none]"), std::string::npos) << j;
-}
-
-// The settings string reaches the body as the driver's choices: ISO 400,
-// white balance "Cloudy", and AI Servo AF, whose value the driver labels "AI Focus".
-TEST_F(PluginRoadTest, SettingsStringIsSentAsDriverChoices) {
-  const HostResult r =
-      host.run({QStringLiteral("4"), QStringLiteral("ISO=400\\tWB=Cloudy\\tAFMode=AI Servo AF"),
-                QStringLiteral("1"), capture(), QStringLiteral("3"), QString()});
-  ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
-  const QStringList lines = r.out.split(QLatin1Char('\n'));
-  ASSERT_EQ(lines.size(), 3) << r.out.toStdString();
-  EXPECT_TRUE(lines[1].startsWith(QStringLiteral("0\tFil="))) << lines[1].toStdString();
-  const std::string d = driver();
-  for (const char* write : {"gp_camera_set_single_config(iso=400) -> 0",
-                            "gp_camera_set_single_config(whitebalance=Cloudy) -> 0",
-                            "gp_camera_set_single_config(focusmode=AI Focus) -> 0"})
-    EXPECT_NE(d.find(write), std::string::npos) << write << "\n" << d;
-  EXPECT_TRUE(lines[2].contains(QStringLiteral("ISO=400"))) << lines[2].toStdString();
-  EXPECT_TRUE(lines[2].contains(QStringLiteral("WB=Cloudy"))) << lines[2].toStdString();
-}
-
+// A USB body that leaves the bus (autodetection no longer finds it), what the
+// virtual PTP/IP body of the real-driver tests cannot show.
 TEST_F(PluginRoadTest, CameraLeavingDuringTheTransferEndsTheCaptureWithAReason) {
   const std::string body = scriptText("eos-body.json");
   QFile script(host.folder() + QStringLiteral("/vanishing.json"));

@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <nlohmann/json.hpp>
 #include <optional>
 
+#include "FakeLibrary.h"
 #include "PropertyTables.h"
 #include "camera/CameraValues.h"
 
@@ -43,16 +45,6 @@ std::vector<PluginValues> pluginTables() {
        [](int v) { return EncodeColorSpace(RemoteFormatColorSpaceType(v)); }},
       {"shooting mode", 0x400,
        [](int v) { return EncodeShootingMode(RemoteFormatShootingModeType(v)); }},
-      {"live-view AF mode", 0x50E,
-       [](int v) -> std::optional<quint32> {
-         if (v > 4) return std::nullopt;
-         return EncodeViewFinderAFMode(RemoteViewFinderAFModeType(v));
-       }},
-      {"live-view zoom", 0x507,
-       [](int v) -> std::optional<quint32> {
-         if (v > 2) return std::nullopt;
-         return EncodeViewFinderZoom(RemoteViewFinderZoomType(v));
-       }},
   };
 }
 
@@ -97,51 +89,47 @@ TEST(PropertyTablesTest, ImageQualitiesOfBothProtocolsHaveTheirTexts) {
   EXPECT_EQ(gp2::choiceOfCode(tableOf(0x100), 0x00640013), "RAW + Large Fine JPEG");
 }
 
-// Texts as the driver's lists write them, and what they stand for.
-TEST(PropertyTablesTest, DriverTextsReadAsTheirCodes) {
-  struct Case {
-    uint32_t id;
-    const char* text;
-    uint32_t code;
-  };
-  const Case cases[] = {
-      {0x402, "Auto", 0x00},
-      {0x402, "100", 0x48},
-      {0x402, "25600", 0x88},
-      {0x405, "5.6", 0x30},
-      {0x405, "1.2", 0x0D},
-      {0x405, "6.7", 0x34},
-      {0x406, "bulb", 0x0C},
-      {0x406, "1/125", 0x70},
-      {0x406, "30", 0x10},
-      {0x406, "1/8000", 0xA0},
-      {0x407, "0", 0x00},
-      {0x407, "-1.0", 0xF8},
-      {0x407, "Unknown value 0013", 0x13},
-      {0x106, "Shadow", 8},
-      {0x106, "Color Temperature", 9},
-      {0x403, "Evaluative", 3},
-      {0x404, "AI Servo", 2},
-      {0x404, "AI Focus", 1},
-      {0x401, "Timer 2 sec", 0x11},
-      {0x10D, "AdobeRGB", 2},
-      {0x400, "Manual", 3},
-      {0x400, "Green", 9},
-      {0x50E, "LiveFace", 2},
-      {0x0B, "Internal RAM", 2},
-      {0x0B, "Memory card", 1},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(gp2::codeOfChoice(tableOf(c.id), c.text), c.code) << c.text;
-    EXPECT_EQ(gp2::choiceOfCode(tableOf(c.id), c.code), c.text) << c.text;
+// Every choice the real driver offered for vxeosbody's body (recorded into the
+// fake's script) reads as a code that shows as that choice again, but where
+// the driver has two texts for one value; the qualities the vendor interface
+// has no code for are the only texts without one.
+TEST(PropertyTablesTest, ChoicesTheRealDriverOfferedReadAsCodesAndBack) {
+  const auto script = nlohmann::json::parse(scriptText("eos-body.json"));
+  const auto& settings = script["cameras"][0]["settings"];
+  std::vector<std::string> withoutCode;
+  int checked = 0;
+  for (const ChoiceTable& table : gp2::choiceTables()) {
+    if (table.protocols == gp2::Protocols::Older || !settings.contains(table.setting)) continue;
+    for (const std::string choice :
+         settings[table.setting].value("choices", nlohmann::json::array())) {
+      const auto code = gp2::codeOfChoice(table, choice);
+      if (!code) {
+        withoutCode.push_back(std::string(table.setting) + ": " + choice);
+        continue;
+      }
+      ++checked;
+      const auto shown = gp2::choiceOfCode(table, *code);
+      ASSERT_TRUE(shown) << choice;
+      if (*shown != choice) {
+        EXPECT_EQ(gp2::codeOfChoice(table, *shown), *code) << choice;
+      }
+    }
   }
+  EXPECT_GT(checked, 150);
+  EXPECT_EQ(withoutCode,
+            (std::vector<std::string>{"imageformat: Smaller JPEG", "imageformat: Tiny JPEG",
+                                      "imageformat: mRAW", "imageformat: sRAW",
+                                      "imageformat: mRAW + Large Fine JPEG",
+                                      "imageformat: sRAW + Large Fine JPEG"}));
 }
 
 TEST(PropertyTablesTest, TextsOutsideTheListsHaveNoCode) {
   EXPECT_EQ(gp2::codeOfChoice(tableOf(0x402), "ISO 100"), std::nullopt);
   EXPECT_EQ(gp2::codeOfChoice(tableOf(0x402), "Unknown value 0013x"), std::nullopt);
-  // Save-to and colour space have no "Unknown value" texts in the driver.
-  EXPECT_EQ(gp2::codeOfChoice(tableOf(0x10D), "Unknown value 0003"), std::nullopt);
+  EXPECT_EQ(gp2::codeOfChoice(tableOf(0x402), "Unknown value 0013"), 0x13u);
+  EXPECT_EQ(gp2::choiceOfCode(tableOf(0x407), 0x0E), "Unknown value 000e");
+  // The driver's capture target has its two texts only.
+  EXPECT_EQ(gp2::codeOfChoice(tableOf(0x0B), "Unknown value 0004"), std::nullopt);
   EXPECT_EQ(gp2::choiceOfCode(tableOf(0x0B), 4), std::nullopt);
   EXPECT_EQ(gp2::choiceTableFor(0x104, true), nullptr);
 }

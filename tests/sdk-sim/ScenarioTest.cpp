@@ -293,6 +293,36 @@ TEST_F(ScenarioTest, JournalIsCopiedToTheNamedFile) {
   QFile::remove(QString::fromStdString(path));
 }
 
+// The clocked file: each line is "@START END " and the journal's own line; the
+// times are a call's own span, in the order the lines were written.
+TEST_F(ScenarioTest, ClockedJournalFileGivesEachCallItsStartAndEnd) {
+  const std::string path = files_.filePath("clocked.txt").toStdString();
+  setenv("EDSDK_SIM_JOURNAL", path.c_str(), 1);
+  setenv("EDSDK_SIM_JOURNAL_CLOCK", "1", 1);
+  ASSERT_EQ(s.EdsSimReset(), 0u);
+  openCamera();
+  unsetenv("EDSDK_SIM_JOURNAL_CLOCK");
+  QFile f(QString::fromStdString(path));
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  const QStringList lines = QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts);
+  QStringList unclocked;
+  double lastEnd = 0;
+  for (const QString& line : lines) {
+    ASSERT_TRUE(line.startsWith('@')) << line.toStdString();
+    const QStringList parts = line.mid(1).split(' ');
+    ASSERT_GE(parts.size(), 3) << line.toStdString();
+    bool startOk = false, endOk = false;
+    const double start = parts[0].toDouble(&startOk), end = parts[1].toDouble(&endOk);
+    ASSERT_TRUE(startOk && endOk) << line.toStdString();
+    EXPECT_LE(start, end) << line.toStdString();
+    EXPECT_GE(end, lastEnd) << line.toStdString();
+    lastEnd = end;
+    unclocked << line.section(' ', 2);
+  }
+  ASSERT_FALSE(unclocked.isEmpty());
+  EXPECT_EQ((unclocked.join('\n') + '\n').toStdString(), journal());
+}
+
 TEST_F(ScenarioTest, LiveObjectsAreCountedByKind) {
   EdsBaseRef camera = openCamera();
   EdsBaseRef stream = memoryStream(), evf = nullptr, volume = nullptr;

@@ -67,19 +67,31 @@ TEST_F(TempFolderTest, LongTemporaryPathIsNotCut) {
   EXPECT_EQ(st.st_mode & 0777, 0700u);
 }
 
-TEST_F(TempFolderTest, RefusesAFolderOthersCanEnterOrALink) {
+// The own name held by a folder others can enter, or by a link: neither is
+// used nor changed, the files go to a private folder of an unforeseeable name.
+TEST_F(TempFolderTest, AFolderOthersCanEnterOrALinkIsPassedOver) {
   ScopedEnv runtime("XDG_RUNTIME_DIR", QFile::encodeName(shared_.path() + "/runtime"));
   ScopedEnv tmp("TMPDIR", QFile::encodeName(shared_.path()));
-  const QByteArray own = QFile::encodeName(ownFolderIn(shared_.path()));
+  const QString ownName = ownFolderIn(shared_.path());
+  const QByteArray own = QFile::encodeName(ownName);
+  const auto expectPrivateElsewhere = [&] {
+    const QString folder = TempFolder();
+    EXPECT_TRUE(folder.startsWith(ownName + "-")) << folder.toStdString();
+    struct stat st {};
+    ASSERT_EQ(lstat(QFile::encodeName(folder).constData(), &st), 0);
+    EXPECT_TRUE(S_ISDIR(st.st_mode));
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+  };
   ASSERT_EQ(mkdir(own.constData(), 0777), 0);
   chmod(own.constData(), 0777);
-  EXPECT_THROW(TempFolder(), std::runtime_error);
+  expectPrivateElsewhere();
   ASSERT_EQ(rmdir(own.constData()), 0);
   const QString target = shared_.path() + "/elsewhere";
   ASSERT_TRUE(QDir().mkpath(target));
   chmod(QFile::encodeName(target).constData(), 0700);
   ASSERT_EQ(symlink(QFile::encodeName(target).constData(), own.constData()), 0);
-  EXPECT_THROW(TempFolder(), std::runtime_error);
+  expectPrivateElsewhere();
+  EXPECT_TRUE(QDir(target).isEmpty());
 }
 
 class SelectComboItemTest : public ::testing::Test {

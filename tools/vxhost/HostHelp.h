@@ -11,5 +11,5 @@ const char* HostHelpText();
 // One line of usage, for standard error after a wrong command line.
 const char* HostUsageLine();
 
-// "vxhost VERSION (camera component VERSION)".
+// "vxhost VERSION": the tool's own version.
 QString HostVersionText();

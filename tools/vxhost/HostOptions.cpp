@@ -1,10 +1,12 @@
 #include "HostOptions.h"
 
-#include <cstdio>
+#include <QCommandLineParser>
 
 #include "HostEscapes.h"
 
 namespace {
+
+const QString kStandardInput = QStringLiteral("-");
 
 std::optional<int> parseCommand(const QString& text) {
   bool ok = false;
@@ -20,10 +22,6 @@ bool isPositiveNumber(const QString& text) {
 
 bool isCapture(int command) { return command == 1 || command == 11; }
 
-void complain(const char* what, const QString& argument) {
-  std::fprintf(stderr, "vxhost: %s%s\n", what, argument.toLocal8Bit().constData());
-}
-
 // A capture's text with the bound added, unless the host gave one itself. A
 // plain file name becomes the File key.
 QString withTimeout(const QString& text, const QString& seconds) {
@@ -36,44 +34,54 @@ QString withTimeout(const QString& text, const QString& seconds) {
   return text + (text.endsWith(u'\t') ? QString() : QStringLiteral("\t")) + bound;
 }
 
-// Takes the options in front of the calls; false on a wrong one.
-bool takeOptions(QStringList& args, HostOptions& options) {
-  while (!args.isEmpty() &&
-         (args.first().startsWith(QLatin1String("--")) || args.first() == "-h")) {
-    const QString name = args.takeFirst();
-    if (name == QLatin1String("--help") || name == QLatin1String("-h")) {
-      options.action = HostOptions::Action::Help;
-    } else if (name == QLatin1String("--version")) {
-      options.action = HostOptions::Action::Version;
-    } else if (name == QLatin1String("--json")) {
-      options.json = true;
-    } else if (name == QLatin1String("--plugin") || name == QLatin1String("--timeout")) {
-      if (args.isEmpty()) {
-        complain("missing value of ", name);
-        return false;
-      }
-      (name == QLatin1String("--plugin") ? options.plugin : options.timeout) = args.takeFirst();
-    } else {
-      complain("unknown option ", name);
-      return false;
-    }
+// The option values; false with the error on a wrong one.
+bool readOptions(const QCommandLineParser& parser, HostOptions& options, QString& error) {
+  options.common = vxtool::ReadCommonOptions(parser);
+  if (options.common.help) options.action = HostOptions::Action::Help;
+  if (options.common.version) options.action = HostOptions::Action::Version;
+  if (options.common.verbose && options.common.quiet) {
+    error = QStringLiteral("--verbose and --quiet exclude each other");
+    return false;
   }
-  if (!options.timeout.isEmpty() && !isPositiveNumber(options.timeout)) {
-    complain("--timeout needs a positive number of seconds: ", options.timeout);
+  options.json = parser.isSet(QStringLiteral("json"));
+  options.plugin = parser.value(QStringLiteral("plugin"));
+  options.timeout = parser.value(QStringLiteral("timeout"));
+  if (parser.isSet(QStringLiteral("timeout")) && !isPositiveNumber(options.timeout)) {
+    error = QStringLiteral("--timeout needs a positive number of seconds: ") + options.timeout;
     return false;
   }
   return true;
 }
 
-bool takeCalls(const QStringList& args, HostOptions& options) {
-  if (args.isEmpty() || args.size() % 2 != 0) return false;
+bool takeCalls(const QStringList& args, HostOptions& options, QString& error) {
+  if (args.isEmpty()) {
+    error = QStringLiteral("no COMMAND TEXT pair");
+    return false;
+  }
+  if (args.size() % 2 != 0) {
+    error = QStringLiteral("COMMAND %1 has no TEXT").arg(args.last());
+    return false;
+  }
+  qsizetype fromStdin = 0;
+  for (qsizetype i = 1; i < args.size(); i += 2) fromStdin += args[i] == kStandardInput;
+  if (fromStdin > 1) {
+    error = QStringLiteral("only one TEXT can be read from standard input (\"-\")");
+    return false;
+  }
   for (qsizetype i = 0; i < args.size(); i += 2) {
     const auto command = parseCommand(args[i]);
     if (!command) {
-      complain("not a command number: ", args[i]);
+      error = QStringLiteral("not a command number: ") + args[i];
       return false;
     }
-    QString text = unescapeArgument(args[i + 1]);
+    QString text;
+    if (args[i + 1] == kStandardInput) {
+      const std::optional<QString> read = vxtool::ReadStandardInputText(error);
+      if (!read) return false;
+      text = *read;
+    } else {
+      text = unescapeArgument(args[i + 1]);
+    }
     if (!options.timeout.isEmpty() && isCapture(*command))
       text = withTimeout(text, options.timeout);
     options.calls.append({*command, text});
@@ -83,10 +91,21 @@ bool takeCalls(const QStringList& args, HostOptions& options) {
 
 }  // namespace
 
-std::optional<HostOptions> ParseHostArguments(QStringList args) {
+std::optional<HostOptions> ParseHostArguments(const QStringList& args, QString& error) {
+  QCommandLineParser parser;
+  vxtool::AddCommonOptions(parser);
+  parser.addOptions({
+      {QStringLiteral("plugin"), QStringLiteral("the plug-in"), QStringLiteral("FILE")},
+      {QStringLiteral("timeout"), QStringLiteral("capture bound"), QStringLiteral("SECONDS")},
+      {QStringLiteral("json"), QStringLiteral("JSON lines")},
+  });
+  if (!parser.parse(QStringList{QStringLiteral("vxhost")} + args)) {
+    error = parser.errorText();
+    return std::nullopt;
+  }
   HostOptions options;
-  if (!takeOptions(args, options)) return std::nullopt;
+  if (!readOptions(parser, options, error)) return std::nullopt;
   if (options.action != HostOptions::Action::Call) return options;
-  if (!takeCalls(args, options)) return std::nullopt;
+  if (!takeCalls(parser.positionalArguments(), options, error)) return std::nullopt;
   return options;
 }

@@ -8,6 +8,7 @@
 PluginModule::PluginModule(const QString& path) {
   // Always a path, so the loader never searches its own folders.
   const QString absolute = QFileInfo(path).absoluteFilePath();
+  path_ = absolute;
   if (!QFileInfo(absolute).isFile()) {
     error_ = QStringLiteral("no plug-in file at ") + absolute;
     return;

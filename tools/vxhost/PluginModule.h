@@ -15,6 +15,8 @@ class PluginModule {
   PluginModule& operator=(const PluginModule&) = delete;
 
   bool loaded() const { return entry_ != nullptr; }
+  // The module's absolute path.
+  const QString& path() const { return path_; }
   const QString& error() const { return error_; }
 
   // Calls Dll_ParamsW with a fresh copy of text; text receives the plug-in's
@@ -25,4 +27,5 @@ class PluginModule {
   void* handle_ = nullptr;
   VxDllParamsW entry_ = nullptr;
   QString error_;
+  QString path_;
 };

@@ -1,5 +1,6 @@
 #include "LayoutRender.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QPainter>
 #include <exception>
@@ -13,6 +14,18 @@
 using namespace vx;
 
 namespace vxlayout {
+namespace {
+
+// The panel is built without an event loop, so every control it holds still
+// has posted events (polish and layout requests). Left there, each control's
+// destructor searches the whole queue for its own: quadratic in the number of
+// controls. vxlayout waits for no other posted event, so they go in one pass
+// before the panel does.
+struct PostedEventsDropped {
+  ~PostedEventsDropped() { QCoreApplication::removePostedEvents(nullptr); }
+};
+
+}  // namespace
 
 RenderResult RenderLayout(const QString& path, const QString& data, int zoom) {
   RenderResult result;
@@ -22,6 +35,7 @@ RenderResult RenderLayout(const QString& path, const QString& data, int zoom) {
     return result;
   }
   vx::LayoutPanel panel;
+  const PostedEventsDropped beforeThePanelGoes;
   try {
     vx::ShowLayout(info.absoluteFilePath(), &panel, nullptr, zoom);
     if (!data.isEmpty()) {

@@ -81,12 +81,25 @@ void Frame(SkinFile& skin, const QRect& box, int thickness, QColor colour) {
   skin.record(Bar(QRect(o.right() - thickness + 1, o.top(), thickness, o.height()), colour));
 }
 
+// The countdown outlined in the skin's dark colour, so that its digits stay
+// readable over any picture: eight copies around the digits' place, then the
+// digits themselves.
+void OutlinedCountdown(SkinFile& skin, const QRect& box, const TextStyle& face, QColor outline) {
+  TextStyle around = face;
+  around.colour = outline;
+  const int w = qMax(2, face.heightPixels / 24);
+  for (int dy = -w; dy <= w; dy += w)
+    for (int dx = -w; dx <= w; dx += w)
+      if (dx || dy) skin.record(CountdownText(box.translated(dx, dy), around));
+  skin.record(CountdownText(box, face));
+}
+
 // The live-view area, the frame laid over its edge and the countdown above it.
 void LiveView(SkinFile& skin, const QRect& view, int frame, QColor frameColour,
-              const QRect& countdown, const TextStyle& countdownStyle) {
+              const QRect& countdown, const TextStyle& countdownStyle, QColor outline) {
   skin.record(Record(QStringLiteral("pho")).box(view));
   Frame(skin, view, frame, frameColour);
-  skin.record(CountdownText(countdown, countdownStyle));
+  OutlinedCountdown(skin, countdown, countdownStyle, outline);
 }
 
 // One button: its three pictures (normal, pressed, hovered) share a box; the
@@ -130,7 +143,7 @@ SkinFile Slate() {
   skin.record(DataText(QRect(360, 17, 220, 16), QStringLiteral("SDKVersion"), small));
 
   LiveView(skin, QRect(60, 60, 480, 320), 6, QColor(150, 162, 182), QRect(400, 64, 132, 96),
-           TextStyle{80, QColor(255, 204, 0), 1, QStringLiteral("right")});
+           TextStyle{80, QColor(255, 204, 0), 1, QStringLiteral("right")}, QColor(22, 24, 30));
 
   Buttons(skin,
           {{"settings", QRect(60, 396, 150, 56), Glyph::Gear, QColor(70, 84, 104), "Settings",
@@ -176,7 +189,7 @@ SkinFile Pebble() {
   skin.record(DataText(QRect(572, 104, 40, 288), QStringLiteral("Version"), side));
 
   LiveView(skin, QRect(104, 104, 432, 288), 8, QColor(120, 96, 72), QRect(248, 188, 144, 120),
-           TextStyle{96, QColor(255, 210, 60), 1, QStringLiteral("center")});
+           TextStyle{96, QColor(255, 210, 60), 1, QStringLiteral("center")}, QColor(26, 22, 20));
 
   Buttons(skin,
           {{"settings", QRect(104, 412, 144, 48), Glyph::Gear, QColor(96, 80, 64), "Settings",

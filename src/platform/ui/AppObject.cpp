@@ -1,9 +1,12 @@
 #include "platform/ui/AppObject.h"
 
 #include <QApplication>
+#include <QThread>
 #include <QWidget>
 #include <mutex>
+#include <optional>
 
+#include "platform/DiagnosticLog.h"
 #include "platform/Display.h"
 #include "platform/Folders.h"
 #include "platform/ui/WidgetMessageBoxService.h"
@@ -13,10 +16,30 @@ namespace {
 
 bool created = false;
 
-void createApplication() {
-  if (!hasDisplay() && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+void useOffscreen() { qputenv("QT_QPA_PLATFORM", "offscreen"); }
+
+// Picks the platform before Qt starts: offscreen without a display; for a
+// display Qt's xcb platform would open, the display must answer first. The
+// probe's connection is handed back to stay open until Qt has its own.
+AppObjectStatus choosePlatform(std::optional<XDisplayProbe>& probe) {
+  if (!hasDisplay()) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) useOffscreen();
+    return {};
   }
+  if (!qtWouldUseXcb()) return {};
+  const DisplayFault fault = probe.emplace().fault();
+  if (fault == DisplayFault::None) return {};
+  const QString display = QString::fromLocal8Bit(displayName());
+  if (qgetenv("VXPLUGIN_UNATTENDED") == "1") {
+    writeDiagnosticLog(
+        QStringLiteral("The display \"%1\" cannot be opened: offscreen").arg(display));
+    useOffscreen();
+    return {};
+  }
+  return {AppObjectProblem::DisplayUnavailable, display, fault};
+}
+
+void createApplication() {
   // The application lives until the process ends; argc and argv must outlive it.
   static int argc = 1;
   static char name[] = "vxPlugin_CanonEOS";
@@ -35,13 +58,23 @@ void installBoxes() {
 
 }  // namespace
 
-bool AppObject::ensure() {
-  static std::once_flag once;
-  std::call_once(once, [] {
-    if (!QCoreApplication::instance()) createApplication();
-    installBoxes();
-  });
-  return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;
+AppObjectStatus AppObject::prepare() {
+  static std::mutex starting;
+  const std::lock_guard lock(starting);
+  if (!QCoreApplication::instance()) {
+    std::optional<XDisplayProbe> probe;
+    const AppObjectStatus platform = choosePlatform(probe);
+    if (!platform.ok()) return platform;
+    createApplication();
+  }
+  QCoreApplication* app = QCoreApplication::instance();
+  if (app->thread() != QThread::currentThread())
+    return {AppObjectProblem::OtherThread, {}, DisplayFault::None};
+  static std::once_flag boxes;
+  std::call_once(boxes, installBoxes);
+  if (!qobject_cast<QApplication*>(app))
+    return {AppObjectProblem::HostCoreApplication, {}, DisplayFault::None};
+  return {};
 }
 
 bool AppObject::ownsApplication() { return created; }

@@ -66,6 +66,11 @@ QString hostFolder() {
   return withSeparator(QDir::currentPath());
 }
 
+QString executableFile() {
+  const QString exe = moduleFileName(nullptr);
+  return exe.isEmpty() ? QString() : QFileInfo(QDir::fromNativeSeparators(exe)).canonicalFilePath();
+}
+
 // The user's temporary folder as the system reports it, read into 255
 // characters (the folder a TMP or TEMP variable names, else the profile's).
 QString tempFolder() {

@@ -104,6 +104,44 @@ QList<uint32_t> XProbe::Words(uint32_t window, const char* property) const {
   return words;
 }
 
+QString XProbe::Text(uint32_t window, const char* property) const {
+  const uint32_t atom = Atom(property);
+  if (!connection_ || !atom) return {};
+  auto reply = Owned(xcb_get_property_reply(
+      connection_,
+      xcb_get_property(connection_, 0, window, atom, XCB_GET_PROPERTY_TYPE_ANY, 0, 1u << 16),
+      nullptr));
+  if (!reply || reply->format != 8 || reply->type == XCB_ATOM_NONE) return {};
+  const QByteArray bytes(static_cast<const char*>(xcb_get_property_value(reply.get())),
+                         xcb_get_property_value_length(reply.get()));
+  return reply->type == XCB_ATOM_STRING ? QString::fromLatin1(bytes) : QString::fromUtf8(bytes);
+}
+
+uint32_t XProbe::TopLevelOf(uint32_t window) const {
+  if (!connection_) return 0;
+  for (uint32_t w = window;;) {
+    auto tree = Owned(xcb_query_tree_reply(connection_, xcb_query_tree(connection_, w), nullptr));
+    if (!tree) return 0;
+    if (tree->parent == root_) return w;
+    if (tree->parent == XCB_WINDOW_NONE) return 0;
+    w = tree->parent;
+  }
+}
+
+uint32_t XProbe::InputFocus() const {
+  if (!connection_) return 0;
+  auto reply =
+      Owned(xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr));
+  return reply ? reply->focus : 0;
+}
+
+QPoint XProbe::Pointer() const {
+  if (!connection_) return {};
+  auto reply =
+      Owned(xcb_query_pointer_reply(connection_, xcb_query_pointer(connection_, root_), nullptr));
+  return reply ? QPoint(reply->root_x, reply->root_y) : QPoint();
+}
+
 uint32_t XProbe::Atom(const char* name) const {
   if (!connection_) return 0;
   auto reply = Owned(xcb_intern_atom_reply(

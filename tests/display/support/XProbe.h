@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QList>
 #include <QRect>
+#include <QString>
 #include <cstdint>
 
 struct xcb_connection_t;
@@ -37,10 +38,22 @@ class XProbe {
   QImage Grab(const QRect& area) const;
   // A property of a window as 32-bit words (empty when it has none).
   QList<uint32_t> Words(uint32_t window, const char* property) const;
+  // A text property of a window (UTF-8 or Latin-1 as stored); null when absent.
+  QString Text(uint32_t window, const char* property) const;
 
- private:
+  uint32_t Root() const { return root_; }
+  // The top-level window that holds the window: the window manager's frame
+  // when one frames it, else the window itself (0 when it has none).
+  uint32_t TopLevelOf(uint32_t window) const;
+  // The window that has the keyboard focus.
+  uint32_t InputFocus() const;
+  // Where the pointer is on the screen.
+  QPoint Pointer() const;
+
+  // The atom of a name (0 when the server has none by that name).
   uint32_t Atom(const char* name) const;
 
+ private:
   xcb_connection_t* connection_ = nullptr;
   uint32_t root_ = 0;
   QSize screenSize_;

@@ -1,9 +1,6 @@
 #include "XvfbServer.h"
 
 #include <poll.h>
-#include <signal.h>
-#include <sys/prctl.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <QByteArray>
@@ -11,16 +8,10 @@
 #include <cstdlib>
 #include <string>
 
+#include "ChildProcess.h"
+
 namespace vxtest {
 namespace {
-
-[[noreturn]] void ExecXvfb(int displayFd, const QByteArray& screen) {
-  prctl(PR_SET_PDEATHSIG, SIGTERM);  // never outlive the test process
-  const std::string fd = std::to_string(displayFd);
-  execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.constData(), "-nolisten",
-         "tcp", "-noreset", static_cast<char*>(nullptr));
-  _exit(127);
-}
 
 // Reads what Xvfb writes to its display fd: the display number and a newline.
 QByteArray ReadDisplayNumber(int fd, int timeoutMs) {
@@ -47,12 +38,8 @@ bool XvfbServer::Start(const QString& screen, int timeoutMs) {
     error_ = QStringLiteral("no pipe for Xvfb");
     return false;
   }
-  const QByteArray screenArg = screen.toLatin1();
-  pid_ = fork();
-  if (pid_ == 0) {
-    close(fds[0]);
-    ExecXvfb(fds[1], screenArg);
-  }
+  pid_ = StartTiedChild({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0",
+                         screen.toStdString(), "-nolisten", "tcp", "-noreset"});
   close(fds[1]);
   if (pid_ < 0) {
     close(fds[0]);
@@ -70,12 +57,7 @@ bool XvfbServer::Start(const QString& screen, int timeoutMs) {
   return true;
 }
 
-void XvfbServer::Stop() {
-  if (pid_ <= 0) return;
-  kill(pid_, SIGTERM);
-  waitpid(pid_, nullptr, 0);
-  pid_ = -1;
-}
+void XvfbServer::Stop() { EndChild(pid_); }
 
 XvfbServer::~XvfbServer() { Stop(); }
 

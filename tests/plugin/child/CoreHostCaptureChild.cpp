@@ -24,7 +24,9 @@ void run(int command, const QString& given) {
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   run(1, QStringLiteral("File=/tmp/never.jpg"));
-  run(5, QStringLiteral("No application object for the capture dialog=No widgets here"));
+  run(5, QStringLiteral("The plug-in's windows need a QApplication, and the host made a "
+                        "QCoreApplication, which cannot show windows: make a QApplication, "
+                        "or none and the plug-in makes its own=No widgets here"));
   run(1, QString());
   run(9, QString());
   return pluginState().captureInProgress ? 3 : 0;

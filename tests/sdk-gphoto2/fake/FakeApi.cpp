@@ -152,6 +152,10 @@ const char* gp_result_as_string(int result) {
   }
 }
 
+int gp_init_localedir(const char*) { return GP_OK; }
+
+int gp_log_add_func(GPLogLevel, GPLogFunc, void*) { return 1; }
+
 GPContext* gp_context_new(void) { return new _GPContext; }
 void gp_context_unref(GPContext* context) { delete context; }
 void gp_context_set_error_func(GPContext* context, GPContextErrorFunc func, void* data) {
@@ -264,6 +268,7 @@ int gp_camera_init(Camera* camera, GPContext*) {
   auto c = cameraAt(camera->pl->model, camera->pl->port);
   if (!c || !c->present) return record("gp_camera_init", args, GP_ERROR_IO_USB_FIND);
   c->open = true;
+  c->changesPending = c->changesAtOpen;
   camera->pl->camera = c;
   return record("gp_camera_init", args, GP_OK);
 }
@@ -312,11 +317,14 @@ int gp_camera_set_single_config(Camera* camera, const char* name, CameraWidget* 
                     setting.text = widget->text;
                     setting.number = widget->number;
                     setting.real = widget->real;
+                    // Actions, not states: the driver reads them back as it always does.
                     if (setting.name == "eosremoterelease") {
-                      if (setting.text == "Press Full" || setting.text == "Immediate")
-                        takePicture(c);
-                      setting.text = "None";  // an action, not a state
+                      for (const char* full : {"Press Full", "Press 2", "Press 3", "Immediate"})
+                        if (setting.text == full) takePicture(c);
+                      setting.text = "None";
                     }
+                    if (setting.name == "eoszoom") setting.text = "0";
+                    if (setting.name == "eoszoomposition") setting.text = "0,0";
                     return GP_OK;
                   });
 }
@@ -410,6 +418,12 @@ int gp_camera_wait_for_event(Camera* camera, int, CameraEventType* type, void** 
     return record("gp_camera_wait_for_event", "", *failure);
   if (!c || !c->open) return GP_ERROR_BAD_PARAMETERS;
   if (!c->present) return record("gp_camera_wait_for_event", "", GP_ERROR_IO);
+  if (c->changesPending > 0) {
+    --c->changesPending;
+    *type = GP_EVENT_UNKNOWN;
+    *data = strdup("PTP Property d103 changed");
+    return record("gp_camera_wait_for_event", "PTP Property d103 changed", GP_OK);
+  }
   if (c->events.empty()) return GP_OK;
   auto* path = static_cast<CameraFilePath*>(std::malloc(sizeof(CameraFilePath)));
   *path = c->events.front();

@@ -74,6 +74,10 @@ struct FakeCameraState {
   int previewHeight = 120;
   int ramShots = 0;
   std::deque<CameraFilePath> events;
+  // Setting changes a body reports at the start of a session ("PTP Property
+  // d103 changed"), before any file: how many, and how many are still pending.
+  int changesAtOpen = 0;
+  int changesPending = 0;
   std::string vanishAfterCall;  // the camera leaves the bus after this call ...
   int vanishAfterCount = 0;     // ... has been made this many times
   int vanishSeen = 0;

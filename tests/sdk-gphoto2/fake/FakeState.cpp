@@ -88,6 +88,7 @@ std::shared_ptr<FakeCameraState> cameraFrom(const json& j) {
     c->previewWidth = j.at("preview").value("width", 160);
     c->previewHeight = j.at("preview").value("height", 120);
   }
+  c->changesAtOpen = j.value("changes_at_open", 0);
   if (j.contains("vanish")) {
     c->vanishAfterCall = j.at("vanish").at("after").get<std::string>();
     c->vanishAfterCount = j.at("vanish").value("calls", 1);

@@ -6,3 +6,7 @@
 // passes every other message on to the handler that was in place, so the
 // plug-in's own messages still reach standard error.
 void InstallQtNoiseFilter();
+
+// With quiet set, Qt's messages other than critical and fatal ones are left
+// out as well (a tool's --quiet).
+void SetQtMessagesQuiet(bool quiet);

@@ -6,6 +6,7 @@
 namespace {
 
 QtMessageHandler previousHandler = nullptr;
+bool quietMessages = false;
 
 bool isHeadlessNoise(const QString& message) {
   if (message.startsWith(QLatin1String("QStandardPaths: ")))
@@ -16,9 +17,12 @@ bool isHeadlessNoise(const QString& message) {
 
 void filterMessage(QtMsgType type, const QMessageLogContext& context, const QString& message) {
   if (isHeadlessNoise(message)) return;
+  if (quietMessages && type != QtCriticalMsg && type != QtFatalMsg) return;
   if (previousHandler) previousHandler(type, context, message);
 }
 
 }  // namespace
 
 void InstallQtNoiseFilter() { previousHandler = qInstallMessageHandler(filterMessage); }
+
+void SetQtMessagesQuiet(bool quiet) { quietMessages = quiet; }
