@@ -66,12 +66,13 @@ fetch_source() {
 }
 
 # Runs "build_<name> SOURCE_DIR" unless the stamp of this package version and
-# recipe exists in the prefix.
+# recipe exists in the prefix. A third argument revises one package's recipe
+# alone: that package is built again in the same prefix, the others are kept.
 build_dependency() {
-  local name=$1 pkg=$2 version stamp started
+  local name=$1 pkg=$2 revision=${3:+.$3} version stamp started
   version=$(source_version "$pkg")
   [ -n "$version" ] || { echo "no source package $pkg (deb-src line missing?)" >&2; return 1; }
-  stamp="$prefix/.stamps/${pkg}_${version}_r$recipe"
+  stamp="$prefix/.stamps/${pkg}_${version}_r$recipe$revision"
   [ -e "$stamp" ] && return 0
   echo "== $pkg $version for $target"
   started=$SECONDS
@@ -123,7 +124,8 @@ build_qtsvg() {
 build_jpeg() {
   local work="$prefix-work/jpeg"
   rm -rf "$work"
-  cross_cmake -S "$1" -B "$work" -DENABLE_STATIC=OFF -DWITH_TURBOJPEG=OFF -DWITH_SIMD=OFF \
+  # TurboJPEG too: the lossless crop of a stored picture uses its transform API.
+  cross_cmake -S "$1" -B "$work" -DENABLE_STATIC=OFF -DWITH_TURBOJPEG=ON -DWITH_SIMD=OFF \
     -DWITH_JPEG8=OFF >"$work.log"
   cmake --build "$work" -j "$jobs" >>"$work.log"
   cmake --install "$work" >>"$work.log"
@@ -168,7 +170,7 @@ main() {
   else
     echo "== qt6-svg: no source to be had; the module is built without its icon" >&2
   fi
-  build_dependency jpeg libjpeg-turbo
+  build_dependency jpeg libjpeg-turbo turbojpeg
   build_dependency zint zint
   install_json_headers
   echo "== dependencies ready in $((SECONDS - started)) s ($prefix)"
@@ -214,7 +216,7 @@ deploy_runtime() {
   cp -u "$prefix"/plugins/platforms/qwindows.dll "$bin/platforms/"
   [ -f "$prefix/plugins/platforms/qoffscreen.dll" ] && cp -u "$prefix/plugins/platforms/qoffscreen.dll" "$bin/platforms/"
   cp -u "$prefix"/plugins/styles/*.dll "$bin/styles/" 2>/dev/null || true
-  cp -u "$prefix"/bin/libjpeg-62.dll "$prefix"/bin/libzint.dll "$bin/"
+  cp -u "$prefix"/bin/libjpeg-62.dll "$prefix"/bin/libturbojpeg.dll "$prefix"/bin/libzint.dll "$bin/"
   local gcc_dir
   gcc_dir=$(dirname "$("$target-g++-posix" -print-libgcc-file-name)")
   cp -u "$gcc_dir/libgcc_s_dw2-1.dll" "$gcc_dir/libstdc++-6.dll" \
