@@ -9,34 +9,17 @@
 
 #include <QDir>
 #include <QFile>
-#include <QRandomGenerator>
 #include <string>
 
 #include "camera/CamException.h"
+#include "dialogs/PictureNames.h"
 
 namespace vx {
 namespace {
 
-// Temporary files are named ".~<process id>-<letters>" where the limits
-// leave room for it, else ".~<letters>" or the letters alone.
-constexpr char kSiblingMark[] = ".~";
-constexpr int kMaxLetters = 8;
-constexpr int kMinOwnedLetters = 4;
 // The byte a living owner keeps locked: far beyond any picture, since a
 // lock on Windows also bars other handles from the bytes it covers.
 constexpr DWORD kOwnerLockHigh = 0x7FFFFFFF;
-
-bool Fits(const QString& name) {
-  return name.size() <= kMaxPictureNameLength && name.toUtf8().size() <= kMaxPictureNameBytes;
-}
-
-QString RandomLetters(int count) {
-  static const char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
-  QString out;
-  for (int i = 0; i < count; ++i)
-    out += QLatin1Char(kLetters[QRandomGenerator::global()->bounded(int(sizeof kLetters - 1))]);
-  return out;
-}
 
 // The folder of a path with "/" separators, with its final "/".
 QString FolderWithSlash(const QString& slashed) {
@@ -188,29 +171,6 @@ void RemoveLeftoverSiblings(const QString& folder) {
   FindClose(search);
 }
 
-// The names to try beside target: the mark, the owner and letters, as many
-// as the limits leave room for.
-struct SiblingNames {
-  QString folder;  // of the target, with its "/"
-  QString prefix;
-  int letters = 0;
-};
-
-SiblingNames NamesBeside(const QString& slashedTarget) {
-  SiblingNames names;
-  names.folder = FolderWithSlash(slashedTarget);
-  const int room = qMin(kMaxPictureNameLength - int(names.folder.size()),
-                        kMaxPictureNameBytes - int(names.folder.toUtf8().size()));
-  const QString owned =
-      QLatin1String(kSiblingMark) + QString::number(GetCurrentProcessId()) + QLatin1Char('-');
-  if (room >= owned.size() + kMinOwnedLetters)
-    names.prefix = owned;
-  else if (room >= 3)
-    names.prefix = QLatin1String(kSiblingMark);
-  names.letters = qMin(kMaxLetters, room - int(names.prefix.size()));
-  return names;
-}
-
 QString Slashed(const QString& path) { return QDir::fromNativeSeparators(path); }
 
 // Creates a new, empty file beside the folder's target, keeps it open as fd
@@ -219,10 +179,10 @@ QString Slashed(const QString& path) { return QDir::fromNativeSeparators(path); 
 // when every name tried was taken).
 DWORD TryCreateSibling(const PictureFolder& folder, QByteArray& name, int& fd) {
   const QString target = Slashed(folder.target());
-  const SiblingNames names = NamesBeside(target);
+  const SiblingNames names = NamesBeside(target, GetCurrentProcessId());
   if (names.letters < 1) return ERROR_FILENAME_EXCED_RANGE;
   for (int attempt = 0; attempt < 1000; ++attempt) {
-    const QString own = names.prefix + RandomLetters(names.letters);
+    const QString own = names.Pick();
     if ((names.folder + own).compare(target, Qt::CaseInsensitive) == 0)
       continue;  // written only by the move
     // CREATE_NEW: the name is ours alone, and a planted link is not followed.
@@ -273,24 +233,6 @@ int OpenFolder(const QString& folder, DWORD& error) {
   return fd;
 }
 
-PicturePathProblem CheckedName(const QString& path) {
-  if (path.contains(QChar(u'\0'))) return PicturePathProblem::HoldsNul;
-  if (QFile::decodeName(QFile::encodeName(path)) != path)
-    return PicturePathProblem::NotRepresentable;
-  if (!Fits(path)) return PicturePathProblem::TooLong;
-  if (path.isEmpty() || Slashed(path).endsWith(u'/')) return PicturePathProblem::IsFolder;
-  return PicturePathProblem::None;
-}
-
-[[noreturn]] void TooLong(const QString& name) {
-  throw ECamException(QStringLiteral("Filename ") + name + QStringLiteral(" too long"));
-}
-
-[[noreturn]] void NotStored(const QString& target, const QString& reason) {
-  throw ECamException(QStringLiteral("Could not store the picture as ") + target +
-                      QStringLiteral(": ") + reason);
-}
-
 }  // namespace
 
 PictureFolder::PictureFolder(int fd, QString target, QByteArray fileName)
@@ -300,7 +242,7 @@ PictureFolder::~PictureFolder() { _close(fd_); }
 
 std::shared_ptr<const PictureFolder> PictureFolder::Open(const QString& path,
                                                          PicturePathProblem* problem) {
-  PicturePathProblem found = CheckedName(path);
+  PicturePathProblem found = CheckedPictureName(Slashed(path));
   std::shared_ptr<PictureFolder> folder;
   const QString slashed = Slashed(path);
   const qsizetype slash = slashed.lastIndexOf(u'/');
@@ -335,7 +277,7 @@ TemporarySibling::TemporarySibling(std::shared_ptr<const PictureFolder> folder)
     : folder_(std::move(folder)) {
   const QString& target = folder_->target();
   const DWORD error = TryCreateSibling(*folder_, name_, fd_);
-  if (error == ERROR_FILENAME_EXCED_RANGE) TooLong(target);
+  if (error == ERROR_FILENAME_EXCED_RANGE) PictureNameTooLong(target);
   if (error != 0)
     throw ECamException(QStringLiteral("Could not create a file beside ") + target +
                         QStringLiteral(": ") + SystemText(error));
@@ -360,23 +302,23 @@ void TemporarySibling::MoveOverTarget() {
   const std::wstring own = Native(path());
   const std::wstring destination = Native(Slashed(target));
   HANDLE kept = HandleOf(fd_);
-  if (!FlushFileBuffers(kept)) NotStored(target, SystemText(GetLastError()));
+  if (!FlushFileBuffers(kept)) PictureNotStored(target, SystemText(GetLastError()));
   if (ProblemOfExisting(destination) != PicturePathProblem::None)
-    NotStored(target, QStringLiteral("the path is not a regular file"));
+    PictureNotStored(target, QStringLiteral("the path is not a regular file"));
   FileId picture;
   if (!IdOf(kept, picture) || !NamesFile(own, picture))
-    NotStored(target, QStringLiteral("the file beside it was replaced"));
+    PictureNotStored(target, QStringLiteral("the file beside it was replaced"));
   if (!MoveFileExW(own.c_str(), destination.c_str(),
                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-    NotStored(target, SystemText(GetLastError()));
+    PictureNotStored(target, SystemText(GetLastError()));
   moved_ = true;
   // Whatever took the name in the one step: it must be the picture.
   if (!NamesFile(destination, picture))
-    NotStored(target, QStringLiteral("the file beside it was replaced during the move"));
+    PictureNotStored(target, QStringLiteral("the file beside it was replaced during the move"));
 }
 
 void CheckPictureName(const QString& name) {
-  if (!Fits(name)) TooLong(name);
+  if (!FitsPictureLimits(name)) PictureNameTooLong(name);
 }
 
 }  // namespace vx
