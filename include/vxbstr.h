@@ -4,8 +4,8 @@
  * the terminator) is stored in the four bytes in front of the pointer, and a
  * NUL code unit follows the text. A null VXBSTR is the empty string.
  * Both sides allocate and free through these inline routines (malloc/free of
- * the one C library of the process), so a string may be freed by the side
- * that did not allocate it.
+ * the one C library of the process; on Windows the system's BSTR routines),
+ * so a string may be freed by the side that did not allocate it.
  *
  * vxBstrFromUtf8 and vxBstrToUtf8 convert between a host's UTF-8 and the
  * plug-in's UTF-16. The header needs C99 (stdint.h, inline) or C++.
@@ -20,6 +20,14 @@
 #include <stdint.h>
 #include <stdlib.h>
 #include <string.h>
+#ifdef _WIN32
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+/* after windows.h, which it needs */
+#include <oleauto.h>
+#endif
 
 #ifdef __cplusplus
 extern "C" {
@@ -30,7 +38,24 @@ typedef VXOLECHAR* VXBSTR;
 
 /* The export of the plug-in: int32_t Dll_ParamsW(int32_t command, VXBSTR* text).
  * The plug-in frees *text and stores a newly allocated string there. */
+#ifdef _WIN32
+typedef int32_t(__stdcall* VxDllParamsW)(int32_t command, VXBSTR* text);
+#else
 typedef int32_t (*VxDllParamsW)(int32_t command, VXBSTR* text);
+#endif
+
+#ifdef _WIN32
+/* On Windows the strings are the system's own BSTRs (oleaut32), so a host
+ * frees what the plug-in returns with SysFreeString and the other way round. */
+static inline VXBSTR vxSysAllocStringLen(const VXOLECHAR* text, uint32_t len) {
+  return (VXBSTR)SysAllocStringLen((const OLECHAR*)text, len);
+}
+
+static inline void vxSysFreeString(VXBSTR str) { SysFreeString((BSTR)str); }
+
+static inline uint32_t vxSysStringLen(const VXOLECHAR* str) { return SysStringLen((BSTR)str); }
+
+#else
 
 /* Allocates a copy of len code units of text (text may be null: zero-filled).
  * Returns null when out of memory or len is too large. */
@@ -62,6 +87,8 @@ static inline uint32_t vxSysStringLen(const VXOLECHAR* str) {
   memcpy(&bytes, (const unsigned char*)str - sizeof(uint32_t), sizeof bytes);
   return bytes / (uint32_t)sizeof(VXOLECHAR);
 }
+
+#endif /* _WIN32 */
 
 /* Decodes the UTF-8 sequence at text[*at] (of len bytes) into *code and
  * moves *at past it; 0 when it is not valid UTF-8 (overlong forms, surrogates

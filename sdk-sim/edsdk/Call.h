@@ -13,7 +13,7 @@
 #include "SdkObjects.h"
 #include "Sim.h"
 
-#define EDS_EXPORT extern "C" __attribute__((visibility("default")))
+#define EDS_EXPORT extern "C" __attribute__((visibility("default"))) EDS_CALL
 
 namespace edssim {
 

@@ -7,7 +7,7 @@
 #include "SdkObjects.h"
 #include "Sim.h"
 
-#define EDS_EXPORT extern "C" __attribute__((visibility("default")))
+#define EDS_EXPORT extern "C" __attribute__((visibility("default"))) EDS_CALL
 
 using namespace edssim;
 using namespace eds;

@@ -1,19 +1,11 @@
 #include "ImageLib.h"
 
-#include <dlfcn.h>
-
 #include <string>
+
+#include "ModuleFile.h"
 
 namespace edssim {
 namespace {
-
-std::string ownFolder() {
-  Dl_info info{};
-  if (!dladdr(reinterpret_cast<void*>(&ownFolder), &info) || !info.dli_fname) return ".";
-  const std::string path = info.dli_fname;
-  const size_t slash = path.rfind('/');
-  return slash == std::string::npos ? "." : path.substr(0, slash);
-}
 
 bool take(int rc, uint8_t* buffer, size_t size, void (*freeBuffer)(void*),
           std::vector<uint8_t>& out) {
@@ -27,12 +19,12 @@ bool take(int rc, uint8_t* buffer, size_t size, void (*freeBuffer)(void*),
 
 bool ImageLib::load() {
   if (loaded_) return true;
-  void* lib = dlopen((ownFolder() + "/EdsImage.dll").c_str(), RTLD_NOW | RTLD_LOCAL);
+  void* lib = openLibrary(libraryFolder() + "/EdsImage.dll");
   if (!lib) return false;
   using GetApi = int (*)(uint32_t, EdsImageApi*);
-  auto getApi = reinterpret_cast<GetApi>(dlsym(lib, "EdsImageGetApi"));
+  auto getApi = reinterpret_cast<GetApi>(librarySymbol(lib, "EdsImageGetApi"));
   if (!getApi || getApi(EDS_IMAGE_API_VERSION, &api_) != 0) {
-    dlclose(lib);
+    closeLibrary(lib);
     return false;
   }
   loaded_ = true;  // stays loaded for the life of the process

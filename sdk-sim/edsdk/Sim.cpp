@@ -1,13 +1,12 @@
 #include "Sim.h"
 
-#include <dlfcn.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
 
+#include "ModuleFile.h"
 #include "SdkObjects.h"
 
 namespace edssim {
@@ -24,13 +23,7 @@ std::string readFile(const std::string& path) {
   return text.str();
 }
 
-std::string besideLibrary(const char* name) {
-  Dl_info info{};
-  if (!dladdr(reinterpret_cast<void*>(&besideLibrary), &info) || !info.dli_fname) return {};
-  const std::string path = info.dli_fname;
-  const size_t slash = path.rfind('/');
-  return (slash == std::string::npos ? std::string(".") : path.substr(0, slash)) + "/" + name;
-}
+std::string besideLibrary(const char* name) { return libraryFolder() + "/" + name; }
 
 // Where the scenario comes from, in order of precedence; empty text: the built-in one.
 std::string scenarioText() {

@@ -3,6 +3,14 @@
 
 #include <stdint.h>
 
+/* The calling convention of the library's exports and callbacks: __stdcall on
+ * 32-bit Windows, as the real library has it; the one convention elsewhere. */
+#if defined(_WIN32) && !defined(_WIN64)
+#define EDS_CALL __stdcall
+#else
+#define EDS_CALL
+#endif
+
 #ifdef __cplusplus
 extern "C" {
 #endif
@@ -82,11 +90,11 @@ typedef struct EdsIStream {
   EdsError (*getLength)(void* context, uint64_t* length);
 } EdsIStream;
 
-typedef EdsError (*EdsObjectEventHandler)(uint32_t event, EdsBaseRef item, void* context);
-typedef EdsError (*EdsPropertyEventHandler)(uint32_t event, void* context);
-typedef EdsError (*EdsStateEventHandler)(uint32_t event, void* context);
-typedef EdsError (*EdsProgressCallback)(uint32_t percent, void* context);
-typedef EdsError (*EdsCameraAddedHandler)(void* context);
+typedef EdsError(EDS_CALL* EdsObjectEventHandler)(uint32_t event, EdsBaseRef item, void* context);
+typedef EdsError(EDS_CALL* EdsPropertyEventHandler)(uint32_t event, void* context);
+typedef EdsError(EDS_CALL* EdsStateEventHandler)(uint32_t event, void* context);
+typedef EdsError(EDS_CALL* EdsProgressCallback)(uint32_t percent, void* context);
+typedef EdsError(EDS_CALL* EdsCameraAddedHandler)(void* context);
 
 #ifdef __cplusplus
 }  // extern "C"

@@ -8,33 +8,15 @@
 #include <unistd.h>
 
 #include <QFile>
-#include <QRandomGenerator>
 #include <cerrno>
 #include <climits>
 #include <cstring>
 
 #include "camera/CamException.h"
+#include "dialogs/PictureNames.h"
 
 namespace vx {
 namespace {
-
-// Temporary files are named ".~<process id>-<letters>" where the limits
-// leave room for it, else ".~<letters>" or the letters alone.
-constexpr char kSiblingMark[] = ".~";
-constexpr int kMaxLetters = 8;
-constexpr int kMinOwnedLetters = 4;
-
-bool Fits(const QString& name) {
-  return name.size() <= kMaxPictureNameLength && name.toUtf8().size() <= kMaxPictureNameBytes;
-}
-
-QString RandomLetters(int count) {
-  static const char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
-  QString out;
-  for (int i = 0; i < count; ++i)
-    out += QLatin1Char(kLetters[QRandomGenerator::global()->bounded(int(sizeof kLetters - 1))]);
-  return out;
-}
 
 QString FolderOf(const QString& path) {
   const qsizetype slash = path.lastIndexOf(u'/');
@@ -126,37 +108,14 @@ void RemoveLeftoverSiblings(int folder) {
   ::closedir(entries);
 }
 
-// The names to try beside target: the mark, the owner and letters, as many
-// as the limits leave room for.
-struct SiblingNames {
-  QString folder;  // of the target, with its "/"
-  QString prefix;
-  int letters = 0;
-};
-
-SiblingNames NamesBeside(const QString& target) {
-  SiblingNames names;
-  names.folder = target.left(target.lastIndexOf(u'/') + 1);
-  const int room = qMin(kMaxPictureNameLength - int(names.folder.size()),
-                        kMaxPictureNameBytes - int(names.folder.toUtf8().size()));
-  const QString owned =
-      QLatin1String(kSiblingMark) + QString::number(::getpid()) + QLatin1Char('-');
-  if (room >= owned.size() + kMinOwnedLetters)
-    names.prefix = owned;
-  else if (room >= 3)
-    names.prefix = QLatin1String(kSiblingMark);
-  names.letters = qMin(kMaxLetters, room - int(names.prefix.size()));
-  return names;
-}
-
 // Creates a new, empty file beside the folder's target, keeps it open as fd
 // and names it in name. Returns 0, or the errno that refused it (ENAMETOOLONG
 // when no name fits the limits, -1 when every name tried was taken).
 int TryCreateSibling(const PictureFolder& folder, QByteArray& name, int& fd) {
-  const SiblingNames names = NamesBeside(folder.target());
+  const SiblingNames names = NamesBeside(folder.target(), ::getpid());
   if (names.letters < 1) return ENAMETOOLONG;
   for (int attempt = 0; attempt < 1000; ++attempt) {
-    const QString own = names.prefix + RandomLetters(names.letters);
+    const QString own = names.Pick();
     if (names.folder + own == folder.target()) continue;  // written only by the move
     name = QFile::encodeName(own);
     // O_EXCL: the name is ours alone; O_NOFOLLOW: a planted link is refused.
@@ -179,24 +138,6 @@ int OpenFolder(const QString& folder) {
   return ::open(name.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
 }
 
-PicturePathProblem CheckedName(const QString& path) {
-  if (path.contains(QChar(u'\0'))) return PicturePathProblem::HoldsNul;
-  if (QFile::decodeName(QFile::encodeName(path)) != path)
-    return PicturePathProblem::NotRepresentable;
-  if (!Fits(path)) return PicturePathProblem::TooLong;
-  if (path.isEmpty() || path.endsWith(u'/')) return PicturePathProblem::IsFolder;
-  return PicturePathProblem::None;
-}
-
-[[noreturn]] void TooLong(const QString& name) {
-  throw ECamException(QStringLiteral("Filename ") + name + QStringLiteral(" too long"));
-}
-
-[[noreturn]] void NotStored(const QString& target, const QString& reason) {
-  throw ECamException(QStringLiteral("Could not store the picture as ") + target +
-                      QStringLiteral(": ") + reason);
-}
-
 }  // namespace
 
 PictureFolder::PictureFolder(int fd, QString target, QByteArray fileName)
@@ -206,7 +147,7 @@ PictureFolder::~PictureFolder() { ::close(fd_); }
 
 std::shared_ptr<const PictureFolder> PictureFolder::Open(const QString& path,
                                                          PicturePathProblem* problem) {
-  PicturePathProblem found = CheckedName(path);
+  PicturePathProblem found = CheckedPictureName(path);
   std::shared_ptr<PictureFolder> folder;
   if (found == PicturePathProblem::None) {
     const int fd = OpenFolder(FolderOf(path));
@@ -238,7 +179,7 @@ TemporarySibling::TemporarySibling(std::shared_ptr<const PictureFolder> folder)
     : folder_(std::move(folder)) {
   const QString& target = folder_->target();
   const int error = TryCreateSibling(*folder_, name_, fd_);
-  if (error == ENAMETOOLONG) TooLong(target);
+  if (error == ENAMETOOLONG) PictureNameTooLong(target);
   if (error != 0)
     throw ECamException(QStringLiteral("Could not create a file beside ") + target +
                         (error > 0 ? QStringLiteral(": ") + ErrnoText(error) : QString()));
@@ -272,22 +213,22 @@ QString TemporarySibling::writePath() const {
 void TemporarySibling::MoveOverTarget() {
   const int folder = folder_->descriptor();
   const QString& target = folder_->target();
-  if (::fsync(fd_) != 0) NotStored(target, ErrnoText(errno));
+  if (::fsync(fd_) != 0) PictureNotStored(target, ErrnoText(errno));
   if (ProblemOfExisting(folder, folder_->fileName()) != PicturePathProblem::None)
-    NotStored(target, QStringLiteral("the path is not a regular file"));
+    PictureNotStored(target, QStringLiteral("the path is not a regular file"));
   if (!NamesFile(folder, name_, fd_))
-    NotStored(target, QStringLiteral("the file beside it was replaced"));
+    PictureNotStored(target, QStringLiteral("the file beside it was replaced"));
   if (::renameat(folder, name_.constData(), folder, folder_->fileName().constData()) != 0)
-    NotStored(target, ErrnoText(errno));
+    PictureNotStored(target, ErrnoText(errno));
   moved_ = true;
   // Whatever took the name in the one step: it must be the picture.
   if (!NamesFile(folder, folder_->fileName(), fd_))
-    NotStored(target, QStringLiteral("the file beside it was replaced during the move"));
+    PictureNotStored(target, QStringLiteral("the file beside it was replaced during the move"));
   ::fsync(folder);  // the name change itself: best effort, not every file system syncs folders
 }
 
 void CheckPictureName(const QString& name) {
-  if (!Fits(name)) TooLong(name);
+  if (!FitsPictureLimits(name)) PictureNameTooLong(name);
 }
 
 }  // namespace vx

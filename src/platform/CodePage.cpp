@@ -28,10 +28,6 @@ char encode1252(char16_t unit) {
 
 }  // namespace
 
-QString fromAnsi(QByteArrayView bytes) { return QString::fromUtf8(bytes); }
-
-QByteArray toAnsi(const QString& text) { return text.toUtf8(); }
-
 QString fromWindows1252(QByteArrayView bytes) {
   QString text(bytes.size(), Qt::Uninitialized);
   for (qsizetype i = 0; i < bytes.size(); ++i) {

@@ -1,6 +1,5 @@
 #include "platform/FileVersion.h"
 
-#include <QFile>
 #include <cstring>
 
 namespace vx {
@@ -42,17 +41,6 @@ std::optional<FileVersion> findFixedFileInfo(QByteArrayView bytes) {
     }
   }
   return std::nullopt;
-}
-
-std::optional<FileVersion> readFileVersion(const QString& path) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
-  if (file.size() > 0) {
-    if (const uchar* mapped = file.map(0, file.size())) {
-      return findFixedFileInfo(QByteArrayView(reinterpret_cast<const char*>(mapped), file.size()));
-    }
-  }
-  return findFixedFileInfo(file.readAll());
 }
 
 }  // namespace vx

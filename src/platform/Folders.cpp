@@ -50,6 +50,8 @@ QString hostFolder() {
   return withSeparator(QDir::currentPath());
 }
 
+QString executableFile() { return QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath(); }
+
 QString tempFolder() {
   const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
   if (!runtime.isEmpty() && runtime.startsWith('/') && isPrivateFolder(runtime)) {

@@ -13,6 +13,9 @@ QString moduleFolder();
 // Folder of the host's executable (/proc/self/exe on Linux).
 QString hostFolder();
 
+// The executable's own file, symbolic links resolved; empty when unknown.
+QString executableFile();
+
 // The user's private temporary folder: $XDG_RUNTIME_DIR when it is a folder
 // owned by the user with mode 0700, otherwise a 0700 subfolder "vxplugin-<uid>"
 // of QDir::tempPath() (created when missing). Where that name is taken by

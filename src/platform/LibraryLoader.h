@@ -10,7 +10,8 @@ using LibraryHandle = void*;
 // Finds a library file: a name holding a folder separator is taken as a path
 // and returned (absolute) when the file exists; a bare name is looked for in
 // the absolute folders of PATH, in order (relative ones, such as ".", are
-// skipped). Returns the absolute path, or empty.
+// skipped) on Linux, and only in the vendor folder Canon_EOS_SDK_redist of the
+// module folder on Windows. Returns the absolute path, or empty.
 QString searchLibraryOnPath(const QString& name);
 
 // Loads a library by its full path (never through the loader's own search

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "platform/DiagnosticLog.h"
+#include "platform/Display.h"
 
 namespace vx {
 namespace {
@@ -49,7 +50,7 @@ bool isUnattended() {
   if (qgetenv("VXPLUGIN_UNATTENDED") == "1") return true;
   const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
   if (platform.startsWith("offscreen") || platform.startsWith("minimal")) return true;
-  return qgetenv("DISPLAY").isEmpty() && qgetenv("WAYLAND_DISPLAY").isEmpty();
+  return !hasDisplay();
 }
 
 int defaultButton(unsigned flags) {

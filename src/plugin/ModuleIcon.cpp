@@ -5,12 +5,18 @@
 #include <QMap>
 #include <QPainter>
 #include <QPixmap>
+// A build without Qt SVG (the Windows cross build, where the SVG module's
+// source is not at hand) shows no module icon.
+#if __has_include(<QSvgRenderer>)
 #include <QSvgRenderer>
+#define VX_MODULE_ICON_SVG 1
+#endif
 
 namespace vx {
 
 namespace {
 
+#ifdef VX_MODULE_ICON_SVG
 const QString kIconResource = QStringLiteral(":/vxplugin/MainIcon.svg");
 
 // The camera drawn only when a size is asked for (a window system asks for a
@@ -48,12 +54,18 @@ class ModuleIconEngine : public QIconEngine {
   QMap<std::pair<int, int>, QPixmap> pixmaps_;
 };
 
+#endif
+
 QIcon LoadModuleIcon() {
+#ifndef VX_MODULE_ICON_SVG
+  return {};
+#else
   QFile file(kIconResource);
   if (!file.open(QIODevice::ReadOnly)) return {};
   const QByteArray svg = file.readAll();
   if (!QSvgRenderer(svg).isValid()) return {};
   return QIcon(new ModuleIconEngine(svg));
+#endif
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "platform/Environment.h"
 #include "platform/FileVersion.h"
 #include "platform/LibraryLoader.h"
+#include "platform/ShortPath.h"
 #include "plugin/PluginState.h"
 #include "plugin/WriteLog.h"
 #include "util/lumutils.h"
@@ -22,7 +23,8 @@ void PrepareSdkFolder() {
 bool PrependToPath(const QString& folder) {
   if (folder.isEmpty() || !QFileInfo(folder).isDir()) return false;
   const QString old = pathVariable();
-  return setPathVariable(old.isEmpty() ? folder : folder + pathListSeparator() + old);
+  const QString onPath = shortPathName(folder);
+  return setPathVariable(old.isEmpty() ? onPath : onPath + pathListSeparator() + old);
 }
 
 std::optional<QString> GetFileVersionText(const QString& file) {

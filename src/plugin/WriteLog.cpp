@@ -1,11 +1,8 @@
 #include "plugin/WriteLog.h"
 
-#include <fcntl.h>
 #include <sys/file.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
-#include <QFile>
 #include <QFileInfo>
 #include <cstdio>
 #include <mutex>
@@ -13,6 +10,7 @@
 #include "platform/Clock.h"
 #include "platform/CodePage.h"
 #include "platform/DiagnosticLog.h"
+#include "platform/LogFile.h"
 #include "util/lumutils.h"
 
 namespace vx {
@@ -41,29 +39,12 @@ void ignoreTarget(const QString& path, const char* what) {
   std::fprintf(stderr, "vxPlugin: the log %s is %s and is not written\n", qPrintable(path), what);
 }
 
-// The log file open for appending, or -1. A new file is created where none
-// is; an existing name is looked at without opening it (O_PATH) and without
-// following a link, and only a regular file is then opened, through its
-// descriptor, so that a device, FIFO or socket is never opened at all.
+// The log file open for appending, or -1; a name that is no regular file is
+// left alone (platform/LogFile.h).
 int openLog(const QString& path) {
-  const QByteArray name = QFile::encodeName(path);
-  const int created =
-      ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-  if (created >= 0 || errno != EEXIST) return created;
-  const int found = ::open(name.constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
-  if (found < 0) return -1;
-  struct stat info {};
-  int fd = -1;
-  if (::fstat(found, &info) != 0) {
-  } else if (S_ISLNK(info.st_mode)) {
-    ignoreTarget(path, "a symbolic link");
-  } else if (!S_ISREG(info.st_mode)) {
-    ignoreTarget(path, "not a regular file");
-  } else {
-    const QByteArray self = "/proc/self/fd/" + QByteArray::number(found);
-    fd = ::open(self.constData(), O_WRONLY | O_APPEND | O_CLOEXEC);
-  }
-  ::close(found);
+  const char* refusal = nullptr;
+  const int fd = openRegularFileToAppend(path, &refusal);
+  if (refusal) ignoreTarget(path, refusal);
   return fd;
 }
 

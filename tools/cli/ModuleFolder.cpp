@@ -3,16 +3,18 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include "platform/Folders.h"
+
 namespace vxtool {
 namespace {
 
 bool holdsPlugin(const QString& folder) {
-  return QFileInfo(folder + QStringLiteral("/vxPlugin_CanonEOS.so")).isFile();
+  return QFileInfo(folder + QStringLiteral("/" VX_PLUGIN_FILE_NAME)).isFile();
 }
 
 }  // namespace
 
-QString ToolExecutable() { return QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath(); }
+QString ToolExecutable() { return vx::executableFile(); }
 
 QString ToolModuleFolder() {
   const QString own = QFileInfo(ToolExecutable()).absolutePath();

@@ -1,9 +1,9 @@
 #include "PluginModule.h"
 
-#include <dlfcn.h>
-
 #include <QFile>
 #include <QFileInfo>
+
+#include "platform/LibraryLoader.h"
 
 PluginModule::PluginModule(const QString& path) {
   // Always a path, so the loader never searches its own folders.
@@ -13,19 +13,17 @@ PluginModule::PluginModule(const QString& path) {
     error_ = QStringLiteral("no plug-in file at ") + absolute;
     return;
   }
-  handle_ = dlopen(QFile::encodeName(absolute).constData(), RTLD_NOW | RTLD_LOCAL);
+  QString why;
+  handle_ = vx::loadLibrary(absolute, &why);
   if (!handle_) {
-    error_ = QStringLiteral("cannot load ") + absolute + QStringLiteral(": ") +
-             QString::fromLocal8Bit(dlerror());
+    error_ = QStringLiteral("cannot load ") + absolute + QStringLiteral(": ") + why;
     return;
   }
-  entry_ = reinterpret_cast<VxDllParamsW>(dlsym(handle_, "Dll_ParamsW"));
+  entry_ = reinterpret_cast<VxDllParamsW>(vx::resolveSymbol(handle_, "Dll_ParamsW"));
   if (!entry_) error_ = absolute + QStringLiteral(" does not export Dll_ParamsW");
 }
 
-PluginModule::~PluginModule() {
-  if (handle_) dlclose(handle_);
-}
+PluginModule::~PluginModule() { vx::freeLibrary(handle_); }
 
 int PluginModule::call(int command, QString& text) {
   VXBSTR bstr = vxSysAllocStringLen(reinterpret_cast<const VXOLECHAR*>(text.utf16()),

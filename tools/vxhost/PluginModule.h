@@ -4,7 +4,7 @@
 
 #include "vxbstr.h"
 
-// The loaded plug-in: dlopen by path, Dll_ParamsW resolved. Unloaded on
+// The loaded plug-in: loaded by its path (never searched for), Dll_ParamsW resolved. Unloaded on
 // destruction.
 class PluginModule {
  public:

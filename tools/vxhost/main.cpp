@@ -1,5 +1,5 @@
 // vxhost [OPTION ...] [--] COMMAND TEXT [COMMAND TEXT ...]
-// Loads the plug-in (default: vxPlugin_CanonEOS.so beside vxhost), calls
+// Loads the plug-in (default: the one of the module folder), calls
 // Dll_ParamsW once per pair in order and prints one line per call.
 // Exit status: 0 every call returned 0; 1 a call returned something else;
 // 2 usage; 3 the plug-in could not be used.
@@ -27,7 +27,7 @@ constexpr int kExitPluginUnusable = 3;
 QString defaultPlugin() {
   QString folder = vxtool::ToolModuleFolder();
   if (folder.isEmpty()) folder = QFileInfo(vxtool::ToolExecutable()).absolutePath();
-  return folder + QStringLiteral("/vxPlugin_CanonEOS.so");
+  return folder + QStringLiteral("/" VX_PLUGIN_FILE_NAME);
 }
 
 void printLine(const QByteArray& line) {

@@ -7,16 +7,14 @@
 #include <optional>
 
 #include "platform/DiagnosticLog.h"
+#include "platform/Display.h"
+#include "platform/Folders.h"
 #include "platform/ui/WidgetMessageBoxService.h"
 
 namespace vx {
 namespace {
 
 bool created = false;
-
-bool hasDisplay() {
-  return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
-}
 
 void useOffscreen() { qputenv("QT_QPA_PLATFORM", "offscreen"); }
 
@@ -46,6 +44,9 @@ void createApplication() {
   static int argc = 1;
   static char name[] = "vxPlugin_CanonEOS";
   static char* argv[] = {name, nullptr};
+  // Qt's plug-ins (platforms/, styles/) may sit in the module folder, beside
+  // the plug-in, when the host program lives elsewhere.
+  QCoreApplication::addLibraryPath(moduleFolder());
   new QApplication(argc, argv);
   created = true;
 }

@@ -3,6 +3,7 @@
 #include <QMessageBox>
 
 #include "platform/ui/AppObject.h"
+#include "platform/ui/SystemMessageBox.h"
 
 namespace vx {
 namespace {
@@ -66,6 +67,11 @@ QMessageBox* makeBox(const MessageBoxRequest& request) {
 
 int WidgetMessageBoxService::show(const MessageBoxRequest& request) {
   if (isUnattended()) return UnattendedMessageBoxService().show(request);
+  QWidget* owner = request.withoutOwner ? nullptr : AppObject::activeWindow();
+  const QString caption = request.caption.isEmpty() ? AppObject::title() : request.caption;
+  if (const std::optional<int> answer = showSystemMessageBox(request, caption, owner)) {
+    return *answer;
+  }
   QMessageBox* box = makeBox(request);
   box->exec();
   const int answer = answerOf(box->standardButton(box->clickedButton()));
