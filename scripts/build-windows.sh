@@ -46,6 +46,17 @@ install_tools() {
   fi
 }
 
+# The dependencies are built from Debian's source packages: a machine whose
+# apt knows no deb-src line for bookworm main gets one.
+ensure_source_lines() {
+  [ -n "$(apt-cache showsrc --only-source qt6-base 2>/dev/null)" ] && return 0
+  echo "== adding a deb-src line for bookworm main (/etc/apt/sources.list.d/vxplugin-src.sources)"
+  printf '%s\n' 'Types: deb-src' 'URIs: http://deb.debian.org/debian' 'Suites: bookworm' \
+    'Components: main' 'Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg' |
+    as_root tee /etc/apt/sources.list.d/vxplugin-src.sources >/dev/null
+  as_root apt-get update -qq
+}
+
 # The version of a Debian source package, as the archive has it now.
 source_version() {
   apt-cache showsrc --only-source "$1" | awk '/^Version:/ {print $2; exit}'
@@ -153,6 +164,7 @@ install_json_headers() {
 
 main() {
   install_tools
+  ensure_source_lines
   # One prefix per target, recipe and set of package versions: a new version
   # of any of them builds a new prefix beside the old one.
   local key
