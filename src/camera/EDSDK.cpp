@@ -3,6 +3,7 @@
 #include <QSysInfo>
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <string_view>
 #include <utility>
 
@@ -155,6 +156,10 @@ static_assert(std::is_sorted(std::begin(kErrorTexts), std::end(kErrorTexts),
 constexpr const char* kCreateStreamExport =
     kStdcallNamesDecorated ? "_EdsCreateStream@8" : "EdsCreateStream";
 
+// Constant-initialised and trivially destroyed, so a reference released
+// during the process's end can still read it.
+std::atomic<quint64> gSdkGeneration{0};
+
 // Process-wide binding state.
 struct Binding {
   bool loaded = false;
@@ -168,6 +173,7 @@ struct Binding {
     if (library) freeLibrary(library);
     library = nullptr;
     table = EdsEntryPoints{};
+    ++gSdkGeneration;
   }
 };
 
@@ -276,6 +282,13 @@ void EDSDKCheck(EdsError Value, const QString& Funcname) {
   if (Value == EDS_ERR_OK) return;
   throw ECamException(EdsErrorMessage(Value, Funcname));
 }
+
+void TerminateEDSDK() {
+  eds().EdsTerminateSDK();
+  ++gSdkGeneration;
+}
+
+quint64 sdkGeneration() noexcept { return gSdkGeneration.load(); }
 
 bool edsdkLoaded() { return binding().loaded; }
 bool sdkStarted() { return binding().started; }

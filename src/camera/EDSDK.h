@@ -189,6 +189,15 @@ void EDSDKCheck(EdsError Value, const QString& Funcname);
 // The message EDSDKCheck raises.
 QString EdsErrorMessage(EdsError Value, const QString& Funcname);
 
+// EdsTerminateSDK (its result ignored). The SDK frees every object it
+// handed out, so the references taken before are dropped, never released.
+void TerminateEDSDK();
+
+// Counts the ends of the SDK: each TerminateEDSDK and each freeing of the
+// library starts a new generation. A reference belongs to the generation it
+// was taken in.
+quint64 sdkGeneration() noexcept;
+
 // State of the binding, for the component and for tests.
 bool edsdkLoaded();
 bool sdkStarted();

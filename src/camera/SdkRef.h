@@ -1,9 +1,12 @@
 #pragma once
 
-// An owned reference to a camera-library object (camera list, volume, item,
-// stream, image) that is released when the handle goes out of scope.
+// An owned reference to a camera-library object (camera list, camera,
+// volume, item, stream, image) that is released when the handle goes out of
+// scope. A reference that outlived the SDK's end is dropped instead: the SDK
+// freed it when it ended.
 
 #include <QString>
+#include <vector>
 
 #include "camera/EDSDK.h"
 
@@ -13,10 +16,10 @@ class SdkRef {
  public:
   SdkRef() = default;
   // Takes over a reference the library handed out; nullptr holds nothing.
-  explicit SdkRef(EdsBaseRef ref) noexcept : mRef(ref) {}
+  explicit SdkRef(EdsBaseRef ref) noexcept : mRef(ref), mGeneration(sdkGeneration()) {}
   ~SdkRef() { reset(); }
 
-  SdkRef(SdkRef&& other) noexcept : mRef(other.mRef) { other.mRef = nullptr; }
+  SdkRef(SdkRef&& other) noexcept;
   SdkRef& operator=(SdkRef&& other) noexcept;
   SdkRef(const SdkRef&) = delete;
   SdkRef& operator=(const SdkRef&) = delete;
@@ -29,7 +32,8 @@ class SdkRef {
   EdsBaseRef* out() noexcept;
 
   // Releases now and hands back the library's result (EDS_ERR_OK when the
-  // handle held nothing); the handle is empty afterwards either way.
+  // handle held nothing or the SDK ended since); the handle is empty
+  // afterwards either way.
   EdsError releaseNow() noexcept;
 
   // Releases now through EDSDKCheck as name, for places where a failing
@@ -42,6 +46,12 @@ class SdkRef {
 
  private:
   EdsBaseRef mRef = nullptr;
+  quint64 mGeneration = 0;
 };
+
+// Releases every reference of the list from the last to the first, also
+// after a failure, and empties it; returns the first failure (EDS_ERR_OK
+// when none failed).
+EdsError releaseBackToFront(std::vector<SdkRef>& refs) noexcept;
 
 }  // namespace vx

@@ -1,5 +1,8 @@
 #include "camera/TEDSDK.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "camera/EdsCodes.h"
 #include "camera/SdkHelpers.h"
 #include "camera/SdkRef.h"
@@ -25,24 +28,32 @@ BatteryType batteryFromLevel(EdsUInt32 level) {
 
 }  // namespace
 
-std::vector<EdsBaseRef>& eosDeviceList() {
-  static std::vector<EdsBaseRef> list;
+std::vector<SdkRef>& eosDeviceList() {
+  static std::vector<SdkRef> list;
   return list;
 }
 
 namespace {
 
-// Gives the camera references of the list back to the SDK and empties it.
-void releaseDeviceList() {
-  for (EdsBaseRef camera : eosDeviceList()) SdkRef(camera).reset();
+// The camera references of earlier enumerations: a connected component may
+// still use one.
+std::vector<SdkRef>& earlierDevices() {
+  static std::vector<SdkRef> list;
+  return list;
+}
+
+// Gives the camera references of both lists back to the SDK and empties them.
+void releaseDeviceLists() {
   eosDeviceList().clear();
+  earlierDevices().clear();
 }
 
 }  // namespace
 
 TEDSDK::TEDSDK() = default;
 
-// The references in the lists are not released.
+// What the lists and the RAW file still hold is released, unless the SDK
+// ended since and freed it.
 TEDSDK::~TEDSDK() = default;
 
 void TEDSDK::InitCommunications() {
@@ -51,23 +62,26 @@ void TEDSDK::InitCommunications() {
 }
 
 void TEDSDK::FinilizeCommunications() {
-  releaseDeviceList();
-  eds().EdsTerminateSDK();
+  releaseDeviceLists();
+  TerminateEDSDK();
 }
 
 void TEDSDK::EnumerateCameras(QStringList& CameraList) {
   CameraList.clear();
-  eosDeviceList().clear();  // the old references are dropped, not released
+  auto& devices = eosDeviceList();
+  std::move(devices.begin(), devices.end(), std::back_inserter(earlierDevices()));
+  devices.clear();
   SdkRef list;
   EDSDKCheck(eds().EdsGetCameraList(list.out()), QStringLiteral("EdsGetCameraList"));
   EdsInt32 count = 0;
   EDSDKCheck(eds().EdsGetChildCount(list.get(), &count), QStringLiteral("EdsGetChildCount"));
   for (EdsInt32 index = 0; index < count; ++index) {
-    EdsBaseRef camera = nullptr;
-    EDSDKCheck(eds().EdsGetChildAtIndex(list.get(), index, &camera),
+    SdkRef camera;
+    EDSDKCheck(eds().EdsGetChildAtIndex(list.get(), index, camera.out()),
                QStringLiteral("EdsGetChildAtIndex"));
-    eosDeviceList().push_back(camera);  // held before anything can fail
-    CameraList.append(ansiText(deviceInfo(camera).description));
+    const EdsBaseRef device = camera.get();
+    devices.push_back(std::move(camera));  // held before anything can fail
+    CameraList.append(ansiText(deviceInfo(device).description));
   }
   list.releaseChecked(QStringLiteral("EdsRelease"));
 }
@@ -96,7 +110,7 @@ ConnectInfoType TEDSDK::Connect(void* /*EventCallback*/, int ConnectToCamera,
             .arg(ConnectToCamera));
   }
   mCameraInfo.CameraModel = CamModNone;
-  mCameraDevice = devices[static_cast<size_t>(ConnectToCamera)];
+  mCameraDevice = devices[static_cast<size_t>(ConnectToCamera)].get();
   const auto& t = eds();
   EDSDKCheck(t.EdsSetObjectEventHandler(mCameraDevice, kEdsObjectEventAll, mHandlers.object,
                                         mHandlers.context),

@@ -17,6 +17,7 @@
 #include "camera/CameraValues.h"
 #include "camera/EDSDK.h"
 #include "camera/RemoteParams.h"
+#include "camera/SdkRef.h"
 
 namespace vx {
 
@@ -31,9 +32,10 @@ struct SessionHandlers {
 };
 
 // Process-wide list of camera references, position = camera number; shared by
-// all components, filled by EnumerateCameras. The references are held until the
-// SDK ends (an enumeration drops the old ones unreleased).
-std::vector<EdsBaseRef>& eosDeviceList();
+// all components, filled by EnumerateCameras. A camera a component connected
+// to stays held until the SDK ends: an enumeration keeps the old references
+// aside and the end of the SDK releases them with the current ones.
+std::vector<SdkRef>& eosDeviceList();
 
 class TEDSDK {
  public:
@@ -139,7 +141,9 @@ class TEDSDK {
   void downloadToFile(EdsBaseRef item, const QByteArray& name, const QString& FileName,
                       FileTransferType kind, bool& arrived);
   // Takes item off one of the download lists.
-  void forget(std::deque<EdsBaseRef>& items, EdsBaseRef item);
+  // Takes item off one of the download lists; the caller owns it then.
+  SdkRef take(std::deque<SdkRef>& items, EdsBaseRef item);
+  std::deque<SdkRef>& listOf(DownloadList list);
   // Returns the size of the item, which the file holds once it arrived whole.
   EdsUInt64 transfer(EdsBaseRef item, EdsBaseRef stream, FileTransferType kind);
   static QByteArray sdkFileName(const QString& FileName);
@@ -156,18 +160,20 @@ class TEDSDK {
 
   quint32 mInstanceNumber = 0;
   ConnectInfoType mCameraInfo;
-  // Set by Connect on the main thread, read by the shutdown-timer extension
-  // on the SDK's thread.
+  // Borrowed from the device list, which holds it until the SDK ends. Set by
+  // Connect on the main thread, read by the shutdown-timer extension on the
+  // SDK's thread.
   std::atomic<EdsBaseRef> mCameraDevice{nullptr};
-  EdsBaseRef mVolumeRef = nullptr;
+  SdkRef mVolumeRef;
   mutable std::mutex mListLock;  // the three download lists fill on the SDK's thread
-  std::deque<EdsBaseRef> mPicList;
-  std::deque<EdsBaseRef> mMovieList;
-  std::deque<EdsBaseRef> mPicCFList;
-  std::vector<EdsBaseRef> mPicOnCamList;
+  std::deque<SdkRef> mPicList;
+  std::deque<SdkRef> mMovieList;
+  std::deque<SdkRef> mPicCFList;
+  std::vector<SdkRef> mPicOnCamList;
   std::atomic<FileTransferType> mTypeOfFileTransfer{FileTransferNotUsed};  // read by progress
-  EdsBaseRef mRAWFileStream = nullptr;
-  EdsBaseRef mRAWFileImageRef = nullptr;
+  // The image is declared after its stream, so it goes first.
+  SdkRef mRAWFileStream;
+  SdkRef mRAWFileImageRef;
   bool mSupportViewfinder = false;
   SessionHandlers mHandlers;
   std::function<void(int)> mProbeProgress;

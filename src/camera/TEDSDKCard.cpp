@@ -114,13 +114,14 @@ ImageListType TEDSDK::OpenCameraCollection(const QString& /*TempDir*/, bool GetT
   if (childCount(mCameraDevice) == 0) {
     throw ECamException(QStringLiteral("OpenCameraCollection : No volumes found"));
   }
-  mVolumeRef = childAt(mCameraDevice, 0);
+  EDSDKCheck(eds().EdsGetChildAtIndex(mCameraDevice, 0, mVolumeRef.out()),
+             QStringLiteral("EdsGetChildAtIndex"));
   ImageListType list;
-  const EdsInt32 children = childCount(mVolumeRef);
+  const EdsInt32 children = childCount(mVolumeRef.get());
   // The card's folders are released like the folders below them: they are
   // this operation's own references.
   for (EdsInt32 i = 0; i < children; ++i) {
-    EdsBaseRef child = childAt(mVolumeRef, i);
+    EdsBaseRef child = childAt(mVolumeRef.get(), i);
     walkThenRelease(child, [&] { walk(child, list, GetThumbnails); });
   }
   return list;
@@ -135,7 +136,7 @@ void TEDSDK::walk(EdsBaseRef item, ImageListType& list, bool thumbnails) {
     }
     return;
   }
-  mPicOnCamList.push_back(item);
+  mPicOnCamList.emplace_back(item);
   const EdsDirectoryItemInfo info = itemInfo(item);
   list.push_back(ImageDataType{ansiText(info.fileName), false, std::nullopt});
   if (!thumbnails) return;
@@ -147,16 +148,13 @@ void TEDSDK::walk(EdsBaseRef item, ImageListType& list, bool thumbnails) {
   stream.releaseChecked(QStringLiteral("EdsRelease"));
 }
 
+// Everything is released and the list cleared also when a release fails;
+// the first failure is raised afterwards.
 void TEDSDK::CloseCameraCollection(ImageListType& ImageListToClear) {
-  if (mVolumeRef) {
-    SdkRef(mVolumeRef).releaseChecked(QStringLiteral("EdsRelease"));
-    mVolumeRef = nullptr;
-  }
-  while (!mPicOnCamList.empty()) {
-    SdkRef(mPicOnCamList.back()).releaseChecked(QStringLiteral("EdsRelease"));
-    mPicOnCamList.pop_back();
-  }
+  const EdsError volume = mVolumeRef.releaseNow();
+  const EdsError items = releaseBackToFront(mPicOnCamList);
   ImageListToClear.clear();
+  EDSDKCheck(volume != EDS_ERR_OK ? volume : items, QStringLiteral("EdsRelease"));
 }
 
 void TEDSDK::GetPicture(int NrInList, const QString& FileName) {
@@ -165,7 +163,7 @@ void TEDSDK::GetPicture(int NrInList, const QString& FileName) {
   if (NrInList > last || NrInList < 0) {
     throw ECamException(positionMessage("download", NrInList, last));
   }
-  EdsBaseRef item = mPicOnCamList[static_cast<size_t>(NrInList)];
+  const EdsBaseRef item = mPicOnCamList[static_cast<size_t>(NrInList)].get();
   SdkRef stream = createFileStream(name, kEdsFileCreateAlways, kEdsAccessWrite);
   // The stream is released and the transfer completed whatever the transfer
   // did; their results count only after a transfer that worked.
@@ -191,24 +189,27 @@ void TEDSDK::DeletePicture(ImageListType& ImageList, int NrInList) {
     throw ECamException(positionMessage("delete", NrInList, last));
   }
   const auto position = static_cast<size_t>(NrInList);
-  EDSDKCheck(eds().EdsDeleteDirectoryItem(mPicOnCamList[position]),
+  EDSDKCheck(eds().EdsDeleteDirectoryItem(mPicOnCamList[position].get()),
              QStringLiteral("EdsDeleteDirectoryItem"));
-  mPicOnCamList.erase(mPicOnCamList.begin() + NrInList);  // not released
+  mPicOnCamList.erase(mPicOnCamList.begin() + NrInList);  // releases the item
   if (position < ImageList.size()) ImageList.erase(ImageList.begin() + NrInList);
 }
 
+// A RAW file opened before is closed first, its image before its stream.
 RAWObjectDevAvailType TEDSDK::OpenRAWObject(const QString& FileName) {
   RAWObjectDevAvailType result;
   const QByteArray name = sdkFileName(FileName);
+  mRAWFileImageRef.reset();
+  mRAWFileStream.reset();
   EDSDKCheck(eds().EdsCreateFileStream(name.constData(), kEdsFileOpenExisting, kEdsAccessRead,
-                                       &mRAWFileStream),
+                                       mRAWFileStream.out()),
              QStringLiteral("EdsCreateFileStream"));
-  EDSDKCheck(eds().EdsCreateImageRef(mRAWFileStream, &mRAWFileImageRef),
+  EDSDKCheck(eds().EdsCreateImageRef(mRAWFileStream.get(), mRAWFileImageRef.out()),
              QStringLiteral("EdsCreateImageRef"));
   const RAWObjectDevType saved = GetRAWDevelopmentParameters();
   for (int value = 1; value <= 16; ++value) {
     const auto code = EncodeWB(static_cast<RemoteFormatWBType>(value));
-    if (code && writeProperty(mRAWFileImageRef, kEdsPropWhiteBalance, *code) == EDS_ERR_OK) {
+    if (code && writeProperty(mRAWFileImageRef.get(), kEdsPropWhiteBalance, *code) == EDS_ERR_OK) {
       result.WhiteBalance[static_cast<size_t>(value)] = true;
     }
   }
@@ -219,12 +220,12 @@ RAWObjectDevAvailType TEDSDK::OpenRAWObject(const QString& FileName) {
 RAWObjectDevType TEDSDK::GetRAWDevelopmentParameters() {
   RAWObjectDevType result;
   EdsUInt32 code = 0;
-  if (readProperty(mRAWFileImageRef, kEdsPropWhiteBalance, code) == EDS_ERR_OK) {
+  if (readProperty(mRAWFileImageRef.get(), kEdsPropWhiteBalance, code) == EDS_ERR_OK) {
     result.WhiteBalance = DecodeWB(code);
   }
   EdsUInt32 kelvin = 0;
   if (result.WhiteBalance == RemoteFormatWBKelvin &&
-      readProperty(mRAWFileImageRef, kEdsPropColorTemperature, kelvin) == EDS_ERR_OK) {
+      readProperty(mRAWFileImageRef.get(), kEdsPropColorTemperature, kelvin) == EDS_ERR_OK) {
     result.WhiteBalanceKelvin = static_cast<int>(kelvin);
   }
   return result;
@@ -233,11 +234,11 @@ RAWObjectDevType TEDSDK::GetRAWDevelopmentParameters() {
 void TEDSDK::SetRAWDevelopmentParameters(const RAWObjectDevType& RAWDevPara) {
   const auto code = EncodeWB(RAWDevPara.WhiteBalance);
   if (!code) throw ECamException(QStringLiteral("Whitebalance not known"));
-  EDSDKCheck(writeProperty(mRAWFileImageRef, kEdsPropWhiteBalance, *code),
+  EDSDKCheck(writeProperty(mRAWFileImageRef.get(), kEdsPropWhiteBalance, *code),
              QStringLiteral("EdsSetPropertyData, kEdsPropID_WhiteBalance"));
   if (RAWDevPara.WhiteBalance == RemoteFormatWBKelvin) {
     const auto kelvin = static_cast<EdsUInt32>(RAWDevPara.WhiteBalanceKelvin / 100 * 100);
-    EDSDKCheck(writeProperty(mRAWFileImageRef, kEdsPropColorTemperature, kelvin),
+    EDSDKCheck(writeProperty(mRAWFileImageRef.get(), kEdsPropColorTemperature, kelvin),
                QStringLiteral("EdsSetPropertyData, kEdsPropID_ColorTemperature"));
   }
 }
@@ -255,17 +256,18 @@ void TEDSDK::DevelopRAWPicture(const QString& OutFileName, FileFormatType FileFo
   SdkRef output = createFileStream(outName, kEdsFileCreateAlways, kEdsAccessWrite);
   SdkRef profile = openProfile(profileName);
   const EdsSaveImageSetting settings{static_cast<EdsUInt32>(JPEGQuality), profile.get(), 0};
-  EDSDKCheck(eds().EdsSaveImage(mRAWFileImageRef, targetType, settings, output.get()),
+  EDSDKCheck(eds().EdsSaveImage(mRAWFileImageRef.get(), targetType, settings, output.get()),
              QStringLiteral("EdsSaveImage"));
   profile.releaseChecked(QStringLiteral("EdsRelease"));
   output.releaseChecked(QStringLiteral("EdsRelease"));
 }
 
+// Both are released also when the image's release fails; the first failure
+// is raised afterwards.
 void TEDSDK::CloseRAWObject() {
-  SdkRef(mRAWFileImageRef).releaseChecked(QStringLiteral("EdsRelease"));
-  mRAWFileImageRef = nullptr;
-  SdkRef(mRAWFileStream).releaseChecked(QStringLiteral("EdsRelease"));
-  mRAWFileStream = nullptr;
+  const EdsError image = mRAWFileImageRef.releaseNow();
+  const EdsError stream = mRAWFileStream.releaseNow();
+  EDSDKCheck(image != EDS_ERR_OK ? image : stream, QStringLiteral("EdsRelease"));
 }
 
 }  // namespace vx

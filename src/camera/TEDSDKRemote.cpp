@@ -106,17 +106,17 @@ void TEDSDK::RemotePressShutter(RemoteShutterButtonType ShutterButton) {
 
 void TEDSDK::AddPictureToDownload(EdsBaseRef item) {
   std::lock_guard lock(mListLock);
-  mPicList.push_back(item);
+  mPicList.emplace_back(item);
 }
 
 void TEDSDK::AddMovieToDownload(EdsBaseRef item) {
   std::lock_guard lock(mListLock);
-  mMovieList.push_back(item);
+  mMovieList.emplace_back(item);
 }
 
 void TEDSDK::AddCFPictureToDownload(EdsBaseRef item) {
   std::lock_guard lock(mListLock);
-  mPicCFList.push_back(item);
+  mPicCFList.emplace_back(item);
 }
 
 int TEDSDK::PicturesToDownload() const {
@@ -139,7 +139,7 @@ QString TEDSDK::RemoteGetPicture(const QString& FileName, PictureTypeType Pictur
   EdsBaseRef item = nullptr;
   {
     std::lock_guard lock(mListLock);
-    if (!mPicList.empty()) item = mPicList.front();
+    if (!mPicList.empty()) item = mPicList.front().get();
   }
   if (!item) throw ECamException(QStringLiteral("There are no pictures to download"));
   SdkRef stream = createFileStream(sdkFileName(FileName), kEdsFileCreateAlways, kEdsAccessWrite);
@@ -157,14 +157,13 @@ QString TEDSDK::RemoteGetPicture(const QString& FileName, PictureTypeType Pictur
 }
 
 void TEDSDK::RemoteDiscardPicture() {
-  EdsBaseRef item = nullptr;
+  SdkRef owned;
   {
     std::lock_guard lock(mListLock);
     if (mPicList.empty()) return;
-    item = mPicList.front();
+    owned = std::move(mPicList.front());
     mPicList.pop_front();
   }
-  SdkRef owned(item);
   const QString failure = finishItem(owned, false);
   if (!failure.isEmpty()) throw ECamException(failure);
 }
@@ -202,41 +201,54 @@ QString TEDSDK::nothingToDownload(DownloadList list) {
 // once the item was taken, the transfer is completed, the item released and
 // removed, so the list stays in step with the camera's notifications.
 QString TEDSDK::download(DownloadList list, const QString& FileName, bool deleteAfter) {
-  std::deque<EdsBaseRef>& items = list == DownloadList::Pictures ? mPicList
-                                  : list == DownloadList::Movies ? mMovieList
-                                                                 : mPicCFList;
+  std::deque<SdkRef>& items = listOf(list);
   EdsBaseRef item = nullptr;
   {
     std::lock_guard lock(mListLock);
-    if (!items.empty()) item = items.front();
+    if (!items.empty()) item = items.front().get();
   }
   if (!item) throw ECamException(nothingToDownload(list));
   const QByteArray name = sdkFileName(FileName);
   const FileTransferType kind =
       list == DownloadList::Pictures ? FileTransferFromCameraMemory : FileTransferFromCameraCard;
-  SdkRef owned(item);
   bool arrived = false;
   try {
     downloadToFile(item, name, FileName, kind, arrived);
   } catch (...) {
+    SdkRef owned = take(items, item);
     finishItem(owned, false);
-    forget(items, item);
     // The picture may already be gone from the camera: a whole file is never
     // thrown away for a failure after it arrived.
     if (arrived) return exceptionMessage(std::current_exception());
     throw;
   }
   // Only a file that reached the computer is removed from the card.
+  SdkRef owned = take(items, item);
   const QString failure = finishItem(owned, deleteAfter);
-  forget(items, item);
   if (arrived || failure.isEmpty()) return failure;
   throw ECamException(failure);
 }
 
-void TEDSDK::forget(std::deque<EdsBaseRef>& items, EdsBaseRef item) {
+std::deque<SdkRef>& TEDSDK::listOf(DownloadList list) {
+  switch (list) {
+    case DownloadList::Pictures:
+      return mPicList;
+    case DownloadList::Movies:
+      return mMovieList;
+    case DownloadList::CFPictures:
+      break;
+  }
+  return mPicCFList;
+}
+
+SdkRef TEDSDK::take(std::deque<SdkRef>& items, EdsBaseRef item) {
   std::lock_guard lock(mListLock);
-  auto found = std::find(items.begin(), items.end(), item);
-  if (found != items.end()) items.erase(found);
+  const auto found = std::find_if(items.begin(), items.end(),
+                                  [item](const SdkRef& held) { return held.get() == item; });
+  if (found == items.end()) return SdkRef();
+  SdkRef owned = std::move(*found);
+  items.erase(found);
+  return owned;
 }
 
 void TEDSDK::downloadToFile(EdsBaseRef item, const QByteArray& name, const QString& FileName,

@@ -79,6 +79,26 @@ TEST_F(Card, CloseReleasesEverythingAndEmptiesTheList) {
   EXPECT_EQ(sdktest::live("item") + sdktest::live("volume") + sdktest::live("folder"), 0u);
 }
 
+// A failed release ends nothing early: the rest is released, the list
+// emptied, and the failure raised; a second close has nothing left to do.
+TEST_F(Card, FailedReleaseStillClosesEverything) {
+  open(true);
+  ASSERT_EQ(s.EdsSimSetFault("EdsRelease", -1, 0x81, 1, 1), 0u);  // the volume's
+  EXPECT_EQ(camError([&] { cam->CloseCameraCollection(list); }),
+            "EdsRelease errorcode 0x00000081, Device busy");
+  EXPECT_TRUE(list.empty());
+  EXPECT_EQ(sdktest::live("item"), 0u);
+  s.EdsSimClearJournal();
+  cam->CloseCameraCollection(list);
+  EXPECT_TRUE(sdkCallsOf("EdsRelease(").empty());
+}
+
+TEST_F(Card, AComponentFreedWithTheCardOpenGivesItBack) {
+  open();
+  cam.reset();
+  EXPECT_EQ(sdktest::live("item") + sdktest::live("volume"), 0u);
+}
+
 TEST_F(Card, ACameraWithoutCardHasNoVolumes) {
   connect(R"({"cameras":[{"card":null}]})");
   EXPECT_EQ(camError([&] { list = cam->OpenCameraCollection(QString(), false); }),
@@ -152,6 +172,11 @@ TEST_F(Card, DeleteShiftsBothListsAlike) {
   EXPECT_EQ(names(),
             (std::vector<QString>{"A_0001.JPG", "c_0003.jpg", "D_0004.JPG", "E_0005.JPG"}));
   EXPECT_EQ(countOf(sdktest::callNames(), "EdsDeleteDirectoryItem"), 1);
+  // The deleted file's reference is given back with it.
+  const auto deleted = sdkCallsOf("EdsDeleteDirectoryItem(");
+  ASSERT_EQ(deleted.size(), 1u);
+  const std::string item = deleted[0].substr(23, deleted[0].find(')') - 23);
+  EXPECT_EQ(sdkCallsOf("EdsRelease(" + item + ")").size(), 1u) << item;
   // Position 2 now is the file that was at 3.
   cam->GetPicture(2, false, path("after2.jpg"));
   EXPECT_EQ(readAll(path("after2.jpg")), readAll(path("before3.jpg")));

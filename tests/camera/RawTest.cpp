@@ -68,6 +68,38 @@ TEST_F(Raw, WhiteBalanceWithoutCodeRaisesAfterTheTrial) {
   EXPECT_EQ(sdktest::live("image") + sdktest::live("stream"), 0u);
 }
 
+// A second file opened before the first was closed takes the first one's
+// place: one image and one stream stay alive, and the close gives them back.
+TEST_F(Raw, OpeningAgainClosesTheFileOpenedBefore) {
+  fetchRaw();
+  sdk().OpenRAWObject(rawFile);
+  sdk().OpenRAWObject(rawFile);
+  EXPECT_EQ(sdktest::live("image"), 1u);
+  EXPECT_EQ(sdktest::live("stream"), 1u);
+  EXPECT_EQ(sdk().GetRAWDevelopmentParameters().WhiteBalance, RemoteFormatWBType(1));
+  sdk().CloseRAWObject();
+  EXPECT_EQ(sdktest::live("image") + sdktest::live("stream"), 0u);
+}
+
+// The image's release fails: the stream is released all the same, the
+// failure is raised, and the failed handle is not tried again.
+TEST_F(Raw, FailedImageReleaseStillReleasesTheStream) {
+  fetchRaw();
+  sdk().OpenRAWObject(rawFile);
+  s.EdsSimClearJournal();
+  ASSERT_EQ(s.EdsSimSetFault("EdsRelease", -1, 0x81, 1, 1), 0u);
+  EXPECT_EQ(camError([&] { sdk().CloseRAWObject(); }),
+            "EdsRelease errorcode 0x00000081, Device busy");
+  EXPECT_EQ(sdktest::live("stream"), 0u);
+  const auto releases = sdkCallsOf("EdsRelease(");
+  ASSERT_EQ(releases.size(), 2u);
+  EXPECT_EQ(releases[0].rfind("EdsRelease(image#", 0), 0u);
+  EXPECT_EQ(releases[1].rfind("EdsRelease(stream#", 0), 0u);
+  s.EdsSimClearJournal();
+  EXPECT_EQ(camError([&] { sdk().CloseRAWObject(); }), "");
+  EXPECT_TRUE(sdkCallsOf("EdsRelease(").empty());
+}
+
 class RawKelvin : public Raw, public ::testing::WithParamInterface<std::pair<int, int>> {};
 
 TEST_P(RawKelvin, ColourTemperatureIsRoundedDownToHundreds) {

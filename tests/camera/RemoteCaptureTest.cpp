@@ -277,6 +277,22 @@ TEST_F(RemoteCapture, DiscardedPictureMakesWayForTheNext) {
   EXPECT_EQ(sdktest::live("item"), 0u);
 }
 
+// Pictures still waiting when the component goes are given back to the
+// camera; after the end of the SDK nothing is left to give back.
+TEST_F(RemoteCapture, WaitingPicturesAreReleasedWithTheComponent) {
+  ASSERT_EQ(offerTwoPictures().size(), 2u);
+  ASSERT_EQ(sdktest::live("item"), 2u);
+  cam.reset();
+  EXPECT_EQ(sdktest::live("item"), 0u);
+
+  ASSERT_EQ(offerTwoPictures().size(), 2u);
+  cam->Disconnect();
+  cam->CloseCameraEnumeration();
+  s.EdsSimClearJournal();
+  cam.reset();
+  EXPECT_TRUE(sdkCallsOf("EdsRelease(").empty());
+}
+
 // Every clean-up step runs. A picture that arrived whole is kept and the first
 // failure after it is handed back; otherwise the first failure is raised.
 TEST_F(RemoteCapture, CleanUpRunsEveryStepAndRaisesTheFirstFailure) {

@@ -70,5 +70,19 @@ TEST_F(OwnedRef, CheckedReleaseRaisesTheLibrarysErrorAndLeavesTheHandleEmpty) {
   EXPECT_EQ(releases(), before);
 }
 
+// The SDK frees its objects when it ends: a handle kept past the end lets
+// go of its reference without a call, so it can never hit a newer object.
+TEST_F(OwnedRef, AReferenceKeptPastTheSdksEndIsDroppedWithoutACall) {
+  vx::SdkRef old = memoryStream();
+  vx::TerminateEDSDK();
+  ASSERT_EQ(vx::eds().EdsInitializeSDK(), vx::EDS_ERR_OK);
+  const vx::SdkRef fresh = memoryStream();
+  s.EdsSimClearJournal();
+  EXPECT_EQ(old.releaseNow(), vx::EDS_ERR_OK);
+  EXPECT_FALSE(old);
+  EXPECT_EQ(releases(), 0u);
+  EXPECT_EQ(sdktest::live("stream"), 1u);
+}
+
 }  // namespace
 }  // namespace camtest

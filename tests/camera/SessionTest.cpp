@@ -99,7 +99,7 @@ TEST_F(Session, ConnectRegistersTheHandlersOpensTheSessionAndReadsTheCamera) {
   EXPECT_EQ(info.CameraModel, vx::CamModEOS);
   EXPECT_EQ(info.CameraModelName, QStringLiteral("Canon EOS 7D"));
   EXPECT_EQ(info.OwnerName, QStringLiteral("Simulated Owner"));
-  EXPECT_EQ(session.CameraDevice(), vx::eosDeviceList()[1]);
+  EXPECT_EQ(session.CameraDevice(), vx::eosDeviceList()[1].get());
   const auto calls = sdkCalls();
   ASSERT_EQ(calls.size(), 7u) << sdktest::journal();
   EXPECT_THAT(calls[0], StartsWith("EdsSetObjectEventHandler("));
