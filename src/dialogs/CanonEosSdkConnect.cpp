@@ -10,6 +10,7 @@
 #include "dialogs/SettingRows.h"
 #include "dialogs/uCanonEosSdkSettings.h"
 #include "dialogs/uDStat.h"
+#include "util/BilingualTexts.h"
 #include "util/lumutils.h"
 
 namespace vx {
@@ -36,8 +37,7 @@ void TdlgCanonEosSDK::UpdateButtons() {
 bool TdlgCanonEosSDK::OpenForCapture(const std::function<QString()>& cameraSettings) {
   const auto closeStatus = qScopeGuard([] { CloseStatus(); });
   if (!camera_->Flags().connected) {
-    ShowStatus(PickText(QStringLiteral("Connecting to EOS-camera..."),
-                        QStringLiteral("Ansluter till Canon EOS SDK...")),
+    ShowStatus(PickText(texts::kConnectingToCamera.english(), texts::kConnectingToCamera.swedish()),
                false);
     if (!camera_->Connect()) return false;
   }
@@ -50,7 +50,7 @@ bool TdlgCanonEosSDK::OpenForCapture(const std::function<QString()>& cameraSetti
     }
   }
   if (state_.viewfinderSupported && !camera_->Flags().liveView) {
-    SetStatusFormat(PickText(QStringLiteral("Opening %s..."), QStringLiteral("Öppnar %s...")),
+    SetStatusFormat(PickText(texts::kOpeningCamera.english(), texts::kOpeningCamera.swedish()),
                     {camera_->Info().CameraModelName}, true);
     if (!camera_->SwitchLiveView(true)) return false;
   }
@@ -59,8 +59,8 @@ bool TdlgCanonEosSDK::OpenForCapture(const std::function<QString()>& cameraSetti
 }
 
 bool TdlgCanonEosSDK::OpenRemoteForCapture() {
-  SetStatusFormat(PickText(QStringLiteral("Starting remote connection to %s..."),
-                           QStringLiteral("Startar fjärrstyrning av %s...")),
+  SetStatusFormat(PickText(texts::kStartingRemoteConnection.english(),
+                           texts::kStartingRemoteConnection.swedish()),
                   {camera_->Info().CameraModelName}, true);
   try {
     return camera_->OpenRemote(false);

@@ -10,6 +10,7 @@
 #include "dialogs/ResizeFrame.h"
 #include "dialogs/RotateImage.h"
 #include "dialogs/uCanonEosSdkSettings.h"
+#include "util/BilingualTexts.h"
 
 namespace vx {
 
@@ -35,8 +36,7 @@ void TdlgCanonEosSDK::CamRemoteViewfinderStopped() {
   Log(QStringLiteral("Live view stopped: the camera is disconnected"));
   // An automatic release waits for the first frame, which will not come now.
   if (!FAuto || FVFFirstImageDone) return;
-  state_.lastError = PickText(QStringLiteral("Live view stopped: the camera is disconnected"),
-                              QStringLiteral("Livebilden upphörde: kameran är frånkopplad"));
+  state_.lastError = PickText(texts::kLiveViewStopped.english(), texts::kLiveViewStopped.swedish());
   EndAfterError();
 }
 

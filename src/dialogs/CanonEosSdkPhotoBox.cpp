@@ -7,6 +7,7 @@
 #include "dialogs/PhotoGuideOverlay.h"
 #include "dialogs/RotateImage.h"
 #include "dialogs/uCanonEosSdkSettings.h"
+#include "util/BilingualTexts.h"
 
 namespace vx {
 
@@ -29,9 +30,9 @@ void TdlgCanonEosSDK::ShowFaceGuide() {
   const int faces = faceTracker_->Faces();
   QString sign;
   if (faces == 0)
-    sign = PickText(QStringLiteral("No face found"), QStringLiteral("Inget ansikte hittat"));
+    sign = PickText(texts::kNoFaceFound.english(), texts::kNoFaceFound.swedish());
   else if (faces > 1)
-    sign = PickText(QStringLiteral("More than one face"), QStringLiteral("Mer än ett ansikte"));
+    sign = PickText(texts::kMoreThanOneFace.english(), texts::kMoreThanOneFace.swedish());
   for (TRotateImage* image : {Image1, ImageR})
     if (PhotoGuideOverlay* guide = PhotoGuideOf(image)) guide->SetFace(faceTracker_->Frame(), sign);
 }

@@ -2,7 +2,6 @@
 
 #include <QCoreApplication>
 #include <QFile>
-#include <iterator>
 
 #include "camera/CamException.h"
 #include "dialogs/DialogSupport.h"
@@ -10,35 +9,10 @@
 #include "dialogs/TextFormat.h"
 #include "platform/Clock.h"
 #include "platform/DiagnosticLog.h"
+#include "util/BilingualTexts.h"
 #include "util/lumutils.h"
 
 namespace vx {
-namespace {
-
-struct EventText {
-  const char* english;
-  const char* swedish;
-};
-
-// Indexed by EventEnumType; EventNotUsed and values beyond the table add nothing.
-constexpr EventText kEventTexts[] = {
-    {"", ""},
-    {"Battery level normal", "Normal batterinivå"},
-    {"Battery level weak", "Låg batterinivå"},
-    {"Battery level safety low", "Farligt låg batterinivå"},
-    {"Battery level LB", "Batterinivå LB"},
-    {"Dial changed", "Programval har ändrats"},
-    {"CF gate opened", "CF luckan har öppnats"},
-    {"Battery cover opened", "Batteriluckan har öppnats"},
-    {"Camera connection disappeared", "Kameraanslutningen har upphört"},
-    {"Unrecoverable error", "Fel"},
-    {"Unknown command received", "Okänt anrop"},
-    {"Remote parameter changed", "Fjärrparameter har ändrats"},
-    {"Capture error", "Kamerainfångstfel"},
-    {"Shutdown reason not known", "Avstängning, okänd anledning"},
-};
-
-}  // namespace
 
 QString LogTime() { return clock().now().toString(QStringLiteral("mm:ss:zzz")); }
 
@@ -96,14 +70,13 @@ void CaptureController::HandleCameraEvent(const EventCallbackType& event) {
   LogLabel(QStringLiteral("CamRemoteEvent: "));
   QString text;
   if (event.Severity == EventSeverityWarning)
-    text = PickText(QStringLiteral("Camera warning event"), QStringLiteral("Kameravarning"));
+    text = PickText(texts::kCameraWarningEvent.english(), texts::kCameraWarningEvent.swedish());
   else if (event.Severity == EventSeverityClosing)
-    text = PickText(QStringLiteral("Camera shutdown event"), QStringLiteral("Kameran stänger ner"));
+    text = PickText(texts::kCameraShutdownEvent.english(), texts::kCameraShutdownEvent.swedish());
   QString eventText;
   const size_t index = event.Event;
-  if (index > 0 && index < std::size(kEventTexts))
-    eventText = PickText(QString::fromUtf8(kEventTexts[index].english),
-                         QString::fromUtf8(kEventTexts[index].swedish));
+  if (const BilingualText* named = CameraEventText(index))
+    eventText = PickText(named->english(), named->swedish());
   QueueMessage({QStringLiteral("Camera event-") + eventText, text, 48, false});
   Log(QStringLiteral("CamRemoteEvent: ") + text + QLatin1Char(' ') + LogTime());
   if (event.Severity == EventSeverityClosing) {
@@ -184,8 +157,7 @@ bool CaptureController::Connect() {
     const CameraConnectedType& cameras = camRemote_->OpenCameraEnumeration();
     flags_.enumerated = true;
     if (cameras.EOSCameras.isEmpty()) {
-      state_.lastError = PickText(QStringLiteral("No EOS-camera is connected to the computer"),
-                                  QStringLiteral("Hittar ingen EOS-kamera ansluten till datorn"));
+      state_.lastError = PickText(texts::kNoEosCamera.english(), texts::kNoEosCamera.swedish());
       return false;
     }
     info_ = camRemote_->Connect(CamModEOS, 0);
@@ -194,8 +166,7 @@ bool CaptureController::Connect() {
     return true;
   } catch (...) {
     state_.lastError =
-        FillFormat(PickText(QStringLiteral("Connection to camera failed: %s"),
-                            QStringLiteral("Anslutning till kameran misslyckades: %s")),
+        FillFormat(PickText(texts::kConnectionFailed.english(), texts::kConnectionFailed.swedish()),
                    CurrentExceptionText());
     Log(QStringLiteral("Connection to camera failed"));
     flags_.connected = false;
@@ -208,8 +179,7 @@ bool CaptureController::OpenRemote(bool probe) {
   if (!flags_.connected && !Connect()) return false;
   LogLabel(QStringLiteral("OpenCamera: "));
   if (!camRemote_->RemoteSupported()) {
-    state_.lastError = PickText(QStringLiteral("The connected camera does not support remote mode"),
-                                QStringLiteral("Den anslutna kameran stödjer inte fjärrstyrning"));
+    state_.lastError = PickText(texts::kNoRemoteMode.english(), texts::kNoRemoteMode.swedish());
     return false;
   }
   Log(QStringLiteral("Starts remote process and probes remote parameters"));
@@ -292,9 +262,9 @@ void CaptureController::Disconnect() {
     Log(QStringLiteral("Camera is disconnected"));
   } catch (...) {
     const QString message = CurrentExceptionText();
-    state_.lastError = FillFormat(PickText(QStringLiteral("Camera communication error: %s"),
-                                           QStringLiteral("Kommunikationsfel: %s")),
-                                  message);
+    state_.lastError = FillFormat(
+        PickText(texts::kCommunicationError.english(), texts::kCommunicationError.swedish()),
+        message);
     Log(QStringLiteral("Camera communication error ") + message);
   }
 }
@@ -310,8 +280,7 @@ bool CaptureController::OpenRemoteForRelease() {
   if (opened) return true;
   ShowDebugBox(QStringLiteral("fel"));
   state_.lastError =
-      PickText(QStringLiteral("Error opening camera while taking picture"),
-               QStringLiteral("Misslyckades att öppna kameran när ta bild skulle utföras"));
+      PickText(texts::kErrorOpeningCamera.english(), texts::kErrorOpeningCamera.swedish());
   return false;
 }
 
@@ -332,9 +301,9 @@ bool CaptureController::TakePicture() {
     } catch (...) {
       Log(QStringLiteral("CloseCamera: ") + CurrentExceptionText());
     }
-    state_.lastError = FillFormat(PickText(QStringLiteral("Remote process stopped: %s"),
-                                           QStringLiteral("Fjärrstyrning upphörde: %s")),
-                                  message);
+    state_.lastError = FillFormat(
+        PickText(texts::kRemoteProcessStopped.english(), texts::kRemoteProcessStopped.swedish()),
+        message);
     return false;
   }
 }
@@ -352,9 +321,8 @@ bool CaptureController::DownloadPicture() {
     ShowDebugBox(QStringLiteral("Exception, nearly. mReleaseProcessActive"));
     DiscardPicture();
     if (state_.lastError.isEmpty())
-      state_.lastError = PickText(
-          QStringLiteral("The camera is not in remote mode; the picture was not downloaded"),
-          QStringLiteral("Kameran är inte fjärrstyrd; bilden hämtades inte"));
+      state_.lastError =
+          PickText(texts::kNotInRemoteMode.english(), texts::kNotInRemoteMode.swedish());
     return false;
   }
   // The download goes into a new file beside the host's, in the folder opened
@@ -383,10 +351,9 @@ bool CaptureController::DownloadPicture() {
     return true;
   } catch (...) {
     if (!handedToCamera) DiscardPicture();
-    state_.lastError =
-        FillFormat(PickText(QStringLiteral("The picture could not be downloaded: %s"),
-                            QStringLiteral("Bilden kunde inte hämtas: %s")),
-                   CurrentExceptionText());
+    state_.lastError = FillFormat(
+        PickText(texts::kPictureNotDownloaded.english(), texts::kPictureNotDownloaded.swedish()),
+        CurrentExceptionText());
     Log(QStringLiteral("DownloadPicture: ") + state_.lastError);
     return false;
   }

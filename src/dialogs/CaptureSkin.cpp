@@ -21,6 +21,7 @@
 #include "platform/DiagnosticLog.h"
 #include "platform/MessageBoxService.h"
 #include "platform/ui/AppObject.h"
+#include "util/BilingualTexts.h"
 #include "util/lumutils.h"
 
 namespace vx {
@@ -221,7 +222,7 @@ bool CaptureSkin::ShowLayout(const QString& file) {
 }
 
 QString CaptureSkin::MissingControlText() const {
-  return pickText_(QStringLiteral("Control missing."), QStringLiteral("Kontroll saknas."));
+  return pickText_(texts::kSkinControlMissing.english(), texts::kSkinControlMissing.swedish());
 }
 
 void CaptureSkin::PlaceLiveView() {

@@ -7,6 +7,7 @@
 
 #include "VxVersion.h"
 #include "layout/LayoutPanel.h"
+#include "util/BilingualTexts.h"
 #include "util/lumutils.h"
 
 namespace vx {
@@ -195,10 +196,10 @@ QList<QPair<QString, QString>> SkinTextValues(const QString& sdkVersion, const S
       {QStringLiteral("CamRemoteVersion"), QString::number(kCamRemoteVersion, 'f', 1)},
       {QStringLiteral("Title"), title},
       {QStringLiteral("TakePicture"),
-       pick(QStringLiteral("Take picture"), QStringLiteral("Ta bild"))},
+       pick(texts::kSkinTakePicture.english(), texts::kSkinTakePicture.swedish())},
       {QStringLiteral("Settings"),
-       pick(QStringLiteral("Settings"), QStringLiteral("Inställningar"))},
-      {QStringLiteral("Cancel"), pick(QStringLiteral("Cancel"), QStringLiteral("Avbryt"))},
+       pick(texts::kSkinSettings.english(), texts::kSkinSettings.swedish())},
+      {QStringLiteral("Cancel"), pick(texts::kSkinCancel.english(), texts::kSkinCancel.swedish())},
   };
 }
 

@@ -6,6 +6,7 @@
 #include "plugin/PluginMessages.h"
 #include "plugin/PluginState.h"
 #include "plugin/WriteLog.h"
+#include "util/BilingualTexts.h"
 #include "util/lumutils.h"
 
 namespace vx {
@@ -23,12 +24,10 @@ bool writeVerified(SettingsStore& store, PluginState& state) {
     const QString back = SemicolonsToTabs(store.readString(kValueName).value_or(QString()));
     if (back == state.cameraSettings) return true;
     WriteLog(QStringLiteral("SaveCameraSettings: the value read back differs"));
-    ShowInfoMessage(PickText(QStringLiteral("Could not save settings in registry."),
-                             QStringLiteral("Kunde inte spara inställningar i registret.")));
+    ShowInfoMessage(PickText(texts::kSettingsNotSavedInRegistry));
   } catch (...) {
     WriteLog(QStringLiteral("SaveCameraSettings: ") + CurrentExceptionText());
-    ShowInfoMessage(PickText(QStringLiteral("Could not save settings."),
-                             QStringLiteral("Kunde inte spara inställningar.")));
+    ShowInfoMessage(PickText(texts::kSettingsNotSaved));
   }
   return false;
 }

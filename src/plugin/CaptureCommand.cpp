@@ -21,6 +21,7 @@
 #include "plugin/PluginState.h"
 #include "plugin/SdkFolder.h"
 #include "plugin/WriteLog.h"
+#include "util/BilingualTexts.h"
 #include "util/lumutils.h"
 
 namespace vx {
@@ -60,9 +61,7 @@ bool CreateCaptureDialog() {
     UseWriteLogAsDiagnosticLog();
     gDialog = new TdlgCanonEosSDK(pluginState(), Services());
     SetApplicationIcon();
-    if (!CreateSettingsDialog())
-      return CreationFailed(PickText(QStringLiteral("The settings dialog could not be created"),
-                                     QStringLiteral("Inställningsdialogen kunde inte skapas")));
+    if (!CreateSettingsDialog()) return CreationFailed(PickText(texts::kSettingsDialogNotCreated));
     gDialog->ConnectSettingsDialog();
     gDialog->StartMessageThread();
     return true;
@@ -184,8 +183,7 @@ bool ChoosePicturePath(const QString& file) {
       state.picturePath = TempFolder() + QStringLiteral("temp.jpg");
     } catch (...) {
       // No private temporary folder: nowhere safe for the picture.
-      state.lastError = PickText(QStringLiteral("No private temporary folder is available"),
-                                 QStringLiteral("Ingen privat tillfällig mapp finns tillgänglig"));
+      state.lastError = PickText(texts::kNoPrivateTemporaryFolder);
       return false;
     }
   }

@@ -6,6 +6,7 @@
 #include "plugin/PluginState.h"
 #include "plugin/SdkFolder.h"
 #include "plugin/SettingsCommand.h"
+#include "util/BilingualTexts.h"
 #include "util/lumutils.h"
 
 namespace vx {
@@ -22,8 +23,7 @@ class CaptureGuard {
 };
 
 int refuseWhileCapturing(QString& text) {
-  text = PickText(QStringLiteral("A capture is already in progress."),
-                  QStringLiteral("En fotografering pågår redan."));
+  text = PickText(texts::kCaptureInProgress);
   return -1;
 }
 

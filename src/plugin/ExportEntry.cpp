@@ -10,6 +10,7 @@
 #include "plugin/PickText.h"
 #include "plugin/PluginState.h"
 #include "plugin/WriteLog.h"
+#include "util/BilingualTexts.h"
 
 namespace vx {
 
@@ -24,8 +25,7 @@ QString failureText(const char* message) {
   const QString& lastError = pluginState().lastError;
   if (!lastError.isEmpty()) return lastError;
   if (message && *message) return QString::fromUtf8(message);
-  return PickText(QStringLiteral("An unexpected error occurred."),
-                  QStringLiteral("Ett oväntat fel inträffade."));
+  return PickText(texts::kUnexpectedError);
 }
 
 // Replaces the host's string; keeps the old one when no memory is left.

@@ -5,6 +5,7 @@
 #include "dialogs/TextFormat.h"
 #include "imaging/PhotoFrame.h"
 #include "plugin/PickText.h"
+#include "util/BilingualTexts.h"
 #include "util/lumutils.h"
 
 namespace vx {
@@ -44,12 +45,7 @@ PhotoBoxRequest ReadPhotoBoxKeys(const QString& list) {
   PhotoBoxRequest request;
   request.options.aspect = ParseAspect(value);
   if (!request.options.aspect) {
-    request.error = FillFormat(
-        PickText(QStringLiteral("Aspect must be W:H, two positive numbers at most ten times "
-                                "apart: %s"),
-                 QStringLiteral("Aspect måste vara B:H, två positiva tal som skiljer sig högst "
-                                "tio gånger: %s")),
-        value);
+    request.error = FillFormat(PickText(texts::kAspectNotValid), value);
     return request;
   }
   const QString guide = QStringLiteral("Guide");

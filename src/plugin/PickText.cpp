@@ -3,6 +3,7 @@
 #include <QRegularExpression>
 
 #include "plugin/PluginState.h"
+#include "util/BilingualTexts.h"
 
 namespace vx {
 
@@ -28,6 +29,8 @@ QString PickText(const QString& english, const QString& swedish) {
   const QString t = translations ? translationOf(*translations, english) : QString();
   return t.isEmpty() ? swedish : t;
 }
+
+QString PickText(const BilingualText& text) { return PickText(text.english(), text.swedish()); }
 
 void SetTranslations(const QString& text) {
   static const QRegularExpression lineBreak(QStringLiteral("\r\n|\n|\r"));
