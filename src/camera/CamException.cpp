@@ -59,6 +59,7 @@ void showWaitingBoxes() {
     try {
       messageBoxes().showNonModal(request, [](int) { boxClosed(); });
     } catch (...) {
+      logCaughtException(QStringLiteral("The error box could not be shown"));
       b.open = false;  // a box that cannot be shown is given up
       b.openText.clear();
     }
@@ -103,8 +104,17 @@ QString exceptionMessage(std::exception_ptr error) {
   } catch (const std::exception& e) {
     return QString::fromLocal8Bit(e.what());
   } catch (...) {
+    // Silent: this is the text of an exception that carries none.
   }
   return QStringLiteral("Unknown exception");
+}
+
+void logCaughtException(const QString& where) noexcept {
+  try {
+    writeDiagnosticLog(where + QStringLiteral(": ") + exceptionMessage(std::current_exception()));
+  } catch (...) {
+    // Silent: the log itself failed, so there is nowhere left to write.
+  }
 }
 
 void reportApplicationError(const QString& message) {
@@ -129,7 +139,7 @@ void handleApplicationException(std::exception_ptr error) {
       defaultHandler(error);
     }
   } catch (...) {
-    // Nothing may leave the handler.
+    logCaughtException(QStringLiteral("The exception handler failed"));  // nothing leaves it
   }
 }
 

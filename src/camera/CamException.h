@@ -40,6 +40,11 @@ class EAssertionFailed : public CamError {
 // The message of any exception, as the default display shows it.
 QString exceptionMessage(std::exception_ptr error);
 
+// Writes "<where>: <message>" of the exception being handled to the
+// diagnostic log: for a catch block that goes on after a failure. Call only
+// inside a catch block; never raises.
+void logCaughtException(const QString& where) noexcept;
+
 // The application's one exception handler for code that runs from Qt's event
 // loop (timer ticks, queued deliveries, owner events): nothing may leave a
 // slot, so every such place catches and hands the exception here. Any thread

@@ -75,7 +75,7 @@ EdsError withComponent(void* context, F&& f) noexcept {
     const ComponentReference component(static_cast<HandlerSlot*>(context));
     if (component.get()) f(*component.get());
   } catch (...) {
-    // A handler never raises into the SDK.
+    logCaughtException(QStringLiteral("SDK handler"));  // a handler never raises into the SDK
   }
   return EDS_ERR_OK;
 }
@@ -468,7 +468,7 @@ void TCamRemote::onStateEvent(EdsUInt32 event) {
         try {
           mEDSDK->ExtendShutdownTimer();
         } catch (...) {
-          // Not raised into the SDK.
+          logCaughtException(QStringLiteral("ExtendShutdownTimer"));  // not raised into the SDK
         }
       }
       break;

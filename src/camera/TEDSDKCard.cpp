@@ -67,6 +67,7 @@ void walkThenRelease(EdsBaseRef child, Walk&& walk) {
     try {
       releaseFolder();
     } catch (...) {
+      logCaughtException(QStringLiteral("OpenCameraCollection, releasing a folder"));
     }
     throw;
   }

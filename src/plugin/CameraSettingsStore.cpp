@@ -1,5 +1,6 @@
 #include "plugin/CameraSettingsStore.h"
 
+#include "camera/CamException.h"
 #include "dialogs/DialogSupport.h"
 #include "platform/SettingsStore.h"
 #include "plugin/PickText.h"
@@ -48,9 +49,11 @@ bool LoadCameraSettings() {
       state.cameraSettings = SemicolonsToTabs(store->readString(kValueName).value_or(QString()));
     } catch (...) {
       // A value that is no string leaves the string as it stood.
+      logCaughtException(QStringLiteral("LoadCameraSettings"));
     }
     return true;
   } catch (...) {
+    logCaughtException(QStringLiteral("LoadCameraSettings"));
     return false;
   }
 }
@@ -65,6 +68,7 @@ bool SaveCameraSettings() {
     }
     return writeVerified(*store, pluginState());
   } catch (...) {
+    logCaughtException(QStringLiteral("SaveCameraSettings"));
     return false;
   }
 }

@@ -8,6 +8,7 @@
 #include <QTimer>
 
 #include "VxVersion.h"
+#include "camera/CamException.h"
 #include "dialogs/CanonEosSdkDialog.h"
 #include "dialogs/DialogSupport.h"
 #include "dialogs/uCanonEosSdkSettings.h"
@@ -66,6 +67,7 @@ bool CreateCaptureDialog() {
     gDialog->StartMessageThread();
     return true;
   } catch (...) {
+    logCaughtException(QStringLiteral("CreateCaptureDialog"));
     return CreationFailed(CurrentExceptionText());
   }
 }
@@ -117,6 +119,7 @@ void SetCaption(bool ok) {
         caption += QStringLiteral(" - SDK ver. ") + *version;
       }
     } catch (...) {
+      logCaughtException(QStringLiteral("SDK version for the caption"));
     }
   }
   gDialog->setWindowTitle(caption);
@@ -183,6 +186,7 @@ bool ChoosePicturePath(const QString& file) {
       state.picturePath = TempFolder() + QStringLiteral("temp.jpg");
     } catch (...) {
       // No private temporary folder: nowhere safe for the picture.
+      logCaughtException(QStringLiteral("TempFolder"));
       state.lastError = PickText(texts::kNoPrivateTemporaryFolder);
       return false;
     }
@@ -254,6 +258,7 @@ bool FreeCaptureDialog() {
     static_cast<CaptureSharedState&>(pluginState()) = outcome;
     return true;
   } catch (...) {
+    logCaughtException(QStringLiteral("FreeCaptureDialog"));
     return false;
   }
 }

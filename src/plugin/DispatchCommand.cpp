@@ -1,6 +1,7 @@
 #include "plugin/DispatchCommand.h"
 
 #include "VxVersion.h"
+#include "camera/CamException.h"
 #include "plugin/CaptureCommand.h"
 #include "plugin/PickText.h"
 #include "plugin/PluginState.h"
@@ -61,6 +62,7 @@ QString sdkVersion() {
     if (!pluginState().sdkFolderReady) PrepareSdkFolder();
     return GetFileVersionText(QStringLiteral("EDSDK.DLL")).value_or(QString());
   } catch (...) {
+    logCaughtException(QStringLiteral("SDK version"));
     return QString();
   }
 }

@@ -53,12 +53,15 @@ int32_t CallDllParamsW(int32_t command, VXBSTR* text, CommandDispatcher dispatch
     try {
       work = failureText(e.what());
     } catch (...) {
+      logCaughtException(QStringLiteral("Dll_ParamsW, the failure's text"));
     }
   } catch (...) {
+    logCaughtException(QStringLiteral("Dll_ParamsW"));
     result = -1;
     try {
       work = failureText(nullptr);
     } catch (...) {
+      logCaughtException(QStringLiteral("Dll_ParamsW, the failure's text"));
     }
   }
   if (!writeBack(text, work)) return -1;

@@ -79,7 +79,7 @@ void WriteLog(const QString& message, bool restart) {
         DateTimeStamp(clock().now()) + QLatin1Char(' ') + message + QStringLiteral("\r\n");
     appendLine(path, toAnsi(line), restart);
   } catch (...) {
-    // The line is lost; logging never disturbs the caller.
+    // Silent: this is the log itself. The line is lost; logging never disturbs the caller.
   }
 }
 

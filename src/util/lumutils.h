@@ -189,7 +189,8 @@ bool SelectComboItem(Combo& combo, const QString& text, int defaultIndex) {
     try {
       combo.setEditText(text);
     } catch (...) {
-      // Showing the text is a courtesy; the selection result stands.
+      // Silent: showing the text is a courtesy, the selection result stands, and
+      // this layer sits below the log's exception text.
     }
   }
   return false;

@@ -11,11 +11,13 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <atomic>
+#include <mutex>
 #include <string>
 #include <thread>
 
 #include "ExceptionFixture.h"
 #include "SessionFixture.h"
+#include "platform/DiagnosticLog.h"
 
 namespace vx {
 inline void PrintTo(const EventCallbackType& e, std::ostream* os) {
@@ -101,12 +103,21 @@ TEST_F(CamRemoteQueue, ImminentShutdownExtendsTheTimerAtOnceAndQueuesNothing) {
   ASSERT_EQ(commands.size(), 1u) << sdktest::journal();
   EXPECT_THAT(commands[0], ::testing::HasSubstr("0x00000001, 0)"));
 
-  // A refused extension stays inside the handler.
+  // A refused extension stays inside the handler, and the log tells of it.
+  std::mutex logLock;
+  std::vector<std::string> logged;
+  vx::setDiagnosticLogSink([&](const QString& line) {
+    std::lock_guard lock(logLock);
+    logged.push_back(line.toStdString());
+  });
   ASSERT_EQ(s.EdsSimSetFault("EdsSendCommand", 1, 0x81, 1, 0), 0u);
   fireState(0x303);
   waitForHandlers();
+  vx::setDiagnosticLogSink({});
   EXPECT_EQ(sdkCallsOf("EdsSendCommand").size(), 2u);
   EXPECT_TRUE(queued().empty());
+  EXPECT_EQ(logged, std::vector<std::string>{
+                        "ExtendShutdownTimer: EdsSendCommand errorcode 0x00000081, Device busy"});
 
   // Without a connected camera nothing is sent.
   s.EdsSimClearJournal();

@@ -96,9 +96,30 @@ TEST_F(ExceptionHandler, GuardedCodeHandsItsExceptionToTheInstalledHandler) {
   // A handler that raises itself does not let it through either.
   vx::setApplicationExceptionHandler([](std::exception_ptr) { throw std::logic_error("again"); });
   EXPECT_NO_THROW(vx::runGuarded([] { throw std::runtime_error("x"); }));
+  EXPECT_EQ(log().back(), "The exception handler failed: again");
   vx::setApplicationExceptionHandler(nullptr);
   vx::runGuarded([] { throw vx::ECamException(QStringLiteral("default again")); });
   EXPECT_EQ(boxes.texts(), std::vector<std::string>{"default again"});
+}
+
+// A catch block that goes on logs what it caught, with where it was caught;
+// a log that fails itself raises nothing.
+TEST_F(ExceptionHandler, SwallowedExceptionsAreLoggedWithTheirPlace) {
+  const auto swallow = [](auto thrown, const char* where) {
+    try {
+      throw thrown;
+    } catch (...) {
+      vx::logCaughtException(QString::fromLatin1(where));
+    }
+  };
+  swallow(vx::ECamException(QStringLiteral("card gone")), "Closing the card");
+  swallow(std::runtime_error("plain"), "Reading");
+  swallow(42, "Elsewhere");
+  EXPECT_EQ(log(), (std::vector<std::string>{"Closing the card: card gone", "Reading: plain",
+                                             "Elsewhere: Unknown exception"}));
+  EXPECT_EQ(boxes.count(), 0);
+  vx::setDiagnosticLogSink([](const QString&) { throw std::runtime_error("disk full"); });
+  EXPECT_NO_THROW(swallow(7, "Anywhere"));
 }
 
 }  // namespace

@@ -116,6 +116,6 @@ extern "C" __attribute__((visibility("default"))) int data_matrix2DC(int columns
   try {
     return Draw(columns, rows, text, x, y, width, height, dc);
   } catch (...) {
-    return -1;
+    return -1;  // silent: -1 is this library's report, and it has no log of its own
   }
 }
