@@ -140,8 +140,7 @@ class TEDSDK {
   // the release failed after that.
   void downloadToFile(EdsBaseRef item, const QByteArray& name, const QString& FileName,
                       FileTransferType kind, bool& arrived);
-  // Takes item off one of the download lists.
-  // Takes item off one of the download lists; the caller owns it then.
+  // Takes item, which is on the list, off it; the caller owns it then.
   SdkRef take(std::deque<SdkRef>& items, EdsBaseRef item);
   std::deque<SdkRef>& listOf(DownloadList list);
   // Returns the size of the item, which the file holds once it arrived whole.
