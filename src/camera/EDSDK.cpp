@@ -158,7 +158,7 @@ constexpr const char* kCreateStreamExport =
 
 // Constant-initialised and trivially destroyed, so a reference released
 // during the process's end can still read it.
-std::atomic<quint64> gSdkGeneration{0};
+std::atomic<quint32> gSdkGeneration{0};
 
 // Process-wide binding state.
 struct Binding {
@@ -288,7 +288,7 @@ void TerminateEDSDK() {
   ++gSdkGeneration;
 }
 
-quint64 sdkGeneration() noexcept { return gSdkGeneration.load(); }
+quint32 sdkGeneration() noexcept { return gSdkGeneration.load(); }
 
 bool edsdkLoaded() { return binding().loaded; }
 bool sdkStarted() { return binding().started; }

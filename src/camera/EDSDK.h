@@ -196,7 +196,7 @@ void TerminateEDSDK();
 // Counts the ends of the SDK: each TerminateEDSDK and each freeing of the
 // library starts a new generation. A reference belongs to the generation it
 // was taken in.
-quint64 sdkGeneration() noexcept;
+quint32 sdkGeneration() noexcept;
 
 // State of the binding, for the component and for tests.
 bool edsdkLoaded();

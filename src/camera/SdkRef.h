@@ -46,7 +46,7 @@ class SdkRef {
 
  private:
   EdsBaseRef mRef = nullptr;
-  quint64 mGeneration = 0;
+  quint32 mGeneration = 0;
 };
 
 // Releases every reference of the list from the last to the first, also
