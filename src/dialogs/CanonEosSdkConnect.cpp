@@ -5,8 +5,8 @@
 #include <QScopeGuard>
 #include <QToolButton>
 
+#include "capture/ExceptionText.h"
 #include "dialogs/CanonEosSdkDialog.h"
-#include "dialogs/DialogSupport.h"
 #include "dialogs/SettingRows.h"
 #include "dialogs/uCanonEosSdkSettings.h"
 #include "dialogs/uDStat.h"
@@ -43,10 +43,13 @@ bool TdlgCanonEosSDK::OpenForCapture(const std::function<QString()>& cameraSetti
   }
   if (!camera_->Flags().active && !OpenRemoteForCapture()) return false;
   if (const QString settings = cameraSettings(); !settings.isEmpty()) {
+    // Settings the camera does not take leave it as it is.
+    QString problem;
     try {
-      ApplySettingsString(settings);
+      if (!ApplySettingsString(settings, &problem))
+        Log(QStringLiteral("Set Camera Settings: not taken: ") + problem);
     } catch (...) {
-      // Settings the camera does not take leave it as it is.
+      Log(QStringLiteral("Set Camera Settings: not taken: ") + CurrentExceptionText());
     }
   }
   if (state_.viewfinderSupported && !camera_->Flags().liveView) {
@@ -54,7 +57,7 @@ bool TdlgCanonEosSDK::OpenForCapture(const std::function<QString()>& cameraSetti
                     {camera_->Info().CameraModelName}, true);
     if (!camera_->SwitchLiveView(true)) return false;
   }
-  FCanAF = camera_->StopAutoFocus(true);
+  FCanAF = StopAutoFocus(true);
   return true;
 }
 
@@ -62,13 +65,7 @@ bool TdlgCanonEosSDK::OpenRemoteForCapture() {
   SetStatusFormat(PickText(QStringLiteral("Starting remote connection to %s..."),
                            QStringLiteral("Startar fjärrstyrning av %s...")),
                   {camera_->Info().CameraModelName}, true);
-  try {
-    return camera_->OpenRemote(false);
-  } catch (...) {
-    // Remote mode raised: a failed step like the others (-1 with its message).
-    state_.lastError = CurrentExceptionText();
-    return false;
-  }
+  return camera_->OpenRemote(false);
 }
 
 }  // namespace vx

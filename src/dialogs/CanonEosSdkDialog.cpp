@@ -217,20 +217,16 @@ void TdlgCanonEosSDK::BuildButtonRow() {
 
 void TdlgCanonEosSDK::BindCamera() {
   CaptureHooks hooks;
-  hooks.shootingParametersReady = [this] {
+  hooks.shootingParametersReady = [this](const RemoteReleaseParametersType& values) {
     GetCameraValues();
-    UpdateComboValues(nullptr);
+    ShowCameraValues(values, nullptr);
   };
   hooks.cameraClosing = [this] { EndAfterError(); };
-  hooks.pictureOffered = [this] {
-    QCoreApplication::processEvents();
-    DownloadPicture();
-  };
+  hooks.pictureStored = [this](bool stored, const QString&) { PictureStored(stored); };
   hooks.liveViewFrame = [this](QBuffer& jpeg, ViewfinderPositionType& meta) {
     CamRemoteViewfinderEvent(jpeg, meta);
   };
   hooks.liveViewStopped = [this] { CamRemoteViewfinderStopped(); };
-  hooks.pictureArrived = [this](const QString& file) { FramePicture(file); };
   camera_->SetHooks(std::move(hooks));
 }
 
@@ -353,7 +349,7 @@ void TdlgCanonEosSDK::closeEvent(QCloseEvent* event) {
 void TdlgCanonEosSDK::done(int result) {
   // FormClose: every way of closing (a modal result, Escape, the close box)
   // ends a running autofocus first.
-  if (isVisible()) runGuarded([this] { camera_->StopAutoFocus(false); });
+  if (isVisible()) runGuarded([this] { StopAutoFocus(false); });
   QDialog::done(result);
 }
 
@@ -394,7 +390,7 @@ void TdlgCanonEosSDK::keyPressEvent(QKeyEvent* event) {
 }
 
 void TdlgCanonEosSDK::btSettingsXClick() {
-  camera_->StopAutoFocus(false);
+  StopAutoFocus(false);
   ShowSettings();
 }
 

@@ -7,10 +7,10 @@
 #include <QTimer>
 #include <memory>
 
-#include "dialogs/CaptureController.h"
-#include "dialogs/CaptureEnvironment.h"
+#include "capture/CaptureController.h"
+#include "capture/CaptureEnvironment.h"
+#include "capture/PhotoBox.h"
 #include "dialogs/CaptureSkin.h"
-#include "dialogs/PhotoBox.h"
 #include "imaging/LiveViewDecoder.h"
 #include "layout/LayoutPanel.h"
 
@@ -90,8 +90,13 @@ class TdlgCanonEosSDK : public QDialog {
   static constexpr qint64 kPictureWaitMs = 30000;
 
   // --- Settings exchange (CanonEosSdkSettingsExchange.cpp) ---
-  QString BuildSettingsString();
-  void ApplySettingsString(const QString& Settings);
+  // The settings string of what is in force; empty, with the camera's reason
+  // in problem, when the camera's values cannot be read.
+  QString BuildSettingsString(QString* problem = nullptr);
+  // Sends the string's camera part (once per process, until a Cancel rolls
+  // back) and applies the rest; false, with the camera's reason in problem
+  // and the rest unapplied, when the camera does not take the settings.
+  bool ApplySettingsString(const QString& Settings, QString* problem = nullptr);
   bool ShowSettings();
 
   // --- Ending on an error (CanonEosSdkDialog.cpp) ---
@@ -114,7 +119,7 @@ class TdlgCanonEosSDK : public QDialog {
 
   // --- The photo box (CanonEosSdkPhotoBox.cpp) ---
   // Where the photo box lay in the stored picture (empty without one).
-  const PhotoBoxOutcome& PhotoOutcome() const { return photoOutcome_; }
+  const PhotoBoxOutcome& PhotoOutcome() const { return camera_->PhotoOutcome(); }
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -134,13 +139,21 @@ class TdlgCanonEosSDK : public QDialog {
   // Focus (CanonEosSdkFocus.cpp).
   void btFocusFarXMouseDown(QToolButton* Sender);
   void btFocusFarXMouseUp();
-  void timFocusRepeatTimer();
+  // One step of the held button; false when the camera refused it (reported).
+  bool timFocusRepeatTimer();
+  // The controller's autofocus, with the events that queued meanwhile handled.
+  bool StartAutoFocus();
+  bool StopAutoFocus(bool force);
   void timAutoFocusDoneTimer();
   void btRelClick();
   // The combos and the camera's values (CanonEosSdkSettingsExchange.cpp).
   void GetCameraValues();
-  void UpdateComboValues(QComboBox* co);
-  void SetCameraValues(QComboBox* co);
+  void UpdateComboValues(QComboBox* co);  // reads the camera's values, then ShowCameraValues
+  void ShowCameraValues(const RemoteReleaseParametersType& params, QComboBox* co);
+  bool SetCameraValues(QComboBox* co);  // false: the camera refused (reported)
+  // A camera failure of the settings exchange: reported; in settings-only
+  // mode the capture dialog closes with 2 and the command answers with reason.
+  bool SettingsFailed(const QString& reason);
   QString GetComboValue(QComboBox* combo) const;
   void CamRemoteViewfinderStopped();
   void ShowFrame(const QImage& frame);
@@ -150,7 +163,7 @@ class TdlgCanonEosSDK : public QDialog {
   void timAutoTimer();
   // The automatic release of the first frame: at once when shown, else on showing.
   void QueueAutomaticRelease();
-  void DownloadPicture();  // closes with 1 once stored, else ends after the error
+  void PictureStored(bool stored);  // closes with 1 once stored, else ends after the error
   // Unattended, nobody can retry or cancel: a failure that leaves the dialog
   // waiting for a person ends it as CancelWithError with the last-error text.
   // With a display the dialog stays open.
@@ -186,7 +199,8 @@ class TdlgCanonEosSDK : public QDialog {
   bool ExecSettingsDialog(TdlgCanonEosSdkSettings& settings);  // true: closed with OK
   void BuildSkin();  // the click labels over a skin's buttons, and the skin
   void ShowPhotoGuide(const PhotoBoxOptions& options);  // the guide over both images
-  void FramePicture(const QString& file);    // the downloaded picture, before it is named
+  // The turn and mirror in force, for the picture the controller stores.
+  void SendPictureTurn();
   void ShowFaceGuide();                      // the guide where the face tracker put it
   void OfferFaceFrame(const QImage& frame);  // a live-view frame to look for the face in
 
@@ -250,8 +264,6 @@ class TdlgCanonEosSDK : public QDialog {
   // Centred before the frame was known: centred again with it.
   bool centreWhenFramed_ = true;
   std::unique_ptr<CaptureSkin> skin_;
-  PhotoBoxOptions photoBox_;
-  PhotoBoxOutcome photoOutcome_;
   FaceTracker* faceTracker_ = nullptr;  // a child, with Face asked
   bool faceProblemLogged_ = false;
 };

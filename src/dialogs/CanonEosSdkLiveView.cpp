@@ -90,6 +90,7 @@ void TdlgCanonEosSDK::DoSetRotate(int ang) {
   }
   ImageR->SetAngle(ImageRotateAngle(ang));
   if (TdlgCanonEosSdkSettings* settings = dlgCanonEosSdkSettings()) settings->SetAngle(ang);
+  SendPictureTurn();
   if (ang == 0) {
     Image1->show();
     ImageR->hide();

@@ -6,8 +6,9 @@
 #include <QScopeGuard>
 #include <QToolButton>
 
+#include "camera/CamException.h"
+#include "capture/ExceptionText.h"
 #include "dialogs/CanonEosSdkDialog.h"
-#include "dialogs/DialogSupport.h"
 #include "dialogs/SettingRows.h"
 #include "dialogs/WindowPlacement.h"
 #include "dialogs/uCanonEosSdkSettings.h"
@@ -57,11 +58,12 @@ void TdlgCanonEosSDK::ConnectSettingsDialog() {
   TdlgCanonEosSdkSettings* settings = dlgCanonEosSdkSettings();
   if (!settings) return;
   settings->SetActions({
-      [this](QComboBox* combo) { SetCameraValues(combo); },
+      [this](QComboBox* combo) { return SetCameraValues(combo); },
       [this](int angle) { DoSetRotate(angle); },
       [this](int seconds) { state_.delaySeconds = seconds; },
       [this](int mode) { state_.afterMode = mode; },
       [this](const QString& skin) { skin_->Load(skin); },
+      [this](bool) { SendPictureTurn(); },
   });
   settings->SetAfModeLookup([](const QString& text) { return LookupAFModeCode(text); });
 }
@@ -70,8 +72,12 @@ QString TdlgCanonEosSDK::GetComboValue(QComboBox* combo) const {
   return camera_->Flags().probeDone ? combo->currentText() : combo->toolTip();
 }
 
-QString TdlgCanonEosSDK::BuildSettingsString() {
-  const RemoteReleaseParametersType params = camera_->Component().RemoteGetRemoteParams();
+QString TdlgCanonEosSDK::BuildSettingsString(QString* problem) {
+  RemoteReleaseParametersType params{};
+  if (const CameraOutcome read = camera_->ReadSettings(params); !read) {
+    if (problem) *problem = read.reason;
+    return QString();
+  }
   TdlgCanonEosSdkSettings* settings = dlgCanonEosSdkSettings();
   QString list;
   for (const SettingRow& row : SettingRows()) {
@@ -99,7 +105,7 @@ QString TdlgCanonEosSDK::BuildSettingsString() {
   return StripTrailingTab(list);
 }
 
-void TdlgCanonEosSDK::ApplySettingsString(const QString& Settings) {
+bool TdlgCanonEosSDK::ApplySettingsString(const QString& Settings, QString* problem) {
   LogLabel(QStringLiteral("Set Camera Settings: start - "));
   if (!state_.settingsSent) {
     RemoteReleaseParametersType params{};
@@ -107,7 +113,11 @@ void TdlgCanonEosSDK::ApplySettingsString(const QString& Settings) {
     for (const SettingRow& row : SettingRows())
       row.set(params, row.lookup(GetValue(row.key, Settings)));
     LogLabel(QStringLiteral("Set Camera Settings: start2 - "));
-    camera_->Component().RemoteSetRemoteParams(params);
+    // Settings the camera does not take leave the rest of the string unapplied.
+    if (const CameraOutcome sent = camera_->WriteSettings(params); !sent) {
+      if (problem) *problem = sent.reason;
+      return false;
+    }
     state_.settingsSent = true;
     HoldSentInHints(params);
   }
@@ -117,6 +127,7 @@ void TdlgCanonEosSDK::ApplySettingsString(const QString& Settings) {
     try {
       skin_->Load(GetValue(QStringLiteral("Skin"), Settings));
     } catch (...) {
+      Log(QStringLiteral("Set Camera Settings: the skin stays: ") + CurrentExceptionText());
     }
     if (HasKey(QStringLiteral("Angle"), Settings))
       DoSetRotate(GetIntValue(QStringLiteral("Angle"), Settings, -1));
@@ -131,6 +142,7 @@ void TdlgCanonEosSDK::ApplySettingsString(const QString& Settings) {
                  GetIntValue(QStringLiteral("Height"), Settings, 0));
   }
   LogLabel(QStringLiteral("Set Camera Settings: done2 - "));
+  return true;
 }
 
 void TdlgCanonEosSDK::GetCameraValues() {
@@ -155,7 +167,15 @@ void TdlgCanonEosSDK::GetCameraValues() {
 }
 
 void TdlgCanonEosSDK::UpdateComboValues(QComboBox* co) {
-  const RemoteReleaseParametersType params = camera_->Component().RemoteGetRemoteParams();
+  RemoteReleaseParametersType params{};
+  if (const CameraOutcome read = camera_->ReadSettings(params); !read) {
+    reportApplicationError(read.reason);
+    return;
+  }
+  ShowCameraValues(params, co);
+}
+
+void TdlgCanonEosSDK::ShowCameraValues(const RemoteReleaseParametersType& params, QComboBox* co) {
   TdlgCanonEosSdkSettings* settings = dlgCanonEosSdkSettings();
   if (!co) {
     FImageMode = ShootingModeText(params);
@@ -175,9 +195,9 @@ void TdlgCanonEosSDK::UpdateComboValues(QComboBox* co) {
   UpdateButtons();
 }
 
-void TdlgCanonEosSDK::SetCameraValues(QComboBox* co) {
+bool TdlgCanonEosSDK::SetCameraValues(QComboBox* co) {
   TdlgCanonEosSdkSettings* settings = dlgCanonEosSdkSettings();
-  if (!settings) return;
+  if (!settings) return true;
   RemoteReleaseParametersType params{};
   const bool qualityPair = co == settings->ComboBoxQuality || co == settings->ComboBoxSize;
   for (const SettingRow& row : SettingRows()) {
@@ -190,13 +210,17 @@ void TdlgCanonEosSDK::SetCameraValues(QComboBox* co) {
     // A combo without a selection leaves its setting unchanged.
     row.set(params, index >= 0 && index < codes.size() ? codes[index] : 0);
   }
-  camera_->Component().RemoteSetRemoteParams(params);
+  if (const CameraOutcome sent = camera_->WriteSettings(params); !sent) {
+    reportApplicationError(sent.reason);
+    return false;
+  }
+  return true;
 }
 
 bool TdlgCanonEosSDK::ShowSettings() {
-  // A failure (the probe, the snapshot, the rollback) reaches the caller's
-  // exception handler; in settings-only mode the capture dialog closes with 2
-  // and the command answers with the reason.
+  // Anything else that raises reaches the caller's exception handler; in
+  // settings-only mode the capture dialog closes with 2 and the command
+  // answers with the reason.
   try {
     return RunSettingsDialog();
   } catch (...) {
@@ -206,6 +230,15 @@ bool TdlgCanonEosSDK::ShowSettings() {
     }
     throw;
   }
+}
+
+bool TdlgCanonEosSDK::SettingsFailed(const QString& reason) {
+  if (state_.settingsOnly) {
+    state_.lastError = reason;
+    done(2);
+  }
+  reportApplicationError(reason);
+  return false;
 }
 
 bool TdlgCanonEosSDK::RunSettingsDialog() {
@@ -234,7 +267,7 @@ bool TdlgCanonEosSDK::ProbeForSettings(TdlgCanonEosSdkSettings& settings) {
   {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const auto restoreCursor = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
-    opened = camera_->OpenRemote(true);
+    opened = camera_->OpenRemoteForSettings();
   }
   if (!opened) return false;
   UpdateComboValues(nullptr);
@@ -255,14 +288,17 @@ void TdlgCanonEosSDK::ShowChoicesInForce(TdlgCanonEosSdkSettings& settings) {
 }
 
 bool TdlgCanonEosSDK::ExecSettingsDialog(TdlgCanonEosSdkSettings& settings) {
-  const QString snapshot = BuildSettingsString();
+  QString problem;
+  const QString snapshot = BuildSettingsString(&problem);
+  if (!problem.isEmpty()) return SettingsFailed(problem);
   const bool accepted = settings.exec() == 1;
   if (accepted) {
     state_.settingsChanged = true;
   } else if (settings.Changed()) {
     // Cancel after changes: the camera goes back to the values it had.
     state_.settingsSent = false;
-    ApplySettingsString(WithDefaultsWritten(snapshot));
+    if (!ApplySettingsString(WithDefaultsWritten(snapshot), &problem))
+      return SettingsFailed(problem);
     UpdateComboValues(nullptr);
   }
   return accepted;

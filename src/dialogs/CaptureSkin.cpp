@@ -3,7 +3,7 @@
 #include <QApplication>
 #include <QWindow>
 
-#include "dialogs/DialogSupport.h"
+#include "capture/ExceptionText.h"
 #include "dialogs/PictureArea.h"
 #include "dialogs/RotateImage.h"
 #include "dialogs/SkinControls.h"

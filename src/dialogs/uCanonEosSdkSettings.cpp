@@ -134,6 +134,9 @@ void TdlgCanonEosSdkSettings::BuildLowerPanels(QWidget* container) {
   ckMirror->setObjectName(QStringLiteral("ckMirror"));
   // A click on the box is a change that Cancel rolls back, as every other one.
   connect(ckMirror, &QCheckBox::clicked, this, [this] { ckMirrorClick(); });
+  connect(ckMirror, &QCheckBox::toggled, this, [this](bool on) {
+    if (actions_.mirrorChanged) actions_.mirrorChanged(on);
+  });
   connect(btRotLeft, &QToolButton::clicked, this, [this] { btRotLeftClick(btRotLeft); });
   connect(btRotRight, &QToolButton::clicked, this, [this] { btRotLeftClick(btRotRight); });
 
@@ -179,7 +182,7 @@ void TdlgCanonEosSdkSettings::ComboBoxSizeChange(QComboBox* sender) {
   // A value the camera does not take goes to the application's exception
   // handler and marks nothing as changed; the dialog stays open.
   runGuarded([&] {
-    if (actions_.setCameraValues) actions_.setCameraValues(sender);
+    if (actions_.setCameraValues && !actions_.setCameraValues(sender)) return;
     changed_ = true;
   });
 }

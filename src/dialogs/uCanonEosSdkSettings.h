@@ -22,11 +22,12 @@ class TdlgCanonEosSdkSettings : public QDialog {
  public:
   // What the capture dialog does for the dialog's handlers.
   struct Actions {
-    std::function<void(QComboBox*)> setCameraValues;  // a camera combo changed
+    std::function<bool(QComboBox*)> setCameraValues;  // a camera combo changed; false: refused
     std::function<void(int)> doSetRotate;             // new clockwise angle
     std::function<void(int)> delayChanged;            // seconds
     std::function<void(int)> afterModeChanged;        // item index
     std::function<void(const QString&)> loadSkin;     // skin name, empty: none
+    std::function<void(bool)> mirrorChanged;          // the mirror box, by click or in code
   };
 
   TdlgCanonEosSdkSettings();

@@ -5,7 +5,7 @@
 #include <QLabel>
 #include <QPointer>
 
-#include "dialogs/TextFormat.h"
+#include "capture/TextFormat.h"
 #include "dialogs/WindowPlacement.h"
 
 namespace vx {

@@ -1,6 +1,6 @@
 #include "plugin/CameraSettingsStore.h"
 
-#include "dialogs/DialogSupport.h"
+#include "capture/ExceptionText.h"
 #include "platform/SettingsStore.h"
 #include "plugin/PickText.h"
 #include "plugin/PluginMessages.h"

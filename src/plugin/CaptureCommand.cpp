@@ -8,8 +8,8 @@
 #include <QTimer>
 
 #include "VxVersion.h"
+#include "capture/ExceptionText.h"
 #include "dialogs/CanonEosSdkDialog.h"
-#include "dialogs/DialogSupport.h"
 #include "dialogs/uCanonEosSdkSettings.h"
 #include "platform/MessageBoxService.h"
 #include "platform/ui/AppObject.h"
@@ -131,8 +131,10 @@ void HandBack(bool taken, QString& text) {
   bool built = false;
   QString s;
   try {
-    s = gDialog->BuildSettingsString();
-    built = true;
+    QString problem;
+    s = gDialog->BuildSettingsString(&problem);
+    built = problem.isEmpty();
+    if (!built) WriteLog(QStringLiteral("BuildSettingsString failed: ") + problem);
   } catch (...) {
     WriteLog(QStringLiteral("BuildSettingsString failed: ") + CurrentExceptionText());
   }

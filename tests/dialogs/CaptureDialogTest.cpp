@@ -507,7 +507,7 @@ TEST_F(CaptureDialogTest, PictureReportedAfterRemoteModeClosedIsConsumed) {
   OpenLiveView();
   dialog->show();
   sim.ClearJournal();
-  dialog->Controller().Component().RemoteTakePicture();
+  ASSERT_TRUE(dialog->Controller().TakePicture());
   ASSERT_TRUE(dialog->Controller().CloseRemote());
   const QString nearly = QStringLiteral("Exception, nearly. mReleaseProcessActive");
   ASSERT_TRUE(WaitFor([&] { return boxes.Count(nearly) == 1; }, 15000));

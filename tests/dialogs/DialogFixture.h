@@ -5,13 +5,13 @@
 #include <QBuffer>
 #include <memory>
 
-#include "SimControl.h"
 #include "dialogs/CanonEosSdkDialog.h"
 #include "dialogs/DialogSupport.h"
 #include "dialogs/uCanonEosSdkSettings.h"
 #include "fixtures/CaptureDialogProbe.h"
 #include "fixtures/PumpUntil.h"
 #include "fixtures/RecordingMessageBoxes.h"
+#include "fixtures/SimControl.h"
 #include "fixtures/TestPaths.h"
 #include "platform/DiagnosticLog.h"
 #include "platform/Environment.h"
@@ -26,15 +26,6 @@ using RecordingBoxes = RecordingMessageBoxes;
 // The shared wait with the dialog tests' shorter default bound.
 inline bool WaitFor(const std::function<bool()>& condition, int boundMs = 5000) {
   return pumpUntil(condition, boundMs);
-}
-
-// The camera layer finds the vendor library through PATH, as after the
-// plug-in's preparation of its vendor folder.
-inline void UseVendorFolder() {
-  const QString folder = moduleDir() + QStringLiteral("/Canon_EOS_SDK_redist");
-  const QString path = vx::pathVariable();
-  if (!path.startsWith(folder + vx::pathListSeparator()))
-    vx::setPathVariable(folder + vx::pathListSeparator() + path);
 }
 
 // A capture dialog with its settings dialog and message thread, against the

@@ -77,7 +77,8 @@ TEST_F(SettingsDialog, SkinChoiceTakesTheCurrentRotation) {
                 [&](int angle) { calls << QStringLiteral("rotate %1").arg(angle); },
                 {},
                 {},
-                [&](const QString& name) { calls << QStringLiteral("skin ") + name; }});
+                [&](const QString& name) { calls << QStringLiteral("skin ") + name; },
+                {}});
   ASSERT_TRUE(ChooseItem(s.cbSkin, QStringLiteral("Other")));
   EXPECT_EQ(calls, QStringList{"skin Other"});  // angle 0: no turn
   s.SetAngle(90);
@@ -88,7 +89,8 @@ TEST_F(SettingsDialog, SkinChoiceTakesTheCurrentRotation) {
 
 TEST_F(SettingsDialog, FailingSkinChangeShowsTheDeveloperBoxAndIsNoChange) {
   vx::TdlgCanonEosSdkSettings& s = settings();
-  s.SetActions({{}, {}, {}, {}, [](const QString&) { throw std::runtime_error("broken skin"); }});
+  s.SetActions(
+      {{}, {}, {}, {}, [](const QString&) { throw std::runtime_error("broken skin"); }, {}});
   ASSERT_TRUE(ChooseItem(s.cbSkin, QStringLiteral("(Ingenting)")));
   ASSERT_EQ(boxes.shown.size(), 1);
   EXPECT_EQ(boxes.shown[0].text, QStringLiteral("error skin change"));
