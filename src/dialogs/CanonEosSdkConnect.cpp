@@ -1,14 +1,12 @@
 // The capture dialog's opening of the camera for a capture and its buttons'
 // state.
-#include <QComboBox>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QToolButton>
 
+#include "capture/CameraSettings.h"
 #include "capture/ExceptionText.h"
 #include "dialogs/CanonEosSdkDialog.h"
-#include "dialogs/SettingRows.h"
-#include "dialogs/uCanonEosSdkSettings.h"
 #include "dialogs/uDStat.h"
 #include "util/lumutils.h"
 
@@ -20,12 +18,12 @@ void TdlgCanonEosSDK::UpdateButtons() {
   btFocusFar->setEnabled(camera_->Flags().releaseActive && state_.canFocus);
   btFocusNear->setEnabled(btFocusFar->isEnabled());
   bool afModeAllows = false;
-  if (TdlgCanonEosSdkSettings* settings = dlgCanonEosSdkSettings()) {
-    const QComboBox* combo = settings->ComboBoxAFMode;
-    if (!combo->isEnabled()) {
+  if (settings_) {
+    const CameraSetting& afMode = *FindCameraSetting(QStringLiteral("AFMode"));
+    if (!settings_->ChoiceOffered(afMode)) {
       afModeAllows = true;
     } else {
-      const int code = LookupAFModeCode(GetComboValue(settings->ComboBoxAFMode));
+      const int code = LookupAFModeCode(ShownValue(afMode));
       afModeAllows = code >= 1 && code <= 3;
     }
   }

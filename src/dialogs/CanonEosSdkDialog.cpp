@@ -16,7 +16,6 @@
 #include "dialogs/SkinControls.h"
 #include "dialogs/ToolIcons.h"
 #include "dialogs/WindowPlacement.h"
-#include "dialogs/uCanonEosSdkSettings.h"
 #include "platform/DiagnosticLog.h"
 #include "platform/MessageBoxService.h"
 
@@ -168,6 +167,7 @@ void TdlgCanonEosSDK::BuildSkin() {
   form.takePicture = lumlabTakePicture;
   form.settings = lumlabSettings;
   form.cancel = lumlabCancel;
+  form.angle = [this] { return PictureAngle(); };
   skin_ = std::make_unique<CaptureSkin>(
       form, [this](const QString& en, const QString& sv) { return PickText(en, sv); },
       [this] { return FSDKVersion; });
@@ -312,8 +312,6 @@ void TdlgCanonEosSDK::TakeFrameFromSize() {
   CentreOnScreen(this);
 }
 
-TdlgCanonEosSdkSettings* TdlgCanonEosSDK::Settings() const { return dlgCanonEosSdkSettings(); }
-
 void TdlgCanonEosSDK::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   TakeFrameFromSize();
@@ -405,7 +403,7 @@ TdlgCanonEosSDK::~TdlgCanonEosSDK() {
   timAutoFocusDone.stop();
   timFocusRepeat.stop();
   timAuto.stop();
-  FreeSettingsDialog();
+  settings_.reset();
   camera_.reset();  // closes the camera and ends the message thread
 }
 

@@ -11,6 +11,7 @@
 #include "capture/CaptureEnvironment.h"
 #include "capture/PhotoBox.h"
 #include "dialogs/CaptureSkin.h"
+#include "dialogs/uCanonEosSdkSettings.h"
 #include "imaging/LiveViewDecoder.h"
 #include "layout/LayoutPanel.h"
 
@@ -106,8 +107,12 @@ class TdlgCanonEosSDK : public QDialog {
   // The dialog was closed by CancelWithError or by a failure while unattended.
   bool EndedByError() const { return endedByError_; }
 
-  // Wires the settings dialog's handlers to this dialog (after CreateSettingsDialog).
-  void ConnectSettingsDialog();
+  // Creates the settings dialog this dialog owns, wired to it (once); false
+  // when it could not be created.
+  bool CreateSettingsDialog();
+  // The angle and mirror of the settings dialog: how the host is to turn the picture.
+  int PictureAngle() const;
+  bool PictureMirrored() const;
 
   // Hides the button row and shortens the form by its height.
   void HideButtonRow();
@@ -148,13 +153,16 @@ class TdlgCanonEosSDK : public QDialog {
   void btRelClick();
   // The combos and the camera's values (CanonEosSdkSettingsExchange.cpp).
   void GetCameraValues();
-  void UpdateComboValues(QComboBox* co);  // reads the camera's values, then ShowCameraValues
-  void ShowCameraValues(const RemoteReleaseParametersType& params, QComboBox* co);
-  bool SetCameraValues(QComboBox* co);  // false: the camera refused (reported)
+  // Reads the camera's values, then ShowCameraValues. changed: the one
+  // setting to select anew after the probe; nullptr: all, and the shooting mode.
+  void UpdateComboValues(const CameraSetting* changed);
+  void ShowCameraValues(const RemoteReleaseParametersType& params, const CameraSetting* changed);
+  bool SetCameraValues(const CameraSetting& changed);  // false: the camera refused (reported)
   // A camera failure of the settings exchange: reported; in settings-only
   // mode the capture dialog closes with 2 and the command answers with reason.
   bool SettingsFailed(const QString& reason);
-  QString GetComboValue(QComboBox* combo) const;
+  // The value the settings dialog shows for setting (GetComboValue).
+  QString ShownValue(const CameraSetting& setting) const;
   void CamRemoteViewfinderStopped();
   void ShowFrame(const QImage& frame);
   void paBordResize();
@@ -190,14 +198,12 @@ class TdlgCanonEosSDK : public QDialog {
   void BindCamera();
   void LayoutForm();
   void TakeFrameFromSize();
-  TdlgCanonEosSdkSettings* Settings() const;
+  TdlgCanonEosSdkSettings* Settings() const { return settings_.get(); }
   bool RunSettingsDialog();
   // Opens the camera for its lists of choices; false when it could not.
-  bool ProbeForSettings(TdlgCanonEosSdkSettings& settings);
-  void FillSettingsChoices(TdlgCanonEosSdkSettings& settings);
-  void ShowChoicesInForce(TdlgCanonEosSdkSettings& settings);  // skin, delay, after-mode
-  bool ExecSettingsDialog(TdlgCanonEosSdkSettings& settings);  // true: closed with OK
-  void BuildSkin();  // the click labels over a skin's buttons, and the skin
+  bool ProbeForSettings();
+  bool ExecSettingsDialog();  // true: closed with OK
+  void BuildSkin();           // the click labels over a skin's buttons, and the skin
   void ShowPhotoGuide(const PhotoBoxOptions& options);  // the guide over both images
   // The turn and mirror in force, for the picture the controller stores.
   void SendPictureTurn();
@@ -250,6 +256,9 @@ class TdlgCanonEosSDK : public QDialog {
   CaptureSharedState& state_;
   CaptureServices services_;
   std::unique_ptr<CaptureController> camera_;
+  // The settings dialog (a window of its own) and the skins it offers.
+  std::unique_ptr<TdlgCanonEosSdkSettings> settings_;
+  FileNameList skinFiles_;
   int focusRepeat_ = 0;  // ticks at the current step size
   QString driveMode_;
   bool releaseInProgress_ = false;

@@ -1,12 +1,9 @@
 // The capture dialog's photo box: its guide over live view and its frame in
 // the stored picture.
-#include <QCheckBox>
-
 #include "dialogs/CanonEosSdkDialog.h"
 #include "dialogs/FaceTracker.h"
 #include "dialogs/PhotoGuideOverlay.h"
 #include "dialogs/RotateImage.h"
-#include "dialogs/uCanonEosSdkSettings.h"
 
 namespace vx {
 
@@ -42,9 +39,7 @@ void TdlgCanonEosSDK::OfferFaceFrame(const QImage& frame) {
 
 void TdlgCanonEosSDK::SendPictureTurn() {
   // The frame as the host will turn the picture: the angle of the answer.
-  const TdlgCanonEosSdkSettings* settings = dlgCanonEosSdkSettings();
-  camera_->SetPictureTurn(
-      {settings ? settings->AngleTag() : 0, settings && settings->ckMirror->isChecked()});
+  camera_->SetPictureTurn({PictureAngle(), PictureMirrored()});
 }
 
 }  // namespace vx

@@ -9,7 +9,6 @@
 #include "dialogs/SkinControls.h"
 #include "dialogs/SkinLayout.h"
 #include "dialogs/WindowPlacement.h"
-#include "dialogs/uCanonEosSdkSettings.h"
 #include "imaging/Bitmaps.h"
 #include "imaging/ImageFiles.h"
 #include "layout/ExShape.h"
@@ -165,8 +164,7 @@ void CaptureSkin::ShowNormalWindow() {
     ShowSkinInfo(QStringLiteral("Fel: Ladda skal 2"));
   }
   try {
-    const TdlgCanonEosSdkSettings* settings = dlgCanonEosSdkSettings();
-    const int angle = settings ? settings->AngleTag() : 0;
+    const int angle = form_.angle ? form_.angle() : 0;
     form_.turnedImage->SetAngle(ImageRotateAngle(angle));
     form_.image->setVisible(angle == 0);
     form_.turnedImage->setVisible(angle != 0);

@@ -127,7 +127,7 @@ void TdlgCanonEosSdkSettings::FitToFont() {
   const Panels& p = panels_;
   Columns columns{};
   columns.labelStep = std::max(kLabelToBox, fontMetrics().height());
-  columns.boxHeight = std::max(kBoxHeight, BoxHeight(ComboBoxSize));
+  columns.boxHeight = std::max(kBoxHeight, BoxHeight(p.cameraBoxes.first()));
   // One width for each column keeps its boxes in line, as designed; the skin
   // box is under the left column, the delay box under the right one.
   QList<QWidget*> left{p.skinLabel, cbSkin}, right{p.delayLabel, cbDelay};

@@ -10,7 +10,6 @@
 #include "VxVersion.h"
 #include "capture/ExceptionText.h"
 #include "dialogs/CanonEosSdkDialog.h"
-#include "dialogs/uCanonEosSdkSettings.h"
 #include "platform/MessageBoxService.h"
 #include "platform/ui/AppObject.h"
 #include "plugin/CameraSettingsStore.h"
@@ -60,10 +59,9 @@ bool CreateCaptureDialog() {
     UseWriteLogAsDiagnosticLog();
     gDialog = new TdlgCanonEosSDK(pluginState(), Services());
     SetApplicationIcon();
-    if (!CreateSettingsDialog())
+    if (!gDialog->CreateSettingsDialog())
       return CreationFailed(PickText(QStringLiteral("The settings dialog could not be created"),
                                      QStringLiteral("Inställningsdialogen kunde inte skapas")));
-    gDialog->ConnectSettingsDialog();
     gDialog->StartMessageThread();
     return true;
   } catch (...) {
@@ -149,8 +147,7 @@ void HandBack(bool taken, QString& text) {
   if (taken) {
     text.clear();
     text = SetValue(QStringLiteral("Fil"), p.picturePath, text);
-    TdlgCanonEosSdkSettings* settings = dlgCanonEosSdkSettings();
-    const int angle = settings ? settings->AngleTag() : 0;
+    const int angle = gDialog->PictureAngle();
     if (angle != 0) text = SetIntValue(QStringLiteral("Angle"), angle, text);
     if (changed) text = SetIntValue(QStringLiteral("SettingsChanged"), 1, text);
     if (!stored) text = SetIntValue(QStringLiteral("SettingsStored"), 0, text);

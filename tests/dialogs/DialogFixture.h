@@ -7,7 +7,6 @@
 
 #include "dialogs/CanonEosSdkDialog.h"
 #include "dialogs/DialogSupport.h"
-#include "dialogs/uCanonEosSdkSettings.h"
 #include "fixtures/CaptureDialogProbe.h"
 #include "fixtures/PumpUntil.h"
 #include "fixtures/RecordingMessageBoxes.h"
@@ -41,14 +40,12 @@ class DialogFixture : public ::testing::Test {
     if (!scenario.isEmpty()) {
       ASSERT_EQ(sim.LoadScenario(scenario.toUtf8().constData()), 0u);
     }
-    ASSERT_TRUE(vx::CreateSettingsDialog());
     dialog = std::make_unique<vx::TdlgCanonEosSDK>(state, services());
-    dialog->ConnectSettingsDialog();
+    ASSERT_TRUE(dialog->CreateSettingsDialog());
     dialog->StartMessageThread();
   }
   void TearDown() override {
     dialog.reset();
-    vx::FreeSettingsDialog();
     sim.ClearFaults();
     vx::setMessageBoxService(nullptr);
     vx::setDiagnosticLogSink({});
@@ -62,7 +59,8 @@ class DialogFixture : public ::testing::Test {
     ASSERT_TRUE(dialog->Controller().SwitchLiveView(true))
         << dialog->State().lastError.toStdString();
   }
-  vx::TdlgCanonEosSdkSettings& settings() { return *vx::dlgCanonEosSdkSettings(); }
+  // The settings dialog the capture dialog owns, as the tests see it.
+  vx::SettingsDialogProbe settings() { return form().Settings(); }
   // The dialog's widgets, timers and fields, as the tests see them.
   vx::CaptureDialogProbe form() const { return vx::CaptureDialogProbe(*dialog); }
 
