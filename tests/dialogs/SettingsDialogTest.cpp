@@ -31,7 +31,12 @@ TEST_F(SettingsDialog, FormHasItsCaptionSizeAndItems) {
   EXPECT_EQ(s.cbAfterMode()->count(), 3);
   EXPECT_EQ(s.btCancel()->text(), QStringLiteral("Avbryt"));
   EXPECT_TRUE(s.btOK()->isDefault());
-  EXPECT_EQ(s.CameraCombos().size(), 10);
+  // One box per camera setting, in the dialog's places, named as the table names them.
+  QStringList names, expected(int(vx::CameraSettings().size()));
+  for (const QComboBox* box : s.CameraCombos()) names << box->objectName();
+  for (const vx::CameraSetting& setting : vx::CameraSettings())
+    expected[setting.dialogPlace] = QString::fromLatin1(setting.label.boxName);
+  EXPECT_EQ(names, expected);
 }
 
 TEST_F(SettingsDialog, RotationButtonsTurnByQuarters) {

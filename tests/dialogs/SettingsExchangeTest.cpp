@@ -162,7 +162,7 @@ TEST_F(SettingsExchange, BuiltStringHasNoZeroKeysAndNoTrailingTab) {
   settings().ckMirror()->setChecked(true);
   const QString set = dialog->BuildSettingsString();
   EXPECT_FALSE(set.endsWith(u'\t'));
-  EXPECT_EQ(Keys(set).mid(10),
+  EXPECT_EQ(Keys(set).mid(qsizetype(vx::CameraSettings().size())),
             (QStringList{"AfterMode", "Delay", "Angle", "Mirror", "Width", "Height"}));
   EXPECT_EQ(GetValue(QStringLiteral("AfterMode"), set), QStringLiteral("2"));
   EXPECT_EQ(GetValue(QStringLiteral("Delay"), set), QStringLiteral("3"));
