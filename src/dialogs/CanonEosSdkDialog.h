@@ -232,7 +232,7 @@ class TdlgCanonEosSDK : public QDialog {
   SkinClickLabel* lumlabSettings = nullptr;
   SkinClickLabel* lumlabCancel = nullptr;
   QTimer timAutoFocusDone, timFocusRepeat;
-  int timFocusRepeatTag = 0;  // the current step code
+  int focusStep_ = 0;  // the current step code
 
   // --- State ---
   // For each exchanged setting (by its key), the supported codes in combo order.
@@ -244,6 +244,7 @@ class TdlgCanonEosSDK : public QDialog {
   int FPreviewW = 0, FPreviewH = 0;
   bool FPreviewSizeSet = false;
   QString FImageMode;
+  QString FDriveMode;
   int FAngle = 0;
   bool FMirror = false;
 
@@ -260,7 +261,6 @@ class TdlgCanonEosSDK : public QDialog {
   std::unique_ptr<TdlgCanonEosSdkSettings> settings_;
   FileNameList skinFiles_;
   int focusRepeat_ = 0;  // ticks at the current step size
-  QString driveMode_;
   bool releaseInProgress_ = false;
   qint64 pictureWaitStartMs_ = -1;  // when the shutter fired, on the clock; -1: not waiting
   bool autoReleasePending_ = false;

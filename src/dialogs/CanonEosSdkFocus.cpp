@@ -34,7 +34,7 @@ int GrownStep(int step) {
 void TdlgCanonEosSDK::btFocusFarXMouseDown(QToolButton* Sender) {
   focusRepeat_ = 0;
   timFocusRepeat.stop();
-  timFocusRepeatTag = Sender->property("Tag").toInt();
+  focusStep_ = Sender->property("Tag").toInt();
   // The first step goes out on the press; if the camera refuses it, nothing repeats.
   if (!timFocusRepeatTimer()) return;
   timFocusRepeat.start();
@@ -43,11 +43,11 @@ void TdlgCanonEosSDK::btFocusFarXMouseDown(QToolButton* Sender) {
 bool TdlgCanonEosSDK::timFocusRepeatTimer() {
   if (focusRepeat_ == 10) {
     focusRepeat_ = 0;
-    timFocusRepeatTag = GrownStep(timFocusRepeatTag);
+    focusStep_ = GrownStep(focusStep_);
   }
   ++focusRepeat_;
   RemoteViewFinderDriveLensType value;
-  if (!DriveValue(timFocusRepeatTag, value)) {
+  if (!DriveValue(focusStep_, value)) {
     timFocusRepeat.stop();
     return true;
   }
@@ -56,7 +56,7 @@ bool TdlgCanonEosSDK::timFocusRepeatTimer() {
   // A repeating tick that fails stops the repetition; either way it is reported once.
   if (timFocusRepeat.isActive()) {
     timFocusRepeat.stop();
-    timFocusRepeatTag = 0;
+    focusStep_ = 0;
   }
   reportApplicationError(sent.reason);
   return false;
@@ -64,7 +64,7 @@ bool TdlgCanonEosSDK::timFocusRepeatTimer() {
 
 void TdlgCanonEosSDK::btFocusFarXMouseUp() {
   focusRepeat_ = 0;
-  timFocusRepeatTag = 0;
+  focusStep_ = 0;
   timFocusRepeat.stop();
 }
 

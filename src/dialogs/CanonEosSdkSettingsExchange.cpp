@@ -155,7 +155,7 @@ void TdlgCanonEosSDK::ShowCameraValues(const RemoteReleaseParametersType& params
                                        const CameraSetting* changed) {
   if (!changed) {
     FImageMode = ShootingModeText(params);
-    driveMode_ = DriveModeText(params);
+    FDriveMode = DriveModeText(params);
     if (settings_) settings_->SetImageMode(FImageMode);
   }
   if (settings_) {

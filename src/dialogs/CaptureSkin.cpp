@@ -45,6 +45,11 @@ void Stage(int stage, F&& body) {
   }
 }
 
+// What a skin step that goes on caught, with the box it shows (call inside a catch block).
+void LogSkinFailure(const QString& box) {
+  writeDiagnosticLog(box + QStringLiteral(": ") + CurrentExceptionText());
+}
+
 void ShowSkinInfo(const QString& text) {
   messageBoxes().show({text, AppObject::title(), MbOk | MbIconInformation});
 }
@@ -161,6 +166,7 @@ void CaptureSkin::ShowNormalWindow() {
     }
     form_.delayLabel->raise();
   } catch (...) {
+    LogSkinFailure(QStringLiteral("Fel: Ladda skal 2"));
     ShowSkinInfo(QStringLiteral("Fel: Ladda skal 2"));
   }
   try {
@@ -169,6 +175,7 @@ void CaptureSkin::ShowNormalWindow() {
     form_.image->setVisible(angle == 0);
     form_.turnedImage->setVisible(angle != 0);
   } catch (...) {
+    LogSkinFailure(QStringLiteral("Fel: Ladda skal 3"));
     ShowSkinInfo(QStringLiteral("Fel: Ladda skal 3"));
   }
   current_.clear();
@@ -178,6 +185,7 @@ void CaptureSkin::Load(const QString& skin) {
   try {
     ForgetElements();
   } catch (...) {
+    LogSkinFailure(QStringLiteral("Fel: Ladda skal 1"));
     ShowSkinInfo(QStringLiteral("Fel: Ladda skal 1"));
   }
   QCoreApplication::processEvents();
@@ -288,6 +296,7 @@ QImage CaptureSkin::MaskPicture() const {
         mask = to24Bit(picture.bitmap);
     }
   } catch (...) {
+    writeDiagnosticLog(QStringLiteral("Skin mask: none: ") + CurrentExceptionText());
     mask = QImage();
   }
   return mask;
@@ -308,6 +317,7 @@ void CaptureSkin::Shape(int angle) {
       try {
         RotateControl(delta, control);
       } catch (...) {
+        LogSkinFailure(QStringLiteral("rot cont"));
         ShowDebugBox(QStringLiteral("rot cont"));
       }
     }
