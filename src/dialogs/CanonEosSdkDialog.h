@@ -6,6 +6,7 @@
 #include <QMap>
 #include <QTimer>
 #include <memory>
+#include <optional>
 
 #include "capture/CaptureController.h"
 #include "capture/CaptureEnvironment.h"
@@ -160,7 +161,7 @@ class TdlgCanonEosSDK : public QDialog {
   bool SetCameraValues(const CameraSetting& changed);  // false: the camera refused (reported)
   // A camera failure of the settings exchange: reported; in settings-only
   // mode the capture dialog closes with 2 and the command answers with reason.
-  bool SettingsFailed(const QString& reason);
+  void SettingsFailed(const QString& reason);
   // The value the settings dialog shows for setting (GetComboValue).
   QString ShownValue(const CameraSetting& setting) const;
   void CamRemoteViewfinderStopped();
@@ -202,8 +203,9 @@ class TdlgCanonEosSDK : public QDialog {
   bool RunSettingsDialog();
   // Opens the camera for its lists of choices; false when it could not.
   bool ProbeForSettings();
-  bool ExecSettingsDialog();  // true: closed with OK
-  void BuildSkin();           // the click labels over a skin's buttons, and the skin
+  // true: closed with OK; nothing when the camera failed (reported by SettingsFailed).
+  std::optional<bool> ExecSettingsDialog();
+  void BuildSkin();  // the click labels over a skin's buttons, and the skin
   void ShowPhotoGuide(const PhotoBoxOptions& options);  // the guide over both images
   // The turn and mirror in force, for the picture the controller stores.
   void SendPictureTurn();

@@ -205,13 +205,12 @@ bool TdlgCanonEosSDK::ShowSettings() {
   }
 }
 
-bool TdlgCanonEosSDK::SettingsFailed(const QString& reason) {
+void TdlgCanonEosSDK::SettingsFailed(const QString& reason) {
   if (state_.settingsOnly) {
     state_.lastError = reason;
     done(2);
   }
   reportApplicationError(reason);
-  return false;
 }
 
 bool TdlgCanonEosSDK::RunSettingsDialog() {
@@ -229,10 +228,11 @@ bool TdlgCanonEosSDK::RunSettingsDialog() {
   // At every opening: after a Cancel the boxes show what was rolled back to.
   settings_->ShowChoicesInForce(state_.afterMode, skin_->Current(), state_.delaySeconds);
   if (isVisible()) PlaceSettingsDialog(*settings_, *this);
-  const bool accepted = ExecSettingsDialog();
-  if (state_.settingsOnly) done(accepted ? 1 : 2);
+  const std::optional<bool> accepted = ExecSettingsDialog();
+  if (!accepted) return false;  // a camera failure, already reported
+  if (state_.settingsOnly) done(*accepted ? 1 : 2);
   UpdateButtons();
-  return accepted;
+  return *accepted;
 }
 
 bool TdlgCanonEosSDK::ProbeForSettings() {
@@ -249,18 +249,23 @@ bool TdlgCanonEosSDK::ProbeForSettings() {
   return true;
 }
 
-bool TdlgCanonEosSDK::ExecSettingsDialog() {
+std::optional<bool> TdlgCanonEosSDK::ExecSettingsDialog() {
   QString problem;
   const QString snapshot = BuildSettingsString(&problem);
-  if (!problem.isEmpty()) return SettingsFailed(problem);
+  if (!problem.isEmpty()) {
+    SettingsFailed(problem);
+    return std::nullopt;
+  }
   const bool accepted = settings_->exec() == 1;
   if (accepted) {
     state_.settingsChanged = true;
   } else if (settings_->Changed()) {
     // Cancel after changes: the camera goes back to the values it had.
     state_.settingsSent = false;
-    if (!ApplySettingsString(WithDefaultsWritten(snapshot), &problem))
-      return SettingsFailed(problem);
+    if (!ApplySettingsString(WithDefaultsWritten(snapshot), &problem)) {
+      SettingsFailed(problem);
+      return std::nullopt;
+    }
     UpdateComboValues(nullptr);
   }
   return accepted;

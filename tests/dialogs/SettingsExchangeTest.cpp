@@ -503,6 +503,25 @@ TEST_F(SettingsDialogRun, FailedProbeInSettingsOnlyModeIsShownAndCloses) {
   EXPECT_FALSE(dialog->Controller().Flags().probeDone);
 }
 
+// Cancel after a change sends the camera back; when the camera no longer takes
+// settings, the user sees why and settings-only mode ends with that reason.
+TEST_F(SettingsDialogRun, CancelWhoseRollbackTheCameraRefusesIsShownAndEndsSettingsOnlyMode) {
+  OpenRemote(true);
+  state.settingsOnly = true;
+  const bool accepted = Run([this] {
+    EXPECT_TRUE(ChooseItem(settings().Combo(QStringLiteral("WB")), QStringLiteral("Daylight")));
+    ASSERT_TRUE(dialog->Controller().CloseRemote());  // from now on no settings are taken
+    settings().btCancel()->click();
+  });
+  EXPECT_FALSE(accepted);
+  EXPECT_EQ(dialog->result(), 2);
+  EXPECT_FALSE(settings()->isVisible());
+  EXPECT_FALSE(state.settingsChanged);
+  ASSERT_FALSE(state.lastError.isEmpty());
+  ASSERT_EQ(boxes.shown.size(), 1);
+  EXPECT_TRUE(boxes.shown[0].text.contains(state.lastError)) << boxes.shown[0].text.toStdString();
+}
+
 TEST_F(SettingsDialogRun, FailedProbeFromTheButtonIsShownAndTheDialogStays) {
   OpenRemote(false);
   dialog->show();
