@@ -403,7 +403,7 @@ TdlgCanonEosSDK::~TdlgCanonEosSDK() {
   timAutoFocusDone.stop();
   timFocusRepeat.stop();
   timAuto.stop();
-  settings_.reset();
+  FreeSettingsDialog();
   camera_.reset();  // closes the camera and ends the message thread
 }
 

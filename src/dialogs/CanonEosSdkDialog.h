@@ -111,6 +111,7 @@ class TdlgCanonEosSDK : public QDialog {
   // Creates the settings dialog this dialog owns, wired to it (once); false
   // when it could not be created.
   bool CreateSettingsDialog();
+  bool FreeSettingsDialog();  // false when freeing it raised
   // The angle and mirror of the settings dialog: how the host is to turn the picture.
   int PictureAngle() const;
   bool PictureMirrored() const;

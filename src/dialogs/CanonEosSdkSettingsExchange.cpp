@@ -63,6 +63,16 @@ bool TdlgCanonEosSDK::CreateSettingsDialog() {
   return true;
 }
 
+bool TdlgCanonEosSDK::FreeSettingsDialog() {
+  try {
+    settings_.reset();
+    return true;
+  } catch (...) {
+    Log(QStringLiteral("The settings dialog could not be freed: ") + CurrentExceptionText());
+    return false;
+  }
+}
+
 int TdlgCanonEosSDK::PictureAngle() const { return settings_ ? settings_->AngleTag() : 0; }
 
 bool TdlgCanonEosSDK::PictureMirrored() const { return settings_ && settings_->Mirror(); }
@@ -244,8 +254,9 @@ bool TdlgCanonEosSDK::ProbeForSettings() {
   }
   if (!opened) return false;
   UpdateComboValues(nullptr);
-  skinFiles_.List(ModuleFolder() + QStringLiteral("Canon_EOS_SDK_Skin"), QStringLiteral("*.vxb"));
-  settings_->AddSkins(skinFiles_.Names());
+  skinFiles_.ListFileNames(ModuleFolder() + QStringLiteral("Canon_EOS_SDK_Skin"),
+                           QStringLiteral("*.vxb"));
+  settings_->AddSkins(skinFiles_.FileNames());
   return true;
 }
 

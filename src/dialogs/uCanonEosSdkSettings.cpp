@@ -273,7 +273,7 @@ void TdlgCanonEosSdkSettings::keyPressEvent(QKeyEvent* event) {
   QDialog::keyPressEvent(event);
 }
 
-int FileNameList::List(const QString& folder, const QString& masks) {
+int FileNameList::ListFileNames(const QString& folder, const QString& masks) {
   QStringList& list = names_;
   list.clear();
   if (folder.isEmpty()) return 0;

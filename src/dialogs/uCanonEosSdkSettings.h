@@ -123,8 +123,8 @@ class TdlgCanonEosSdkSettings : public QDialog {
 class FileNameList {
  public:
   // Fills the list anew from folder; returns the count.
-  int List(const QString& folder, const QString& masks);
-  const QStringList& Names() const { return names_; }
+  int ListFileNames(const QString& folder, const QString& masks);
+  const QStringList& FileNames() const { return names_; }
 
  private:
   QStringList names_;

@@ -151,11 +151,11 @@ TEST_F(SkinFolderListing, ListsMatchingFilesWithoutExtension) {
   for (const char* name : {"a.vxb", "b.vxb", "c.txt", ".hidden.vxb", "D.VXB"})
     Touch(QString::fromLatin1(name));
   QDir(dir.path()).mkdir(QStringLiteral("folder.vxb"));
-  EXPECT_EQ(files.List(dir.path(), QStringLiteral("*.vxb")), 3);
-  EXPECT_EQ(QSet<QString>(files.Names().begin(), files.Names().end()),
+  EXPECT_EQ(files.ListFileNames(dir.path(), QStringLiteral("*.vxb")), 3);
+  EXPECT_EQ(QSet<QString>(files.FileNames().begin(), files.FileNames().end()),
             (QSet<QString>{"a", "b", "D"}));
   // With a trailing separator on the folder, the same.
-  EXPECT_EQ(files.List(dir.path() + u'/', QStringLiteral("*.vxb;")), 3);
+  EXPECT_EQ(files.ListFileNames(dir.path() + u'/', QStringLiteral("*.vxb;")), 3);
 }
 
 TEST_F(SkinFolderListing, MasksAreTakenOneByOneAndKeepDuplicates) {
@@ -171,8 +171,8 @@ TEST_F(SkinFolderListing, MasksAreTakenOneByOneAndKeepDuplicates) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.masks);
-    EXPECT_EQ(files.List(dir.path(), QString::fromLatin1(c.masks)), c.names.size());
-    QStringList got = files.Names();
+    EXPECT_EQ(files.ListFileNames(dir.path(), QString::fromLatin1(c.masks)), c.names.size());
+    QStringList got = files.FileNames();
     QStringList want = c.names;
     if (QString::fromLatin1(c.masks).isEmpty()) {  // one mask: the file system's order
       got.sort();
@@ -184,10 +184,10 @@ TEST_F(SkinFolderListing, MasksAreTakenOneByOneAndKeepDuplicates) {
 
 TEST_F(SkinFolderListing, EmptyOrMissingFolderGivesNothing) {
   Touch(QStringLiteral("a.vxb"));
-  ASSERT_EQ(files.List(dir.path(), QStringLiteral("*.vxb")), 1);
-  EXPECT_EQ(files.List(QString(), QStringLiteral("*.vxb")), 0);
-  EXPECT_TRUE(files.Names().isEmpty());
-  EXPECT_EQ(files.List(dir.filePath(QStringLiteral("missing")), QString()), 0);
+  ASSERT_EQ(files.ListFileNames(dir.path(), QStringLiteral("*.vxb")), 1);
+  EXPECT_EQ(files.ListFileNames(QString(), QStringLiteral("*.vxb")), 0);
+  EXPECT_TRUE(files.FileNames().isEmpty());
+  EXPECT_EQ(files.ListFileNames(dir.filePath(QStringLiteral("missing")), QString()), 0);
 }
 
 }  // namespace
