@@ -7,6 +7,7 @@
 #include <QImageReader>
 #include <QScopeGuard>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <memory>
 
 #include "camera/CamException.h"
@@ -47,6 +48,7 @@ class CaptureControllerTest : public ::testing::Test {
     };
     hooks.liveViewFrame = [this](QBuffer&, vx::ViewfinderPositionType&) { ++frames; };
     hooks.pictureStored = [this](bool ok, const QString& reason) { stored << Stored{ok, reason}; };
+    hooks.cameraClosing = [this] { closings << state.lastError; };
     controller->SetHooks(std::move(hooks));
   }
   void OpenLiveView() {
@@ -75,7 +77,8 @@ class CaptureControllerTest : public ::testing::Test {
   QList<vx::RemoteReleaseParametersType> readValues;
   QList<Stored> stored;
   QStringList log;
-  QStringList handled;  // what reached the application's exception handler
+  QStringList handled;   // what reached the application's exception handler
+  QStringList closings;  // the last-error text at each camera shutdown
   int frames = 0;
 };
 
@@ -226,6 +229,27 @@ TEST_F(CaptureControllerTest, AFailedDownloadLeavesTheHostsFileAndReportsWhy) {
   EXPECT_EQ(old.readAll(), QByteArray("old picture"));
   EXPECT_EQ(FilesInDir(), QStringList{"a.jpg"});
   EXPECT_TRUE(log.contains(QStringLiteral("DownloadPicture: ") + stored[0].reason));
+}
+
+TEST_F(CaptureControllerTest, ACameraShutdownIsReportedWithItsReasonAndQueuedAsABox) {
+  controller->StartMessageThread();
+  OpenLiveView();
+  sim.FireStateEvent(0x301);
+  ASSERT_TRUE(pumpUntil([&] { return !closings.isEmpty(); }, 5000));
+  const QString reason = QStringLiteral("Kameran stänger ner: Avstängning, okänd anledning");
+  EXPECT_EQ(closings, QStringList{reason});
+  EXPECT_EQ(state.lastError, reason);
+  // The message thread shows the camera's event in a box of its own.
+  const auto eventBox = [&] {
+    return std::any_of(boxes.shown.begin(), boxes.shown.end(), [](const auto& box) {
+      return box.text == QStringLiteral("Kameran stänger ner") &&
+             box.caption == QStringLiteral("Camera event-Avstängning, okänd anledning");
+    });
+  };
+  EXPECT_TRUE(pumpUntil(eventBox, 5000)) << boxes.texts().join(u'|').toStdString();
+  EXPECT_TRUE(std::any_of(log.begin(), log.end(), [](const QString& line) {
+    return line.startsWith(QStringLiteral("CamRemoteEvent: Kameran stänger ner "));
+  }));
 }
 
 TEST_F(CaptureControllerTest, DisconnectEndsLiveViewRemoteModeAndTheSession) {
