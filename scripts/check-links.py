@@ -4,8 +4,10 @@
 For each folder built with vx_folder_library(<target> PUBLIC ... PRIVATE ...),
 the #include lines of its own .h and .cpp files name the layers, Qt modules and
 libraries it needs: what a header includes must be PUBLIC, what only a .cpp
-includes must be PRIVATE, and nothing else may be linked. It also reports any
-`#ifdef _WIN32` outside src/platform/. Exits 1 listing every mismatch.
+includes must be PRIVATE, and nothing else may be linked. Some layers must stay
+clear of others, also through what they link (FORBIDDEN_LINKS): the capture
+core never reaches Qt Widgets or the dialogs. It also reports any `#ifdef _WIN32`
+outside src/platform/. Exits 1 listing every mismatch.
 
 Usage: scripts/check-links.py [--qt-headers DIR]
 """
@@ -27,6 +29,7 @@ LAYER_TARGETS = {
     "imaging": "vx_imaging",
     "layout": "vx_layout",
     "camera": "vx_camera",
+    "capture": "vx_capture",
     "dialogs": "vx_dialogs",
     "plugin": "vx_plugin",
 }
@@ -44,6 +47,10 @@ LIBRARY_HEADERS = {
 # generated version header, on every target's include path).
 QUOTED_HEADERS = {"vxbstr.h": "vx_platform", "VxVersion.h": None}
 QT_MODULES = ["QtCore", "QtGui", "QtWidgets", "QtSvg"]
+# A layer -> the link items it must never reach, directly or through its links.
+FORBIDDEN_LINKS = {
+    "vx_capture": {"Qt6::Widgets", "vx_dialogs", "vx_layout", "vx_platform_ui", "vx_plugin"},
+}
 
 INCLUDE_RE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]', re.M)
 LIBRARY_CALL_RE = re.compile(r"vx_folder_library\(\s*(\S+)([^)]*)\)", re.S)
@@ -135,6 +142,27 @@ def check_folder(cmake_file, qt_dir):
     return problems
 
 
+def forbidden_links(declared_by_target):
+    """Problems where a layer reaches a link item FORBIDDEN_LINKS keeps from it."""
+    problems = []
+    for target, forbidden in sorted(FORBIDDEN_LINKS.items()):
+        if target not in declared_by_target:
+            problems.append(f"{target}: no folder library of that name")
+            continue
+        reached, path, todo = set(), {target: [target]}, [target]
+        while todo:
+            current = todo.pop()
+            links = declared_by_target.get(current, {"PUBLIC": set(), "PRIVATE": set()})
+            for item in sorted(links["PUBLIC"] | links["PRIVATE"]):
+                if item not in reached:
+                    reached.add(item)
+                    path[item] = path[current] + [item]
+                    todo.append(item)
+        for item in sorted(reached & forbidden):
+            problems.append(f"{target} must not reach {item}: " + " -> ".join(path[item]))
+    return problems
+
+
 def windows_conditions():
     problems = []
     for path in sorted(SRC.rglob("*")):
@@ -152,8 +180,13 @@ def main():
     args = parser.parse_args()
     qt_dir = qt_header_dir(args.qt_headers)
     problems = []
+    declared_by_target = {}
     for cmake_file in sorted(SRC.rglob("CMakeLists.txt")):
         problems += check_folder(cmake_file, qt_dir)
+        target, declared = declared_links(cmake_file)
+        if target is not None:
+            declared_by_target[target] = declared
+    problems += forbidden_links(declared_by_target)
     problems += windows_conditions()
     for problem in problems:
         print(problem)

@@ -1,14 +1,12 @@
 // The capture dialog's opening of the camera for a capture and its buttons'
 // state.
-#include <QComboBox>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QToolButton>
 
+#include "capture/CameraSettings.h"
+#include "capture/ExceptionText.h"
 #include "dialogs/CanonEosSdkDialog.h"
-#include "dialogs/DialogSupport.h"
-#include "dialogs/SettingRows.h"
-#include "dialogs/uCanonEosSdkSettings.h"
 #include "dialogs/uDStat.h"
 #include "util/BilingualTexts.h"
 #include "util/lumutils.h"
@@ -21,12 +19,12 @@ void TdlgCanonEosSDK::UpdateButtons() {
   btFocusFar->setEnabled(camera_->Flags().releaseActive && state_.canFocus);
   btFocusNear->setEnabled(btFocusFar->isEnabled());
   bool afModeAllows = false;
-  if (TdlgCanonEosSdkSettings* settings = dlgCanonEosSdkSettings()) {
-    const QComboBox* combo = settings->ComboBoxAFMode;
-    if (!combo->isEnabled()) {
+  if (settings_) {
+    const CameraSetting& afMode = *FindCameraSetting(QStringLiteral("AFMode"));
+    if (!settings_->ChoiceOffered(afMode)) {
       afModeAllows = true;
     } else {
-      const int code = LookupAFModeCode(GetComboValue(settings->ComboBoxAFMode));
+      const int code = LookupAFModeCode(ShownValue(afMode));
       afModeAllows = code >= 1 && code <= 3;
     }
   }
@@ -43,10 +41,13 @@ bool TdlgCanonEosSDK::OpenForCapture(const std::function<QString()>& cameraSetti
   }
   if (!camera_->Flags().active && !OpenRemoteForCapture()) return false;
   if (const QString settings = cameraSettings(); !settings.isEmpty()) {
+    // Settings the camera does not take leave it as it is.
+    QString problem;
     try {
-      ApplySettingsString(settings);
+      if (!ApplySettingsString(settings, &problem))
+        Log(QStringLiteral("Set Camera Settings: not taken: ") + problem);
     } catch (...) {
-      // Settings the camera does not take leave it as it is.
+      Log(QStringLiteral("Set Camera Settings: not taken: ") + CurrentExceptionText());
     }
   }
   if (state_.viewfinderSupported && !camera_->Flags().liveView) {
@@ -54,7 +55,7 @@ bool TdlgCanonEosSDK::OpenForCapture(const std::function<QString()>& cameraSetti
                     {camera_->Info().CameraModelName}, true);
     if (!camera_->SwitchLiveView(true)) return false;
   }
-  FCanAF = camera_->StopAutoFocus(true);
+  FCanAF = StopAutoFocus(true);
   return true;
 }
 
@@ -62,13 +63,7 @@ bool TdlgCanonEosSDK::OpenRemoteForCapture() {
   SetStatusFormat(PickText(texts::kStartingRemoteConnection.english(),
                            texts::kStartingRemoteConnection.swedish()),
                   {camera_->Info().CameraModelName}, true);
-  try {
-    return camera_->OpenRemote(false);
-  } catch (...) {
-    // Remote mode raised: a failed step like the others (-1 with its message).
-    state_.lastError = CurrentExceptionText();
-    return false;
-  }
+  return camera_->OpenRemote(false);
 }
 
 }  // namespace vx

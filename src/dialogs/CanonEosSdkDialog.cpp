@@ -16,7 +16,6 @@
 #include "dialogs/SkinControls.h"
 #include "dialogs/ToolIcons.h"
 #include "dialogs/WindowPlacement.h"
-#include "dialogs/uCanonEosSdkSettings.h"
 #include "platform/DiagnosticLog.h"
 #include "platform/MessageBoxService.h"
 
@@ -168,6 +167,7 @@ void TdlgCanonEosSDK::BuildSkin() {
   form.takePicture = lumlabTakePicture;
   form.settings = lumlabSettings;
   form.cancel = lumlabCancel;
+  form.angle = [this] { return PictureAngle(); };
   skin_ = std::make_unique<CaptureSkin>(
       form, [this](const QString& en, const QString& sv) { return PickText(en, sv); },
       [this] { return FSDKVersion; });
@@ -217,20 +217,16 @@ void TdlgCanonEosSDK::BuildButtonRow() {
 
 void TdlgCanonEosSDK::BindCamera() {
   CaptureHooks hooks;
-  hooks.shootingParametersReady = [this] {
+  hooks.shootingParametersReady = [this](const RemoteReleaseParametersType& values) {
     GetCameraValues();
-    UpdateComboValues(nullptr);
+    ShowCameraValues(values, nullptr);
   };
   hooks.cameraClosing = [this] { EndAfterError(); };
-  hooks.pictureOffered = [this] {
-    QCoreApplication::processEvents();
-    DownloadPicture();
-  };
+  hooks.pictureStored = [this](bool stored, const QString&) { PictureStored(stored); };
   hooks.liveViewFrame = [this](QBuffer& jpeg, ViewfinderPositionType& meta) {
     CamRemoteViewfinderEvent(jpeg, meta);
   };
   hooks.liveViewStopped = [this] { CamRemoteViewfinderStopped(); };
-  hooks.pictureArrived = [this](const QString& file) { FramePicture(file); };
   camera_->SetHooks(std::move(hooks));
 }
 
@@ -316,8 +312,6 @@ void TdlgCanonEosSDK::TakeFrameFromSize() {
   CentreOnScreen(this);
 }
 
-TdlgCanonEosSdkSettings* TdlgCanonEosSDK::Settings() const { return dlgCanonEosSdkSettings(); }
-
 void TdlgCanonEosSDK::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   TakeFrameFromSize();
@@ -353,7 +347,7 @@ void TdlgCanonEosSDK::closeEvent(QCloseEvent* event) {
 void TdlgCanonEosSDK::done(int result) {
   // FormClose: every way of closing (a modal result, Escape, the close box)
   // ends a running autofocus first.
-  if (isVisible()) runGuarded([this] { camera_->StopAutoFocus(false); });
+  if (isVisible()) runGuarded([this] { StopAutoFocus(false); });
   QDialog::done(result);
 }
 
@@ -394,7 +388,7 @@ void TdlgCanonEosSDK::keyPressEvent(QKeyEvent* event) {
 }
 
 void TdlgCanonEosSDK::btSettingsXClick() {
-  camera_->StopAutoFocus(false);
+  StopAutoFocus(false);
   ShowSettings();
 }
 

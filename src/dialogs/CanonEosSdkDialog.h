@@ -6,11 +6,13 @@
 #include <QMap>
 #include <QTimer>
 #include <memory>
+#include <optional>
 
-#include "dialogs/CaptureController.h"
-#include "dialogs/CaptureEnvironment.h"
+#include "capture/CaptureController.h"
+#include "capture/CaptureEnvironment.h"
+#include "capture/PhotoBox.h"
 #include "dialogs/CaptureSkin.h"
-#include "dialogs/PhotoBox.h"
+#include "dialogs/uCanonEosSdkSettings.h"
 #include "imaging/LiveViewDecoder.h"
 #include "layout/LayoutPanel.h"
 
@@ -90,8 +92,13 @@ class TdlgCanonEosSDK : public QDialog {
   static constexpr qint64 kPictureWaitMs = 30000;
 
   // --- Settings exchange (CanonEosSdkSettingsExchange.cpp) ---
-  QString BuildSettingsString();
-  void ApplySettingsString(const QString& Settings);
+  // The settings string of what is in force; empty, with the camera's reason
+  // in problem, when the camera's values cannot be read.
+  QString BuildSettingsString(QString* problem = nullptr);
+  // Sends the string's camera part (once per process, until a Cancel rolls
+  // back) and applies the rest; false, with the camera's reason in problem
+  // and the rest unapplied, when the camera does not take the settings.
+  bool ApplySettingsString(const QString& Settings, QString* problem = nullptr);
   bool ShowSettings();
 
   // --- Ending on an error (CanonEosSdkDialog.cpp) ---
@@ -101,8 +108,13 @@ class TdlgCanonEosSDK : public QDialog {
   // The dialog was closed by CancelWithError or by a failure while unattended.
   bool EndedByError() const { return endedByError_; }
 
-  // Wires the settings dialog's handlers to this dialog (after CreateSettingsDialog).
-  void ConnectSettingsDialog();
+  // Creates the settings dialog this dialog owns, wired to it (once); false
+  // when it could not be created.
+  bool CreateSettingsDialog();
+  bool FreeSettingsDialog();  // false when freeing it raised
+  // The angle and mirror of the settings dialog: how the host is to turn the picture.
+  int PictureAngle() const;
+  bool PictureMirrored() const;
 
   // Hides the button row and shortens the form by its height.
   void HideButtonRow();
@@ -114,7 +126,7 @@ class TdlgCanonEosSDK : public QDialog {
 
   // --- The photo box (CanonEosSdkPhotoBox.cpp) ---
   // Where the photo box lay in the stored picture (empty without one).
-  const PhotoBoxOutcome& PhotoOutcome() const { return photoOutcome_; }
+  const PhotoBoxOutcome& PhotoOutcome() const { return camera_->PhotoOutcome(); }
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -134,14 +146,25 @@ class TdlgCanonEosSDK : public QDialog {
   // Focus (CanonEosSdkFocus.cpp).
   void btFocusFarXMouseDown(QToolButton* Sender);
   void btFocusFarXMouseUp();
-  void timFocusRepeatTimer();
+  // One step of the held button; false when the camera refused it (reported).
+  bool timFocusRepeatTimer();
+  // The controller's autofocus, with the events that queued meanwhile handled.
+  bool StartAutoFocus();
+  bool StopAutoFocus(bool force);
   void timAutoFocusDoneTimer();
   void btRelClick();
   // The combos and the camera's values (CanonEosSdkSettingsExchange.cpp).
   void GetCameraValues();
-  void UpdateComboValues(QComboBox* co);
-  void SetCameraValues(QComboBox* co);
-  QString GetComboValue(QComboBox* combo) const;
+  // Reads the camera's values, then ShowCameraValues. changed: the one
+  // setting to select anew after the probe; nullptr: all, and the shooting mode.
+  void UpdateComboValues(const CameraSetting* changed);
+  void ShowCameraValues(const RemoteReleaseParametersType& params, const CameraSetting* changed);
+  bool SetCameraValues(const CameraSetting& changed);  // false: the camera refused (reported)
+  // A camera failure of the settings exchange: reported; in settings-only
+  // mode the capture dialog closes with 2 and the command answers with reason.
+  void SettingsFailed(const QString& reason);
+  // The value the settings dialog shows for setting (GetComboValue).
+  QString ShownValue(const CameraSetting& setting) const;
   void CamRemoteViewfinderStopped();
   void ShowFrame(const QImage& frame);
   void paBordResize();
@@ -150,7 +173,7 @@ class TdlgCanonEosSDK : public QDialog {
   void timAutoTimer();
   // The automatic release of the first frame: at once when shown, else on showing.
   void QueueAutomaticRelease();
-  void DownloadPicture();  // closes with 1 once stored, else ends after the error
+  void PictureStored(bool stored);  // closes with 1 once stored, else ends after the error
   // Unattended, nobody can retry or cancel: a failure that leaves the dialog
   // waiting for a person ends it as CancelWithError with the last-error text.
   // With a display the dialog stays open.
@@ -177,16 +200,16 @@ class TdlgCanonEosSDK : public QDialog {
   void BindCamera();
   void LayoutForm();
   void TakeFrameFromSize();
-  TdlgCanonEosSdkSettings* Settings() const;
+  TdlgCanonEosSdkSettings* Settings() const { return settings_.get(); }
   bool RunSettingsDialog();
   // Opens the camera for its lists of choices; false when it could not.
-  bool ProbeForSettings(TdlgCanonEosSdkSettings& settings);
-  void FillSettingsChoices(TdlgCanonEosSdkSettings& settings);
-  void ShowChoicesInForce(TdlgCanonEosSdkSettings& settings);  // skin, delay, after-mode
-  bool ExecSettingsDialog(TdlgCanonEosSdkSettings& settings);  // true: closed with OK
+  bool ProbeForSettings();
+  // true: closed with OK; nothing when the camera failed (reported by SettingsFailed).
+  std::optional<bool> ExecSettingsDialog();
   void BuildSkin();  // the click labels over a skin's buttons, and the skin
   void ShowPhotoGuide(const PhotoBoxOptions& options);  // the guide over both images
-  void FramePicture(const QString& file);    // the downloaded picture, before it is named
+  // The turn and mirror in force, for the picture the controller stores.
+  void SendPictureTurn();
   void ShowFaceGuide();                      // the guide where the face tracker put it
   void OfferFaceFrame(const QImage& frame);  // a live-view frame to look for the face in
 
@@ -212,7 +235,7 @@ class TdlgCanonEosSDK : public QDialog {
   SkinClickLabel* lumlabSettings = nullptr;
   SkinClickLabel* lumlabCancel = nullptr;
   QTimer timAutoFocusDone, timFocusRepeat;
-  int timFocusRepeatTag = 0;  // the current step code
+  int focusStep_ = 0;  // the current step code
 
   // --- State ---
   // For each exchanged setting (by its key), the supported codes in combo order.
@@ -224,6 +247,7 @@ class TdlgCanonEosSDK : public QDialog {
   int FPreviewW = 0, FPreviewH = 0;
   bool FPreviewSizeSet = false;
   QString FImageMode;
+  QString FDriveMode;
   int FAngle = 0;
   bool FMirror = false;
 
@@ -236,8 +260,10 @@ class TdlgCanonEosSDK : public QDialog {
   CaptureSharedState& state_;
   CaptureServices services_;
   std::unique_ptr<CaptureController> camera_;
+  // The settings dialog (a window of its own) and the skins it offers.
+  std::unique_ptr<TdlgCanonEosSdkSettings> settings_;
+  FileNameList skinFiles_;
   int focusRepeat_ = 0;  // ticks at the current step size
-  QString driveMode_;
   bool releaseInProgress_ = false;
   qint64 pictureWaitStartMs_ = -1;  // when the shutter fired, on the clock; -1: not waiting
   bool autoReleasePending_ = false;
@@ -250,8 +276,6 @@ class TdlgCanonEosSDK : public QDialog {
   // Centred before the frame was known: centred again with it.
   bool centreWhenFramed_ = true;
   std::unique_ptr<CaptureSkin> skin_;
-  PhotoBoxOptions photoBox_;
-  PhotoBoxOutcome photoOutcome_;
   FaceTracker* faceTracker_ = nullptr;  // a child, with Face asked
   bool faceProblemLogged_ = false;
 };

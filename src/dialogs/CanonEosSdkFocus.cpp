@@ -1,5 +1,6 @@
 // The capture dialog's focus controls: manual steps that grow while a button
 // is held, and a timed autofocus run.
+#include <QCoreApplication>
 #include <QToolButton>
 
 #include "camera/CamException.h"
@@ -33,59 +34,64 @@ int GrownStep(int step) {
 void TdlgCanonEosSDK::btFocusFarXMouseDown(QToolButton* Sender) {
   focusRepeat_ = 0;
   timFocusRepeat.stop();
-  timFocusRepeatTag = Sender->property("Tag").toInt();
-  // The first step goes out on the press; if it raises, nothing repeats.
-  try {
-    timFocusRepeatTimer();
-  } catch (...) {
-    handleApplicationException(std::current_exception());
-    return;
-  }
+  focusStep_ = Sender->property("Tag").toInt();
+  // The first step goes out on the press; if the camera refuses it, nothing repeats.
+  if (!timFocusRepeatTimer()) return;
   timFocusRepeat.start();
 }
 
-void TdlgCanonEosSDK::timFocusRepeatTimer() {
+bool TdlgCanonEosSDK::timFocusRepeatTimer() {
   if (focusRepeat_ == 10) {
     focusRepeat_ = 0;
-    timFocusRepeatTag = GrownStep(timFocusRepeatTag);
+    focusStep_ = GrownStep(focusStep_);
   }
   ++focusRepeat_;
   RemoteViewFinderDriveLensType value;
-  if (!DriveValue(timFocusRepeatTag, value)) {
+  if (!DriveValue(focusStep_, value)) {
     timFocusRepeat.stop();
-    return;
+    return true;
   }
-  if (!timFocusRepeat.isActive()) {
-    camera_->Component().RemoteSetViewfinderDriveLens(value);  // the press: raises to the caller
-    return;
-  }
-  // A repeating tick that fails stops the repetition and reports once.
-  try {
-    camera_->Component().RemoteSetViewfinderDriveLens(value);
-  } catch (...) {
+  const CameraOutcome sent = camera_->DriveLens(value);
+  if (sent) return true;
+  // A repeating tick that fails stops the repetition; either way it is reported once.
+  if (timFocusRepeat.isActive()) {
     timFocusRepeat.stop();
-    timFocusRepeatTag = 0;
-    handleApplicationException(std::current_exception());
+    focusStep_ = 0;
   }
+  reportApplicationError(sent.reason);
+  return false;
 }
 
 void TdlgCanonEosSDK::btFocusFarXMouseUp() {
   focusRepeat_ = 0;
-  timFocusRepeatTag = 0;
+  focusStep_ = 0;
   timFocusRepeat.stop();
 }
 
 void TdlgCanonEosSDK::btFocusFarClick() {
-  camera_->Component().RemoteSetViewfinderDriveLens(RemoteViewFinderDriveLensNear1);
+  if (const CameraOutcome sent = camera_->DriveLens(RemoteViewFinderDriveLensNear1); !sent)
+    reportApplicationError(sent.reason);
+}
+
+bool TdlgCanonEosSDK::StartAutoFocus() {
+  QCoreApplication::processEvents();
+  return camera_->StartAutoFocus();
+}
+
+bool TdlgCanonEosSDK::StopAutoFocus(bool force) {
+  const bool sends = camera_->AutoFocusStopSends(force);
+  const bool accepted = camera_->StopAutoFocus(force);
+  if (sends) QCoreApplication::processEvents();
+  return accepted;
 }
 
 void TdlgCanonEosSDK::btAutoFocusClick() {
-  if (camera_->StartAutoFocus() && !timAutoFocusDone.isActive()) timAutoFocusDone.start();
+  if (StartAutoFocus() && !timAutoFocusDone.isActive()) timAutoFocusDone.start();
 }
 
 void TdlgCanonEosSDK::timAutoFocusDoneTimer() {
   timAutoFocusDone.stop();
-  camera_->StopAutoFocus(false);
+  StopAutoFocus(false);
 }
 
 }  // namespace vx

@@ -1,6 +1,5 @@
 // The capture dialog's live view: each frame decoded, turned, mirrored, shown.
 #include <QBuffer>
-#include <QCheckBox>
 #include <QLabel>
 #include <QMetaObject>
 
@@ -9,15 +8,13 @@
 #include "dialogs/PictureArea.h"
 #include "dialogs/ResizeFrame.h"
 #include "dialogs/RotateImage.h"
-#include "dialogs/uCanonEosSdkSettings.h"
 #include "util/BilingualTexts.h"
 
 namespace vx {
 
 void TdlgCanonEosSDK::CamRemoteViewfinderEvent(QBuffer& Jpegdata, ViewfinderPositionType&) {
   // Decoded no larger than the control that will show it needs.
-  const TdlgCanonEosSdkSettings* settings = dlgCanonEosSdkSettings();
-  const TRotateImage* target = settings && settings->AngleTag() != 0 ? ImageR : Image1;
+  const TRotateImage* target = PictureAngle() != 0 ? ImageR : Image1;
   QString error;
   const QImage frame =
       liveView_.Decode(Jpegdata.data(), FPreviewSizeSet ? target->PictureCover() : QSize(), &error);
@@ -47,9 +44,8 @@ void TdlgCanonEosSDK::ShowFrame(const QImage& frame) {
     FPreviewH = liveView_.FrameSize().height();
     paBordResize();
   }
-  TdlgCanonEosSdkSettings* settings = dlgCanonEosSdkSettings();
-  FAngle = settings ? settings->AngleTag() : 0;
-  FMirror = settings && settings->ckMirror->isChecked();
+  FAngle = PictureAngle();
+  FMirror = PictureMirrored();
   if (FAngle != 0) {
     ImageR->SetAngle(ImageRotateAngle(FAngle));
     // After a quarter turn a top-bottom mirror is what reads left-right.
@@ -89,7 +85,8 @@ void TdlgCanonEosSDK::DoSetRotate(int ang) {
     paBordResize();
   }
   ImageR->SetAngle(ImageRotateAngle(ang));
-  if (TdlgCanonEosSdkSettings* settings = dlgCanonEosSdkSettings()) settings->SetAngle(ang);
+  if (settings_) settings_->SetAngle(ang);
+  SendPictureTurn();
   if (ang == 0) {
     Image1->show();
     ImageR->hide();

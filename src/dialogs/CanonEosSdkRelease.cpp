@@ -25,7 +25,7 @@ void TdlgCanonEosSDK::btRelClick() {
   }
   releaseInProgress_ = true;
   pictureWaitStartMs_ = -1;
-  camera_->StopAutoFocus(false);
+  StopAutoFocus(false);
   if (state_.delaySeconds > 0) {
     ShowCountdown(state_.delaySeconds, [this](int v) { UpdateValueDelay(v); });
     // Closed while counting (a capture bound ran out): no picture any more.
@@ -54,8 +54,7 @@ void TdlgCanonEosSDK::UpdateValueDelay(int del) {
   QCoreApplication::processEvents();
 }
 
-void TdlgCanonEosSDK::DownloadPicture() {
-  const bool stored = camera_->DownloadPicture();
+void TdlgCanonEosSDK::PictureStored(bool stored) {
   releaseInProgress_ = false;
   if (stored)
     done(1);

@@ -1,14 +1,12 @@
 // The camera settings string and the settings dialog's combos.
 #include <QApplication>
-#include <QCheckBox>
-#include <QComboBox>
-#include <QLabel>
 #include <QScopeGuard>
 #include <QToolButton>
 
+#include "camera/CamException.h"
+#include "capture/CameraSettings.h"
+#include "capture/ExceptionText.h"
 #include "dialogs/CanonEosSdkDialog.h"
-#include "dialogs/DialogSupport.h"
-#include "dialogs/SettingRows.h"
 #include "dialogs/WindowPlacement.h"
 #include "dialogs/uCanonEosSdkSettings.h"
 #include "util/lumutils.h"
@@ -23,20 +21,13 @@ void PlaceSettingsDialog(TdlgCanonEosSdkSettings& settings, const QWidget& captu
                             ScreenArea(&captureDialog)));
 }
 
-// Before the full probe the AF mode and the ISO are known only through the
-// hints of their combos.
-bool HeldInHint(const SettingRow& row) {
-  return row.key == QLatin1String("AFMode") || row.key == QLatin1String("ISO");
-}
-
-// The hints take the AF mode and ISO just sent to the camera, so that the
-// string built after a capture gives back what was applied.
-void HoldSentInHints(const RemoteReleaseParametersType& sent) {
-  TdlgCanonEosSdkSettings* settings = dlgCanonEosSdkSettings();
+// The hints take the values just sent to the camera of the settings known only
+// through them, so that the string built after a capture gives back what was applied.
+void HoldSentInHints(TdlgCanonEosSdkSettings* settings, const RemoteReleaseParametersType& sent) {
   if (!settings) return;
-  for (const SettingRow& row : SettingRows()) {
-    const int code = row.get(sent);
-    if (HeldInHint(row) && code != 0) row.combo(*settings)->setToolTip(row.text(code));
+  for (const CameraSetting& setting : CameraSettings()) {
+    const int code = setting.get(sent);
+    if (setting.heldInHint && code != 0) settings->HoldInHint(setting, setting.text(code));
   }
 }
 
@@ -53,39 +44,56 @@ QString WithDefaultsWritten(const QString& snapshot) {
 
 }  // namespace
 
-void TdlgCanonEosSDK::ConnectSettingsDialog() {
-  TdlgCanonEosSdkSettings* settings = dlgCanonEosSdkSettings();
-  if (!settings) return;
-  settings->SetActions({
-      [this](QComboBox* combo) { SetCameraValues(combo); },
+bool TdlgCanonEosSDK::CreateSettingsDialog() {
+  if (settings_) return true;
+  try {
+    settings_ = std::make_unique<TdlgCanonEosSdkSettings>();
+  } catch (...) {
+    Log(QStringLiteral("The settings dialog could not be created: ") + CurrentExceptionText());
+    return false;
+  }
+  settings_->SetActions({
+      [this](const CameraSetting& setting) { return SetCameraValues(setting); },
       [this](int angle) { DoSetRotate(angle); },
       [this](int seconds) { state_.delaySeconds = seconds; },
       [this](int mode) { state_.afterMode = mode; },
       [this](const QString& skin) { skin_->Load(skin); },
+      [this](bool) { SendPictureTurn(); },
   });
-  settings->SetAfModeLookup([](const QString& text) { return LookupAFModeCode(text); });
+  return true;
 }
 
-QString TdlgCanonEosSDK::GetComboValue(QComboBox* combo) const {
-  return camera_->Flags().probeDone ? combo->currentText() : combo->toolTip();
-}
-
-QString TdlgCanonEosSDK::BuildSettingsString() {
-  const RemoteReleaseParametersType params = camera_->Component().RemoteGetRemoteParams();
-  TdlgCanonEosSdkSettings* settings = dlgCanonEosSdkSettings();
-  QString list;
-  for (const SettingRow& row : SettingRows()) {
-    if (row.key == QLatin1String("ISO")) {
-      if (settings) list = SetValue(row.key, GetComboValue(settings->ComboBoxISO), list);
-      continue;
-    }
-    list = SetValue(row.key, row.text(row.get(params)), list);
+bool TdlgCanonEosSDK::FreeSettingsDialog() {
+  try {
+    settings_.reset();
+    return true;
+  } catch (...) {
+    Log(QStringLiteral("The settings dialog could not be freed: ") + CurrentExceptionText());
+    return false;
   }
+}
+
+int TdlgCanonEosSDK::PictureAngle() const { return settings_ ? settings_->AngleTag() : 0; }
+
+bool TdlgCanonEosSDK::PictureMirrored() const { return settings_ && settings_->Mirror(); }
+
+QString TdlgCanonEosSDK::ShownValue(const CameraSetting& setting) const {
+  return settings_ ? settings_->ShownValue(setting, camera_->Flags().probeDone) : QString();
+}
+
+QString TdlgCanonEosSDK::BuildSettingsString(QString* problem) {
+  RemoteReleaseParametersType params{};
+  if (const CameraOutcome read = camera_->ReadSettings(params); !read) {
+    if (problem) *problem = read.reason;
+    return QString();
+  }
+  std::function<QString(const CameraSetting&)> shown;
+  if (settings_) shown = [this](const CameraSetting& setting) { return ShownValue(setting); };
+  QString list = WithCameraSettings(params, shown, QString());
   list = SetIntValueDef(QStringLiteral("AfterMode"), state_.afterMode, 0, list);
   list = SetIntValueDef(QStringLiteral("Delay"), state_.delaySeconds, 0, list);
-  list = SetIntValueDef(QStringLiteral("Angle"), settings ? settings->AngleTag() : 0, 0, list);
-  list = SetIntValueDef(QStringLiteral("Mirror"), settings && settings->ckMirror->isChecked(), 0,
-                        list);
+  list = SetIntValueDef(QStringLiteral("Angle"), PictureAngle(), 0, list);
+  list = SetIntValueDef(QStringLiteral("Mirror"), PictureMirrored(), 0, list);
   list = SetValue(QStringLiteral("Skin"), skin_->Current(), list);
   if (skin_->Current().isEmpty()) {
     const QRect outer = frameGeometry();
@@ -99,17 +107,18 @@ QString TdlgCanonEosSDK::BuildSettingsString() {
   return StripTrailingTab(list);
 }
 
-void TdlgCanonEosSDK::ApplySettingsString(const QString& Settings) {
+bool TdlgCanonEosSDK::ApplySettingsString(const QString& Settings, QString* problem) {
   LogLabel(QStringLiteral("Set Camera Settings: start - "));
   if (!state_.settingsSent) {
-    RemoteReleaseParametersType params{};
-    params.DriveMode = RemoteFormatDriveModeType(1);
-    for (const SettingRow& row : SettingRows())
-      row.set(params, row.lookup(GetValue(row.key, Settings)));
+    const RemoteReleaseParametersType params = SettingsToSend(Settings);
     LogLabel(QStringLiteral("Set Camera Settings: start2 - "));
-    camera_->Component().RemoteSetRemoteParams(params);
+    // Settings the camera does not take leave the rest of the string unapplied.
+    if (const CameraOutcome sent = camera_->WriteSettings(params); !sent) {
+      if (problem) *problem = sent.reason;
+      return false;
+    }
     state_.settingsSent = true;
-    HoldSentInHints(params);
+    HoldSentInHints(settings_.get(), params);
   }
   LogLabel(QStringLiteral("Set Camera Settings: done - "));
   if (state_.viewfinderSupported) {
@@ -117,11 +126,11 @@ void TdlgCanonEosSDK::ApplySettingsString(const QString& Settings) {
     try {
       skin_->Load(GetValue(QStringLiteral("Skin"), Settings));
     } catch (...) {
+      Log(QStringLiteral("Set Camera Settings: the skin stays: ") + CurrentExceptionText());
     }
     if (HasKey(QStringLiteral("Angle"), Settings))
       DoSetRotate(GetIntValue(QStringLiteral("Angle"), Settings, -1));
-    if (TdlgCanonEosSdkSettings* settings = dlgCanonEosSdkSettings())
-      settings->ckMirror->setChecked(GetBoolValue(QStringLiteral("Mirror"), Settings));
+    if (settings_) settings_->SetMirror(GetBoolValue(QStringLiteral("Mirror"), Settings));
   }
   state_.delaySeconds = GetIntValue(QStringLiteral("Delay"), Settings, 0);
   if (skin_->Current().isEmpty()) {
@@ -131,72 +140,70 @@ void TdlgCanonEosSDK::ApplySettingsString(const QString& Settings) {
                  GetIntValue(QStringLiteral("Height"), Settings, 0));
   }
   LogLabel(QStringLiteral("Set Camera Settings: done2 - "));
+  return true;
 }
 
 void TdlgCanonEosSDK::GetCameraValues() {
-  TdlgCanonEosSdkSettings* settings = dlgCanonEosSdkSettings();
-  if (!settings) return;
-  for (const SettingRow& row : SettingRows()) {
-    QList<int>& codes = FCameraRemoteSettings[row.key];
-    codes.clear();
-    const std::vector<bool> supported = row.supported(camera_->Capability().RemoteParamSupported);
-    for (int code = 1; code <= row.lastCode && code < int(supported.size()); ++code)
-      if (supported[size_t(code)]) codes << code;
-    QComboBox* combo = row.combo(*settings);
-    combo->setEnabled(false);
-    combo->clear();
-    const bool afMode = row.key == QLatin1String("AFMode");
-    if (afMode && codes.size() < 2) continue;
-    for (int code : codes) {
-      if (!(row.key == QLatin1String("Quality") && code == 5)) combo->addItem(row.text(code));
-      if (!afMode || combo->count() >= 2) combo->setEnabled(true);
-    }
+  if (!settings_) return;
+  for (const CameraSetting& setting : CameraSettings()) {
+    const QList<int> codes = SupportedCodes(setting, camera_->Capability().RemoteParamSupported);
+    FCameraRemoteSettings[setting.key] = codes;
+    settings_->SetChoices(setting, ChoiceTexts(setting, codes), OffersChoices(setting, codes));
   }
 }
 
-void TdlgCanonEosSDK::UpdateComboValues(QComboBox* co) {
-  const RemoteReleaseParametersType params = camera_->Component().RemoteGetRemoteParams();
-  TdlgCanonEosSdkSettings* settings = dlgCanonEosSdkSettings();
-  if (!co) {
-    FImageMode = ShootingModeText(params);
-    driveMode_ = DriveModeText(params);
-    if (settings) settings->laImageMode->setText(FImageMode);
+void TdlgCanonEosSDK::UpdateComboValues(const CameraSetting* changed) {
+  RemoteReleaseParametersType params{};
+  if (const CameraOutcome read = camera_->ReadSettings(params); !read) {
+    reportApplicationError(read.reason);
+    return;
   }
-  if (settings) {
-    for (const SettingRow& row : SettingRows()) {
-      QComboBox* combo = row.combo(*settings);
+  ShowCameraValues(params, changed);
+}
+
+void TdlgCanonEosSDK::ShowCameraValues(const RemoteReleaseParametersType& params,
+                                       const CameraSetting* changed) {
+  if (!changed) {
+    FImageMode = ShootingModeText(params);
+    FDriveMode = DriveModeText(params);
+    if (settings_) settings_->SetImageMode(FImageMode);
+  }
+  if (settings_) {
+    for (const CameraSetting& setting : CameraSettings()) {
+      const QString text = setting.text(setting.get(params));
       if (camera_->Flags().probeDone) {
-        if (!co || co == combo) SelectComboItem(*combo, row.text(row.get(params)), -1);
-      } else if (HeldInHint(row)) {
-        combo->setToolTip(row.text(row.get(params)));
+        if (!changed || changed == &setting) settings_->SelectChoice(setting, text);
+      } else if (setting.heldInHint) {
+        settings_->HoldInHint(setting, text);
       }
     }
   }
   UpdateButtons();
 }
 
-void TdlgCanonEosSDK::SetCameraValues(QComboBox* co) {
-  TdlgCanonEosSdkSettings* settings = dlgCanonEosSdkSettings();
-  if (!settings) return;
+bool TdlgCanonEosSDK::SetCameraValues(const CameraSetting& changed) {
+  if (!settings_) return true;
   RemoteReleaseParametersType params{};
-  const bool qualityPair = co == settings->ComboBoxQuality || co == settings->ComboBoxSize;
-  for (const SettingRow& row : SettingRows()) {
-    QComboBox* combo = row.combo(*settings);
-    if (row.key == QLatin1String("AFMode") || !combo->isEnabled()) continue;
-    const bool pairRow = row.key == QLatin1String("Quality") || row.key == QLatin1String("Size");
-    if (!(pairRow ? qualityPair : co == combo)) continue;
-    const QList<int>& codes = FCameraRemoteSettings[row.key];
-    const int index = combo->currentIndex();
-    // A combo without a selection leaves its setting unchanged.
-    row.set(params, index >= 0 && index < codes.size() ? codes[index] : 0);
+  for (const CameraSetting& setting : CameraSettings()) {
+    if (!setting.sentFromDialog || !settings_->ChoiceOffered(setting)) continue;
+    // A setting the camera takes together with another goes with it.
+    if (&setting != &changed && setting.key != changed.sentWith) continue;
+    const QList<int>& codes = FCameraRemoteSettings[setting.key];
+    const int index = settings_->ChoiceIndex(setting);
+    // A box without a selection leaves its setting unchanged.
+    setting.set(params, index >= 0 && index < codes.size() ? codes[index] : 0);
   }
-  camera_->Component().RemoteSetRemoteParams(params);
+  if (const CameraOutcome sent = camera_->WriteSettings(params); !sent) {
+    reportApplicationError(sent.reason);
+    return false;
+  }
+  return true;
 }
 
 bool TdlgCanonEosSDK::ShowSettings() {
-  // A failure (the probe, the snapshot, the rollback) reaches the caller's
-  // exception handler; in settings-only mode the capture dialog closes with 2
-  // and the command answers with the reason.
+  // Anything else that raises reaches the caller's exception handler; in
+  // settings-only mode the capture dialog closes with 2 and the command
+  // answers with the reason.
   try {
     return RunSettingsDialog();
   } catch (...) {
@@ -208,61 +215,68 @@ bool TdlgCanonEosSDK::ShowSettings() {
   }
 }
 
+void TdlgCanonEosSDK::SettingsFailed(const QString& reason) {
+  if (state_.settingsOnly) {
+    state_.lastError = reason;
+    done(2);
+  }
+  reportApplicationError(reason);
+}
+
 bool TdlgCanonEosSDK::RunSettingsDialog() {
-  TdlgCanonEosSdkSettings* settings = dlgCanonEosSdkSettings();
-  if (!settings) return false;
+  if (!settings_) return false;
   if (isVisible()) {
     if (!btSettings->isEnabled() && !state_.settingsOnly) return false;
     QCoreApplication::processEvents();
   }
-  if (!camera_->Flags().probeDone && !ProbeForSettings(*settings)) {
+  if (!camera_->Flags().probeDone && !ProbeForSettings()) {
     // The reason is in the last-error text (command 2 returns it).
     if (state_.settingsOnly) done(2);
     return false;
   }
-  if (settings->isVisible()) return true;
-  ShowChoicesInForce(*settings);
-  if (isVisible()) PlaceSettingsDialog(*settings, *this);
-  const bool accepted = ExecSettingsDialog(*settings);
-  if (state_.settingsOnly) done(accepted ? 1 : 2);
+  if (settings_->isVisible()) return true;
+  // At every opening: after a Cancel the boxes show what was rolled back to.
+  settings_->ShowChoicesInForce(state_.afterMode, skin_->Current(), state_.delaySeconds);
+  if (isVisible()) PlaceSettingsDialog(*settings_, *this);
+  const std::optional<bool> accepted = ExecSettingsDialog();
+  if (!accepted) return false;  // a camera failure, already reported
+  if (state_.settingsOnly) done(*accepted ? 1 : 2);
   UpdateButtons();
-  return accepted;
+  return *accepted;
 }
 
-bool TdlgCanonEosSDK::ProbeForSettings(TdlgCanonEosSdkSettings& settings) {
+bool TdlgCanonEosSDK::ProbeForSettings() {
   bool opened = false;
   {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const auto restoreCursor = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
-    opened = camera_->OpenRemote(true);
+    opened = camera_->OpenRemoteForSettings();
   }
   if (!opened) return false;
   UpdateComboValues(nullptr);
-  FillSettingsChoices(settings);
+  skinFiles_.ListFileNames(ModuleFolder() + QStringLiteral("Canon_EOS_SDK_Skin"),
+                           QStringLiteral("*.vxb"));
+  settings_->AddSkins(skinFiles_.FileNames());
   return true;
 }
 
-void TdlgCanonEosSDK::FillSettingsChoices(TdlgCanonEosSdkSettings& settings) {
-  ListFileNames(ModuleFolder() + QStringLiteral("Canon_EOS_SDK_Skin"), QStringLiteral("*.vxb"));
-  settings.cbSkin->addItems(FileNames());
-}
-
-void TdlgCanonEosSDK::ShowChoicesInForce(TdlgCanonEosSdkSettings& settings) {
-  // At every opening: after a Cancel the boxes show what was rolled back to.
-  settings.cbAfterMode->setCurrentIndex(state_.afterMode);
-  SelectComboItem(*settings.cbSkin, skin_->Current(), 0);
-  settings.cbDelay->setCurrentIndex(state_.delaySeconds);
-}
-
-bool TdlgCanonEosSDK::ExecSettingsDialog(TdlgCanonEosSdkSettings& settings) {
-  const QString snapshot = BuildSettingsString();
-  const bool accepted = settings.exec() == 1;
+std::optional<bool> TdlgCanonEosSDK::ExecSettingsDialog() {
+  QString problem;
+  const QString snapshot = BuildSettingsString(&problem);
+  if (!problem.isEmpty()) {
+    SettingsFailed(problem);
+    return std::nullopt;
+  }
+  const bool accepted = settings_->exec() == 1;
   if (accepted) {
     state_.settingsChanged = true;
-  } else if (settings.Changed()) {
+  } else if (settings_->Changed()) {
     // Cancel after changes: the camera goes back to the values it had.
     state_.settingsSent = false;
-    ApplySettingsString(WithDefaultsWritten(snapshot));
+    if (!ApplySettingsString(WithDefaultsWritten(snapshot), &problem)) {
+      SettingsFailed(problem);
+      return std::nullopt;
+    }
     UpdateComboValues(nullptr);
   }
   return accepted;

@@ -3,13 +3,12 @@
 #include <QApplication>
 #include <QWindow>
 
-#include "dialogs/DialogSupport.h"
+#include "capture/ExceptionText.h"
 #include "dialogs/PictureArea.h"
 #include "dialogs/RotateImage.h"
 #include "dialogs/SkinControls.h"
 #include "dialogs/SkinLayout.h"
 #include "dialogs/WindowPlacement.h"
-#include "dialogs/uCanonEosSdkSettings.h"
 #include "imaging/Bitmaps.h"
 #include "imaging/ImageFiles.h"
 #include "layout/ExShape.h"
@@ -45,6 +44,11 @@ void Stage(int stage, F&& body) {
                            .arg(CurrentExceptionText()));
     throw SkinStageError{stage};
   }
+}
+
+// What a skin step that goes on caught, with the box it shows (call inside a catch block).
+void LogSkinFailure(const QString& box) {
+  writeDiagnosticLog(box + QStringLiteral(": ") + CurrentExceptionText());
 }
 
 void ShowSkinInfo(const QString& text) {
@@ -163,15 +167,16 @@ void CaptureSkin::ShowNormalWindow() {
     }
     form_.delayLabel->raise();
   } catch (...) {
+    LogSkinFailure(QStringLiteral("Fel: Ladda skal 2"));
     ShowSkinInfo(QStringLiteral("Fel: Ladda skal 2"));
   }
   try {
-    const TdlgCanonEosSdkSettings* settings = dlgCanonEosSdkSettings();
-    const int angle = settings ? settings->AngleTag() : 0;
+    const int angle = form_.angle ? form_.angle() : 0;
     form_.turnedImage->SetAngle(ImageRotateAngle(angle));
     form_.image->setVisible(angle == 0);
     form_.turnedImage->setVisible(angle != 0);
   } catch (...) {
+    LogSkinFailure(QStringLiteral("Fel: Ladda skal 3"));
     ShowSkinInfo(QStringLiteral("Fel: Ladda skal 3"));
   }
   current_.clear();
@@ -181,6 +186,7 @@ void CaptureSkin::Load(const QString& skin) {
   try {
     ForgetElements();
   } catch (...) {
+    LogSkinFailure(QStringLiteral("Fel: Ladda skal 1"));
     ShowSkinInfo(QStringLiteral("Fel: Ladda skal 1"));
   }
   QCoreApplication::processEvents();
@@ -291,6 +297,7 @@ QImage CaptureSkin::MaskPicture() const {
         mask = to24Bit(picture.bitmap);
     }
   } catch (...) {
+    writeDiagnosticLog(QStringLiteral("Skin mask: none: ") + CurrentExceptionText());
     mask = QImage();
   }
   return mask;
@@ -311,6 +318,7 @@ void CaptureSkin::Shape(int angle) {
       try {
         RotateControl(delta, control);
       } catch (...) {
+        LogSkinFailure(QStringLiteral("rot cont"));
         ShowDebugBox(QStringLiteral("rot cont"));
       }
     }

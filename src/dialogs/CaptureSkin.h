@@ -28,6 +28,7 @@ struct SkinForm {
   SkinClickLabel* takePicture = nullptr;
   SkinClickLabel* settings = nullptr;
   SkinClickLabel* cancel = nullptr;
+  std::function<int()> angle;  // the clockwise angle the settings dialog holds
 };
 
 // The elements a skin's layout must or may hold, found by their records.

@@ -1,6 +1,5 @@
 #include "dialogs/DialogSupport.h"
 
-#include "camera/CamException.h"
 #include "platform/ui/Beep.h"
 
 namespace vx {
@@ -21,7 +20,5 @@ void SystemBeep() {
 }
 
 void SetBeepHook(std::function<void()> hook) { BeepHook() = std::move(hook); }
-
-QString CurrentExceptionText() { return exceptionMessage(std::current_exception()); }
 
 }  // namespace vx

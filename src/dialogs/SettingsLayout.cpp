@@ -84,14 +84,14 @@ struct Columns {
 int ColumnWidth(const QList<QWidget*>& column) { return std::max(kBoxWidth, WidestHint(column)); }
 
 // The camera rows, left and right, at y 8, 48, 92, 136, 180 with the design's
-// measures. Returns the panel's height.
+// measures (a last setting without a partner on the left). Returns the panel's height.
 int PlaceCameraRows(const Columns& columns, const QList<QLabel*>& labels,
                     const QList<QComboBox*>& boxes) {
   int top = kMargin;
   int bottom = top;
-  for (qsizetype i = 0; i + 1 < labels.size(); i += 2) {
+  for (qsizetype i = 0; i < labels.size(); i += 2) {
     bottom = columns.PlaceRow(labels[i], boxes[i], false, top);
-    columns.PlaceRow(labels[i + 1], boxes[i + 1], true, top);
+    if (i + 1 < labels.size()) columns.PlaceRow(labels[i + 1], boxes[i + 1], true, top);
     top = bottom + (i == 0 ? 3 : 7);
   }
   return bottom + 9;
@@ -127,7 +127,7 @@ void TdlgCanonEosSdkSettings::FitToFont() {
   const Panels& p = panels_;
   Columns columns{};
   columns.labelStep = std::max(kLabelToBox, fontMetrics().height());
-  columns.boxHeight = std::max(kBoxHeight, BoxHeight(ComboBoxSize));
+  columns.boxHeight = std::max(kBoxHeight, BoxHeight(p.cameraBoxes.first()));
   // One width for each column keeps its boxes in line, as designed; the skin
   // box is under the left column, the delay box under the right one.
   QList<QWidget*> left{p.skinLabel, cbSkin}, right{p.delayLabel, cbDelay};

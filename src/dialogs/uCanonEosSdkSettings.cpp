@@ -6,23 +6,18 @@
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QPointer>
 #include <QPushButton>
 #include <QToolButton>
+#include <algorithm>
 
 #include "camera/CamException.h"
+#include "capture/ExceptionText.h"
 #include "dialogs/ToolIcons.h"
+#include "platform/DiagnosticLog.h"
 #include "util/lumutils.h"
 
 namespace vx {
 namespace {
-
-QPointer<TdlgCanonEosSdkSettings> gSettings;
-
-QStringList& FileList() {
-  static QStringList list;
-  return list;
-}
 
 // Placed by FitToFont, as every control below.
 QFrame* FramedPanel(QWidget* parent) {
@@ -84,33 +79,21 @@ void TdlgCanonEosSdkSettings::BuildCameraPanel(QWidget* container) {
 
   QFrame* p = panels_.camera = FramedPanel(container);
   p->setObjectName(QStringLiteral("paSettings"));
-  struct Row {
-    const char* label;
-    const char* labelName;
-    const char* boxName;
-    QComboBox** box;
-  };
-  const Row rows[] = {
-      {"Storlek", "LabelSize", "ComboBoxSize", &ComboBoxSize},
-      {"Kvalitet", "LabelQuality", "ComboBoxQuality", &ComboBoxQuality},
-      {"Av", "LabelAv", "ComboBoxAv", &ComboBoxAv},
-      {"Tv", "LabelTV", "ComboBoxTv", &ComboBoxTv},
-      {"Vitbalans", "LabelWhiteBalance", "ComboBoxWhiteBalance", &ComboBoxWhiteBalance},
-      {"ISO", "LabelISO", "ComboBoxISO", &ComboBoxISO},
-      {"Mät-läge", "LabelMeteringMode", "ComboBoxMeteringMode", &ComboBoxMeteringMode},
-      {"AF-läge", "LabelAFMode", "ComboBoxAFMode", &ComboBoxAFMode},
-      {"Exponeringskomp.", "LabelExpComp", "ComboBoxExpComp", &ComboBoxExpComp},
-      {"Färgprofil", "LabelColorspace", "ComboBoxColorSpace", &ComboBoxColorSpace},
-  };
-  for (const Row& row : rows) {
-    QLabel* label = Caption(p, QString::fromLatin1(row.labelName), QString::fromUtf8(row.label));
-    if (row.box == &ComboBoxAFMode) LabelAFMode = label;
-    *row.box = ListBox(p, QString::fromLatin1(row.boxName));
+  std::vector<const CameraSetting*> rows;
+  for (const CameraSetting& setting : CameraSettings()) rows.push_back(&setting);
+  std::sort(rows.begin(), rows.end(), [](const CameraSetting* a, const CameraSetting* b) {
+    return a->dialogPlace < b->dialogPlace;
+  });
+  for (const CameraSetting* setting : rows) {
+    QLabel* label = Caption(p, QString::fromLatin1(setting->label.labelName),
+                            QString::fromUtf8(setting->label.caption));
+    if (setting->key == QLatin1String("AFMode")) LabelAFMode = label;
+    QComboBox* box = ListBox(p, QString::fromLatin1(setting->label.boxName));
+    box->setEnabled(false);
     panels_.cameraLabels << label;
-    panels_.cameraBoxes << *row.box;
-    (*row.box)->setEnabled(false);
-    QComboBox* box = *row.box;
-    connect(box, &QComboBox::activated, this, [this, box] { ComboBoxSizeChange(box); });
+    panels_.cameraBoxes << box;
+    boxes_.insert(setting->key, box);
+    connect(box, &QComboBox::activated, this, [this, setting] { ComboBoxSizeChange(*setting); });
   }
 }
 
@@ -134,6 +117,9 @@ void TdlgCanonEosSdkSettings::BuildLowerPanels(QWidget* container) {
   ckMirror->setObjectName(QStringLiteral("ckMirror"));
   // A click on the box is a change that Cancel rolls back, as every other one.
   connect(ckMirror, &QCheckBox::clicked, this, [this] { ckMirrorClick(); });
+  connect(ckMirror, &QCheckBox::toggled, this, [this](bool on) {
+    if (actions_.mirrorChanged) actions_.mirrorChanged(on);
+  });
   connect(btRotLeft, &QToolButton::clicked, this, [this] { btRotLeftClick(btRotLeft); });
   connect(btRotRight, &QToolButton::clicked, this, [this] { btRotLeftClick(btRotRight); });
 
@@ -162,10 +148,53 @@ void TdlgCanonEosSdkSettings::BuildLowerPanels(QWidget* container) {
   connect(cbAfterMode, &QComboBox::activated, this, [this] { cbAfterModeChange(); });
 }
 
-QList<QComboBox*> TdlgCanonEosSdkSettings::CameraCombos() const {
-  return {ComboBoxQuality,      ComboBoxSize,       ComboBoxMeteringMode, ComboBoxAFMode,
-          ComboBoxWhiteBalance, ComboBoxColorSpace, ComboBoxISO,          ComboBoxAv,
-          ComboBoxTv,           ComboBoxExpComp};
+QComboBox* TdlgCanonEosSdkSettings::Box(const CameraSetting& setting) const {
+  return boxes_.value(setting.key);
+}
+
+void TdlgCanonEosSdkSettings::SetChoices(const CameraSetting& setting, const QStringList& texts,
+                                         bool enabled) {
+  QComboBox* box = Box(setting);
+  box->setEnabled(false);
+  box->clear();
+  box->addItems(texts);
+  box->setEnabled(enabled);
+}
+
+void TdlgCanonEosSdkSettings::SelectChoice(const CameraSetting& setting, const QString& text) {
+  SelectComboItem(*Box(setting), text, -1);
+}
+
+void TdlgCanonEosSdkSettings::HoldInHint(const CameraSetting& setting, const QString& text) {
+  Box(setting)->setToolTip(text);
+}
+
+QString TdlgCanonEosSdkSettings::ShownValue(const CameraSetting& setting, bool probeDone) const {
+  const QComboBox* box = Box(setting);
+  return probeDone ? box->currentText() : box->toolTip();
+}
+
+bool TdlgCanonEosSdkSettings::ChoiceOffered(const CameraSetting& setting) const {
+  return Box(setting)->isEnabled();
+}
+
+int TdlgCanonEosSdkSettings::ChoiceIndex(const CameraSetting& setting) const {
+  return Box(setting)->currentIndex();
+}
+
+void TdlgCanonEosSdkSettings::SetImageMode(const QString& text) { laImageMode->setText(text); }
+
+bool TdlgCanonEosSdkSettings::Mirror() const { return ckMirror->isChecked(); }
+
+void TdlgCanonEosSdkSettings::SetMirror(bool on) { ckMirror->setChecked(on); }
+
+void TdlgCanonEosSdkSettings::AddSkins(const QStringList& names) { cbSkin->addItems(names); }
+
+void TdlgCanonEosSdkSettings::ShowChoicesInForce(int afterMode, const QString& skin,
+                                                 int delaySeconds) {
+  cbAfterMode->setCurrentIndex(afterMode);
+  SelectComboItem(*cbSkin, skin, 0);
+  cbDelay->setCurrentIndex(delaySeconds);
 }
 
 int TdlgCanonEosSdkSettings::AngleTag() const { return laAng->property("Tag").toInt(); }
@@ -175,11 +204,11 @@ void TdlgCanonEosSdkSettings::SetAngle(int clockwise) {
   laAng->setText(QString::number(clockwise) + QStringLiteral(" °"));
 }
 
-void TdlgCanonEosSdkSettings::ComboBoxSizeChange(QComboBox* sender) {
-  // A value the camera does not take goes to the application's exception
-  // handler and marks nothing as changed; the dialog stays open.
+void TdlgCanonEosSdkSettings::ComboBoxSizeChange(const CameraSetting& setting) {
+  // A value the camera does not take is reported by the capture dialog and
+  // marks nothing as changed; the dialog stays open.
   runGuarded([&] {
-    if (actions_.setCameraValues) actions_.setCameraValues(sender);
+    if (actions_.setCameraValues && !actions_.setCameraValues(setting)) return;
     changed_ = true;
   });
 }
@@ -204,6 +233,7 @@ void TdlgCanonEosSdkSettings::cbSkinChange() {
     if (AngleTag() != 0 && actions_.doSetRotate) actions_.doSetRotate(AngleTag());
     changed_ = true;
   } catch (...) {
+    writeDiagnosticLog(QStringLiteral("Skin change: ") + CurrentExceptionText());
     ShowDebugBox(QStringLiteral("error skin change"));
   }
 }
@@ -220,12 +250,12 @@ void TdlgCanonEosSdkSettings::cbAfterModeChange() {
 
 void TdlgCanonEosSdkSettings::FormShow() {
   changed_ = false;
-  const int code = afModeCode_ ? afModeCode_(ComboBoxAFMode->currentText()) : 0;
-  if (code == 4)
-    ComboBoxAFMode->setEnabled(false);
-  else if (ComboBoxAFMode->count() > 1)
-    ComboBoxAFMode->setEnabled(true);
-  LabelAFMode->setEnabled(ComboBoxAFMode->isEnabled());
+  QComboBox* afMode = boxes_.value(QStringLiteral("AFMode"));
+  if (LookupAFModeCode(afMode->currentText()) == 4)
+    afMode->setEnabled(false);
+  else if (afMode->count() > 1)
+    afMode->setEnabled(true);
+  LabelAFMode->setEnabled(afMode->isEnabled());
 }
 
 void TdlgCanonEosSdkSettings::showEvent(QShowEvent* event) {
@@ -243,31 +273,8 @@ void TdlgCanonEosSdkSettings::keyPressEvent(QKeyEvent* event) {
   QDialog::keyPressEvent(event);
 }
 
-TdlgCanonEosSdkSettings* dlgCanonEosSdkSettings() { return gSettings.data(); }
-
-bool CreateSettingsDialog() {
-  if (gSettings) return true;
-  try {
-    gSettings = new TdlgCanonEosSdkSettings();
-    return true;
-  } catch (...) {
-    return false;
-  }
-}
-
-bool FreeSettingsDialog() {
-  if (!gSettings) return true;
-  try {
-    delete gSettings.data();
-    gSettings = nullptr;
-    return true;
-  } catch (...) {
-    return false;
-  }
-}
-
-int ListFileNames(const QString& folder, const QString& masks) {
-  QStringList& list = FileList();
+int FileNameList::ListFileNames(const QString& folder, const QString& masks) {
+  QStringList& list = names_;
   list.clear();
   if (folder.isEmpty()) return 0;
   QString rest = masks.isEmpty() ? QStringLiteral("*.*") : masks;
@@ -283,7 +290,5 @@ int ListFileNames(const QString& folder, const QString& masks) {
   for (QString& name : list) name = NameWithoutExtension(name);
   return int(list.size());
 }
-
-const QStringList& FileNames() { return FileList(); }
 
 }  // namespace vx

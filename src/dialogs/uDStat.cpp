@@ -5,8 +5,10 @@
 #include <QLabel>
 #include <QPointer>
 
-#include "dialogs/TextFormat.h"
+#include "capture/ExceptionText.h"
+#include "capture/TextFormat.h"
 #include "dialogs/WindowPlacement.h"
+#include "platform/DiagnosticLog.h"
 
 namespace vx {
 namespace {
@@ -112,6 +114,7 @@ void SetStatusText(const QString& text, bool refreshTitle) {
     if (refreshTitle) SetEmptyTitle(gInstance);
     gInstance->RepaintNow();
   } catch (...) {
+    writeDiagnosticLog(QStringLiteral("Status text: ") + CurrentExceptionText());
   }
 }
 
@@ -127,10 +130,12 @@ void CloseStatus() {
     w->setAttribute(Qt::WA_DeleteOnClose, false);
     w->close();
   } catch (...) {
+    writeDiagnosticLog(QStringLiteral("Status window close: ") + CurrentExceptionText());
   }
   try {
     delete w;
   } catch (...) {
+    writeDiagnosticLog(QStringLiteral("Status window free: ") + CurrentExceptionText());
   }
 }
 

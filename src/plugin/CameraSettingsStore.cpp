@@ -1,7 +1,7 @@
 #include "plugin/CameraSettingsStore.h"
 
 #include "camera/CamException.h"
-#include "dialogs/DialogSupport.h"
+#include "capture/ExceptionText.h"
 #include "platform/SettingsStore.h"
 #include "plugin/PickText.h"
 #include "plugin/PluginMessages.h"

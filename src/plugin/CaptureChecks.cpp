@@ -3,8 +3,8 @@
 #include <climits>
 #include <cmath>
 
-#include "dialogs/PictureFile.h"
-#include "dialogs/TextFormat.h"
+#include "capture/PictureFile.h"
+#include "capture/TextFormat.h"
 #include "platform/MessageBoxService.h"
 #include "platform/ui/AppObject.h"
 #include "plugin/PickText.h"

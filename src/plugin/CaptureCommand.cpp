@@ -9,9 +9,8 @@
 
 #include "VxVersion.h"
 #include "camera/CamException.h"
+#include "capture/ExceptionText.h"
 #include "dialogs/CanonEosSdkDialog.h"
-#include "dialogs/DialogSupport.h"
-#include "dialogs/uCanonEosSdkSettings.h"
 #include "platform/MessageBoxService.h"
 #include "platform/ui/AppObject.h"
 #include "plugin/CameraSettingsStore.h"
@@ -62,8 +61,7 @@ bool CreateCaptureDialog() {
     UseWriteLogAsDiagnosticLog();
     gDialog = new TdlgCanonEosSDK(pluginState(), Services());
     SetApplicationIcon();
-    if (!CreateSettingsDialog()) return CreationFailed(PickText(texts::kSettingsDialogNotCreated));
-    gDialog->ConnectSettingsDialog();
+    if (!gDialog->CreateSettingsDialog()) return CreationFailed(PickText(texts::kSettingsDialogNotCreated));
     gDialog->StartMessageThread();
     return true;
   } catch (...) {
@@ -133,8 +131,10 @@ void HandBack(bool taken, QString& text) {
   bool built = false;
   QString s;
   try {
-    s = gDialog->BuildSettingsString();
-    built = true;
+    QString problem;
+    s = gDialog->BuildSettingsString(&problem);
+    built = problem.isEmpty();
+    if (!built) WriteLog(QStringLiteral("BuildSettingsString failed: ") + problem);
   } catch (...) {
     WriteLog(QStringLiteral("BuildSettingsString failed: ") + CurrentExceptionText());
   }
@@ -149,8 +149,7 @@ void HandBack(bool taken, QString& text) {
   if (taken) {
     text.clear();
     text = SetValue(QStringLiteral("Fil"), p.picturePath, text);
-    TdlgCanonEosSdkSettings* settings = dlgCanonEosSdkSettings();
-    const int angle = settings ? settings->AngleTag() : 0;
+    const int angle = gDialog->PictureAngle();
     if (angle != 0) text = SetIntValue(QStringLiteral("Angle"), angle, text);
     if (changed) text = SetIntValue(QStringLiteral("SettingsChanged"), 1, text);
     if (!stored) text = SetIntValue(QStringLiteral("SettingsStored"), 0, text);

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "dialogs/TextFormat.h"
+#include "capture/TextFormat.h"
 #include "imaging/PhotoFrame.h"
 #include "plugin/PickText.h"
 #include "util/BilingualTexts.h"

@@ -3,7 +3,7 @@
 #include <QRect>
 #include <QString>
 
-#include "dialogs/PhotoBox.h"
+#include "capture/PhotoBox.h"
 
 namespace vx {
 

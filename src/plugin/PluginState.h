@@ -4,7 +4,7 @@
 #include <QStringList>
 #include <optional>
 
-#include "dialogs/CaptureEnvironment.h"
+#include "capture/CaptureEnvironment.h"
 
 namespace vx {
 

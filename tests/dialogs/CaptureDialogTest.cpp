@@ -232,7 +232,7 @@ TEST_F(NoCameraTest, FramesAreTurnedAndMirroredPixelByPixel) {
         Case{270, true, false, true}}) {
     SCOPED_TRACE(testing::Message() << c.angle << (c.mirror ? " mirrored" : ""));
     dialog->DoSetRotate(c.angle);
-    settings().ckMirror->setChecked(c.mirror);
+    settings().ckMirror()->setChecked(c.mirror);
     Feed(*dialog, jpeg);
     vx::TRotateImage* shown = c.angle == 0 ? form().Image1() : form().ImageR();
     EXPECT_FALSE(shown->isHidden());
@@ -259,7 +259,7 @@ TEST_F(NoCameraTest, PictureAreaFollowsFrameRatioAndRotation) {
   EXPECT_GT(portrait.height(), portrait.width());
   EXPECT_EQ(portrait.height(), bord.height());
   EXPECT_LE(qAbs(portrait.left() * 2 + portrait.width() - bord.width()), 1);  // centred
-  EXPECT_EQ(settings().laAng->text(), QStringLiteral("90 °"));
+  EXPECT_EQ(settings().laAng()->text(), QStringLiteral("90 °"));
   dialog->DoSetRotate(-90);  // rotating left from 0
   EXPECT_EQ(settings().AngleTag(), 270);
   dialog->DoSetRotate(180);
@@ -389,16 +389,17 @@ TEST_F(ManualFocusCameraTest, ManualFocusModeDisablesAutofocus) {
   ASSERT_TRUE(form().FCanAF());
   // Before the probe the AF mode box is empty and disabled: it blocks nothing.
   form().UpdateButtons();
-  ASSERT_FALSE(settings().ComboBoxAFMode->isEnabled());
+  ASSERT_FALSE(settings().Combo(QStringLiteral("AFMode"))->isEnabled());
   EXPECT_TRUE(form().btAF()->isEnabled());
   // After the probe the box shows the camera's manual focus.
   ASSERT_TRUE(dialog->Controller().OpenRemote(true));
-  form().UpdateComboValues(nullptr);
-  ASSERT_EQ(settings().ComboBoxAFMode->currentText(), QStringLiteral("Manual focus"));
+  form().UpdateComboValues();
+  ASSERT_EQ(settings().Combo(QStringLiteral("AFMode"))->currentText(),
+            QStringLiteral("Manual focus"));
   EXPECT_TRUE(form().btFocusFar()->isEnabled());
   EXPECT_FALSE(form().btAF()->isEnabled());
   for (const char* mode : {"One-shot AF", "AI Servo AF", "AI Focus AF"}) {
-    settings().ComboBoxAFMode->setCurrentText(QString::fromLatin1(mode));
+    settings().Combo(QStringLiteral("AFMode"))->setCurrentText(QString::fromLatin1(mode));
     form().UpdateButtons();
     EXPECT_TRUE(form().btAF()->isEnabled()) << mode;
   }
@@ -409,7 +410,7 @@ TEST_F(NoCameraTest, MirroredFrameWithAWhiteCornerIsStillShownMirrored) {
   QImage frame = BlockFrame();
   for (int y = 0; y < 10; ++y)
     for (int x = 30; x < 40; ++x) frame.setPixel(x, y, qRgb(255, 255, 255));  // lands at (0, 0)
-  settings().ckMirror->setChecked(true);
+  settings().ckMirror()->setChecked(true);
   Feed(*dialog, vx::encodeJpeg(frame, 100));
   const QImage shown = form().Image1()->grab().toImage();
   ASSERT_FALSE(shown.isNull());
@@ -507,7 +508,7 @@ TEST_F(CaptureDialogTest, PictureReportedAfterRemoteModeClosedIsConsumed) {
   OpenLiveView();
   dialog->show();
   sim.ClearJournal();
-  dialog->Controller().Component().RemoteTakePicture();
+  ASSERT_TRUE(dialog->Controller().TakePicture());
   ASSERT_TRUE(dialog->Controller().CloseRemote());
   const QString nearly = QStringLiteral("Exception, nearly. mReleaseProcessActive");
   ASSERT_TRUE(WaitFor([&] { return boxes.Count(nearly) == 1; }, 15000));

@@ -88,18 +88,18 @@ TEST_F(SettingsScreenshotTest, SettingsDialogWithTheCamerasValues) {
   form().UpdateButtons();
   QImage shot;
   ModalDriver driver;
-  driver.Then([this] { return settings().isVisible(); },
+  driver.Then([this] { return settings()->isVisible(); },
               [&] {
                 QCoreApplication::processEvents();
-                shot = settings().grab().toImage();
+                shot = settings()->grab().toImage();
                 // The camera's values are in the boxes, one of them chosen.
-                EXPECT_GT(settings().ComboBoxWhiteBalance->count(), 1);
-                EXPECT_FALSE(settings().ComboBoxWhiteBalance->currentText().isEmpty());
-                settings().btOK->click();
+                EXPECT_GT(settings().Combo(QStringLiteral("WB"))->count(), 1);
+                EXPECT_FALSE(settings().Combo(QStringLiteral("WB"))->currentText().isEmpty());
+                settings().btOK()->click();
               });
   dialog->ShowSettings();
   ASSERT_FALSE(shot.isNull());
-  EXPECT_EQ(shot.size(), settings().size());
+  EXPECT_EQ(shot.size(), settings()->size());
   EXPECT_TRUE(shot.save(ScreenshotPath(QStringLiteral("settings-dialog.png"))));
 }
 

@@ -5,13 +5,12 @@
 #include <QBuffer>
 #include <memory>
 
-#include "SimControl.h"
 #include "dialogs/CanonEosSdkDialog.h"
 #include "dialogs/DialogSupport.h"
-#include "dialogs/uCanonEosSdkSettings.h"
 #include "fixtures/CaptureDialogProbe.h"
 #include "fixtures/PumpUntil.h"
 #include "fixtures/RecordingMessageBoxes.h"
+#include "fixtures/SimControl.h"
 #include "fixtures/TestPaths.h"
 #include "platform/DiagnosticLog.h"
 #include "platform/Environment.h"
@@ -28,15 +27,6 @@ inline bool WaitFor(const std::function<bool()>& condition, int boundMs = 5000) 
   return pumpUntil(condition, boundMs);
 }
 
-// The camera layer finds the vendor library through PATH, as after the
-// plug-in's preparation of its vendor folder.
-inline void UseVendorFolder() {
-  const QString folder = moduleDir() + QStringLiteral("/Canon_EOS_SDK_redist");
-  const QString path = vx::pathVariable();
-  if (!path.startsWith(folder + vx::pathListSeparator()))
-    vx::setPathVariable(folder + vx::pathListSeparator() + path);
-}
-
 // A capture dialog with its settings dialog and message thread, against the
 // stand-in camera (reset for each test), with boxes and log lines recorded.
 class DialogFixture : public ::testing::Test {
@@ -50,14 +40,12 @@ class DialogFixture : public ::testing::Test {
     if (!scenario.isEmpty()) {
       ASSERT_EQ(sim.LoadScenario(scenario.toUtf8().constData()), 0u);
     }
-    ASSERT_TRUE(vx::CreateSettingsDialog());
     dialog = std::make_unique<vx::TdlgCanonEosSDK>(state, services());
-    dialog->ConnectSettingsDialog();
+    ASSERT_TRUE(dialog->CreateSettingsDialog());
     dialog->StartMessageThread();
   }
   void TearDown() override {
     dialog.reset();
-    vx::FreeSettingsDialog();
     sim.ClearFaults();
     vx::setMessageBoxService(nullptr);
     vx::setDiagnosticLogSink({});
@@ -71,7 +59,8 @@ class DialogFixture : public ::testing::Test {
     ASSERT_TRUE(dialog->Controller().SwitchLiveView(true))
         << dialog->State().lastError.toStdString();
   }
-  vx::TdlgCanonEosSdkSettings& settings() { return *vx::dlgCanonEosSdkSettings(); }
+  // The settings dialog the capture dialog owns, as the tests see it.
+  vx::SettingsDialogProbe settings() { return form().Settings(); }
   // The dialog's widgets, timers and fields, as the tests see them.
   vx::CaptureDialogProbe form() const { return vx::CaptureDialogProbe(*dialog); }
 

@@ -18,82 +18,89 @@ namespace {
 using SettingsDialog = SettingsFixture;
 
 TEST_F(SettingsDialog, FormHasItsCaptionSizeAndItems) {
-  vx::TdlgCanonEosSdkSettings& s = settings();
-  EXPECT_EQ(s.windowTitle(), QStringLiteral("Inställningar"));
+  vx::SettingsDialogProbe s = settings();
+  EXPECT_EQ(s->windowTitle(), QStringLiteral("Inställningar"));
   // The design's size, or larger where the font in use needs room.
-  EXPECT_GE(s.width(), 236);
-  EXPECT_GE(s.height(), 425);
-  EXPECT_TRUE(s.windowFlags() & Qt::WindowStaysOnTopHint);
-  ASSERT_EQ(s.cbDelay->count(), 11);
-  EXPECT_EQ(s.cbDelay->itemText(0), QStringLiteral("(Ingenting)"));
-  EXPECT_EQ(s.cbDelay->itemText(10), QStringLiteral("10 sek"));
-  EXPECT_EQ(s.cbSkin->itemText(0), QStringLiteral("(Ingenting)"));
-  EXPECT_EQ(s.cbAfterMode->count(), 3);
-  EXPECT_EQ(s.btCancel->text(), QStringLiteral("Avbryt"));
-  EXPECT_TRUE(s.btOK->isDefault());
-  EXPECT_EQ(s.CameraCombos().size(), 10);
+  EXPECT_GE(s->width(), 236);
+  EXPECT_GE(s->height(), 425);
+  EXPECT_TRUE(s->windowFlags() & Qt::WindowStaysOnTopHint);
+  ASSERT_EQ(s.cbDelay()->count(), 11);
+  EXPECT_EQ(s.cbDelay()->itemText(0), QStringLiteral("(Ingenting)"));
+  EXPECT_EQ(s.cbDelay()->itemText(10), QStringLiteral("10 sek"));
+  EXPECT_EQ(s.cbSkin()->itemText(0), QStringLiteral("(Ingenting)"));
+  EXPECT_EQ(s.cbAfterMode()->count(), 3);
+  EXPECT_EQ(s.btCancel()->text(), QStringLiteral("Avbryt"));
+  EXPECT_TRUE(s.btOK()->isDefault());
+  // One box per camera setting, in the dialog's places, named as the table names them.
+  QStringList names, expected(int(vx::CameraSettings().size()));
+  for (const QComboBox* box : s.CameraCombos()) names << box->objectName();
+  for (const vx::CameraSetting& setting : vx::CameraSettings())
+    expected[setting.dialogPlace] = QString::fromLatin1(setting.label.boxName);
+  EXPECT_EQ(names, expected);
 }
 
 TEST_F(SettingsDialog, RotationButtonsTurnByQuarters) {
-  vx::TdlgCanonEosSdkSettings& s = settings();
-  s.btRotRight->click();
-  s.btRotRight->click();
+  vx::SettingsDialogProbe s = settings();
+  s.btRotRight()->click();
+  s.btRotRight()->click();
   EXPECT_EQ(s.AngleTag(), 180);
-  EXPECT_EQ(s.laAng->text(), QStringLiteral("180 °"));
+  EXPECT_EQ(s.laAng()->text(), QStringLiteral("180 °"));
   dialog->DoSetRotate(0);
-  s.btRotLeft->click();
+  s.btRotLeft()->click();
   EXPECT_EQ(s.AngleTag(), 270);
-  EXPECT_EQ(s.laAng->text(), QStringLiteral("270 °"));
-  EXPECT_TRUE(s.Changed());
+  EXPECT_EQ(s.laAng()->text(), QStringLiteral("270 °"));
+  EXPECT_TRUE(s->Changed());
 }
 
 TEST_F(SettingsDialog, DelayAndAfterModeTakeEffectAtOnce) {
-  vx::TdlgCanonEosSdkSettings& s = settings();
-  ASSERT_TRUE(ChooseItem(s.cbDelay, QStringLiteral("3 sek")));
+  vx::SettingsDialogProbe s = settings();
+  ASSERT_TRUE(ChooseItem(s.cbDelay(), QStringLiteral("3 sek")));
   EXPECT_EQ(state.delaySeconds, 3);
-  EXPECT_TRUE(s.Changed());
-  s.cbAfterMode->setCurrentIndex(2);
-  emit s.cbAfterMode->activated(2);
+  EXPECT_TRUE(s->Changed());
+  s.cbAfterMode()->setCurrentIndex(2);
+  emit s.cbAfterMode()->activated(2);
   EXPECT_EQ(state.afterMode, 2);
   // Set in code, the boxes change nothing.
-  s.cbDelay->setCurrentIndex(7);
+  s.cbDelay()->setCurrentIndex(7);
   EXPECT_EQ(state.delaySeconds, 3);
 }
 
 TEST_F(SettingsDialog, ChoosingNoSkinRemovesTheSkinAndCountsAsAChange) {
-  vx::TdlgCanonEosSdkSettings& s = settings();
-  EXPECT_FALSE(s.Changed());
-  ASSERT_TRUE(ChooseItem(s.cbSkin, QStringLiteral("(Ingenting)")));
+  vx::SettingsDialogProbe s = settings();
+  EXPECT_FALSE(s->Changed());
+  ASSERT_TRUE(ChooseItem(s.cbSkin(), QStringLiteral("(Ingenting)")));
   EXPECT_TRUE(dialog->Skin().Current().isEmpty());
   EXPECT_TRUE(form().paSkin()->isHidden());
-  EXPECT_TRUE(s.Changed());
+  EXPECT_TRUE(s->Changed());
 }
 
 TEST_F(SettingsDialog, SkinChoiceTakesTheCurrentRotation) {
-  vx::TdlgCanonEosSdkSettings& s = settings();
-  s.cbSkin->addItem(QStringLiteral("Other"));
+  vx::SettingsDialogProbe s = settings();
+  s.cbSkin()->addItem(QStringLiteral("Other"));
   QStringList calls;
-  s.SetActions({{},
-                [&](int angle) { calls << QStringLiteral("rotate %1").arg(angle); },
-                {},
-                {},
-                [&](const QString& name) { calls << QStringLiteral("skin ") + name; }});
-  ASSERT_TRUE(ChooseItem(s.cbSkin, QStringLiteral("Other")));
+  s->SetActions({{},
+                 [&](int angle) { calls << QStringLiteral("rotate %1").arg(angle); },
+                 {},
+                 {},
+                 [&](const QString& name) { calls << QStringLiteral("skin ") + name; },
+                 {}});
+  ASSERT_TRUE(ChooseItem(s.cbSkin(), QStringLiteral("Other")));
   EXPECT_EQ(calls, QStringList{"skin Other"});  // angle 0: no turn
-  s.SetAngle(90);
+  s->SetAngle(90);
   calls.clear();
-  ASSERT_TRUE(ChooseItem(s.cbSkin, QStringLiteral("(Ingenting)")));
+  ASSERT_TRUE(ChooseItem(s.cbSkin(), QStringLiteral("(Ingenting)")));
   EXPECT_EQ(calls, (QStringList{"skin ", "rotate 90"}));
 }
 
 TEST_F(SettingsDialog, FailingSkinChangeShowsTheDeveloperBoxAndIsNoChange) {
-  vx::TdlgCanonEosSdkSettings& s = settings();
-  s.SetActions({{}, {}, {}, {}, [](const QString&) { throw std::runtime_error("broken skin"); }});
-  ASSERT_TRUE(ChooseItem(s.cbSkin, QStringLiteral("(Ingenting)")));
+  vx::SettingsDialogProbe s = settings();
+  s->SetActions(
+      {{}, {}, {}, {}, [](const QString&) { throw std::runtime_error("broken skin"); }, {}});
+  ASSERT_TRUE(ChooseItem(s.cbSkin(), QStringLiteral("(Ingenting)")));
   ASSERT_EQ(boxes.shown.size(), 1);
   EXPECT_EQ(boxes.shown[0].text, QStringLiteral("error skin change"));
   EXPECT_EQ(boxes.shown[0].caption, QStringLiteral("String"));
-  EXPECT_FALSE(s.Changed());
+  EXPECT_FALSE(s->Changed());
 }
 
 TEST_F(SettingsDialog, AfModeBoxAsShownFollowsTheCurrentValue) {
@@ -102,32 +109,32 @@ TEST_F(SettingsDialog, AfModeBoxAsShownFollowsTheCurrentValue) {
       "liveView": true, "properties": {"0x404": {"value": [3], "allowed": [0, 1, 2, 3]}}}]})"),
             0u);
   OpenRemote(true);
-  form().UpdateComboValues(nullptr);
-  vx::TdlgCanonEosSdkSettings& s = settings();
-  ASSERT_EQ(s.ComboBoxAFMode->currentText(), QStringLiteral("Manual focus"));
-  s.show();
-  EXPECT_FALSE(s.ComboBoxAFMode->isEnabled());
-  EXPECT_FALSE(s.LabelAFMode->isEnabled());
-  s.hide();
-  s.ComboBoxAFMode->setCurrentIndex(0);  // one-shot, four items
-  s.show();
-  EXPECT_TRUE(s.ComboBoxAFMode->isEnabled());
-  EXPECT_TRUE(s.LabelAFMode->isEnabled());
-  EXPECT_FALSE(s.Changed());  // reset at every showing
-  s.hide();
+  form().UpdateComboValues();
+  vx::SettingsDialogProbe s = settings();
+  ASSERT_EQ(s.Combo(QStringLiteral("AFMode"))->currentText(), QStringLiteral("Manual focus"));
+  s->show();
+  EXPECT_FALSE(s.Combo(QStringLiteral("AFMode"))->isEnabled());
+  EXPECT_FALSE(s.LabelAFMode()->isEnabled());
+  s->hide();
+  s.Combo(QStringLiteral("AFMode"))->setCurrentIndex(0);  // one-shot, four items
+  s->show();
+  EXPECT_TRUE(s.Combo(QStringLiteral("AFMode"))->isEnabled());
+  EXPECT_TRUE(s.LabelAFMode()->isEnabled());
+  EXPECT_FALSE(s->Changed());  // reset at every showing
+  s->hide();
 }
 
 TEST_F(SettingsDialog, EscapeDoesNotCancel) {
-  vx::TdlgCanonEosSdkSettings& s = settings();
+  vx::SettingsDialogProbe s = settings();
   ModalDriver driver;
   driver
-      .Then([&] { return s.isVisible(); },
+      .Then([&] { return s->isVisible(); },
             [&] {
               QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-              QCoreApplication::sendEvent(&s, &escape);
+              QCoreApplication::sendEvent(&s.Dialog(), &escape);
             })
-      .Then([&] { return true; }, [&] { s.btOK->click(); });
-  EXPECT_EQ(s.exec(), 1);
+      .Then([&] { return true; }, [&] { s.btOK()->click(); });
+  EXPECT_EQ(s->exec(), 1);
 }
 
 class SkinFolderListing : public ::testing::Test {
@@ -137,17 +144,18 @@ class SkinFolderListing : public ::testing::Test {
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
   }
   QTemporaryDir dir;
+  vx::FileNameList files;
 };
 
 TEST_F(SkinFolderListing, ListsMatchingFilesWithoutExtension) {
   for (const char* name : {"a.vxb", "b.vxb", "c.txt", ".hidden.vxb", "D.VXB"})
     Touch(QString::fromLatin1(name));
   QDir(dir.path()).mkdir(QStringLiteral("folder.vxb"));
-  EXPECT_EQ(vx::ListFileNames(dir.path(), QStringLiteral("*.vxb")), 3);
-  EXPECT_EQ(QSet<QString>(vx::FileNames().begin(), vx::FileNames().end()),
+  EXPECT_EQ(files.ListFileNames(dir.path(), QStringLiteral("*.vxb")), 3);
+  EXPECT_EQ(QSet<QString>(files.FileNames().begin(), files.FileNames().end()),
             (QSet<QString>{"a", "b", "D"}));
   // With a trailing separator on the folder, the same.
-  EXPECT_EQ(vx::ListFileNames(dir.path() + u'/', QStringLiteral("*.vxb;")), 3);
+  EXPECT_EQ(files.ListFileNames(dir.path() + u'/', QStringLiteral("*.vxb;")), 3);
 }
 
 TEST_F(SkinFolderListing, MasksAreTakenOneByOneAndKeepDuplicates) {
@@ -163,8 +171,8 @@ TEST_F(SkinFolderListing, MasksAreTakenOneByOneAndKeepDuplicates) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.masks);
-    EXPECT_EQ(vx::ListFileNames(dir.path(), QString::fromLatin1(c.masks)), c.names.size());
-    QStringList got = vx::FileNames();
+    EXPECT_EQ(files.ListFileNames(dir.path(), QString::fromLatin1(c.masks)), c.names.size());
+    QStringList got = files.FileNames();
     QStringList want = c.names;
     if (QString::fromLatin1(c.masks).isEmpty()) {  // one mask: the file system's order
       got.sort();
@@ -176,10 +184,10 @@ TEST_F(SkinFolderListing, MasksAreTakenOneByOneAndKeepDuplicates) {
 
 TEST_F(SkinFolderListing, EmptyOrMissingFolderGivesNothing) {
   Touch(QStringLiteral("a.vxb"));
-  ASSERT_EQ(vx::ListFileNames(dir.path(), QStringLiteral("*.vxb")), 1);
-  EXPECT_EQ(vx::ListFileNames(QString(), QStringLiteral("*.vxb")), 0);
-  EXPECT_TRUE(vx::FileNames().isEmpty());
-  EXPECT_EQ(vx::ListFileNames(dir.filePath(QStringLiteral("missing")), QString()), 0);
+  ASSERT_EQ(files.ListFileNames(dir.path(), QStringLiteral("*.vxb")), 1);
+  EXPECT_EQ(files.ListFileNames(QString(), QStringLiteral("*.vxb")), 0);
+  EXPECT_TRUE(files.FileNames().isEmpty());
+  EXPECT_EQ(files.ListFileNames(dir.filePath(QStringLiteral("missing")), QString()), 0);
 }
 
 }  // namespace

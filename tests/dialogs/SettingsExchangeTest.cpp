@@ -43,12 +43,12 @@ TEST_F(SettingsExchange, AppliedStringIsHeldByTheCameraAndBuiltBack) {
   EXPECT_EQ(CameraProperty(kPropAv), 0x38u);          // 8.0
   EXPECT_EQ(CameraProperty(kPropQuality) >> 24, 2u);  // small
   // The combos show what the camera holds; the built string gives it back.
-  form().UpdateComboValues(nullptr);
+  form().UpdateComboValues();
   const QString built = dialog->BuildSettingsString();
   for (const QString& entry : applied.split(u'\t'))
     EXPECT_TRUE(built.split(u'\t').contains(entry))
         << entry.toStdString() << " in " << built.toStdString();
-  EXPECT_EQ(settings().ComboBoxWhiteBalance->currentText(), QStringLiteral("Daylight"));
+  EXPECT_EQ(settings().Combo(QStringLiteral("WB"))->currentText(), QStringLiteral("Daylight"));
   EXPECT_EQ(Keys(built).mid(0, 10), (QStringList{"Quality", "Size", "MeteringMode", "AFMode", "WB",
                                                  "ColorSpace", "ISO", "AV", "TV", "ExpComp"}));
   for (const char* label : {"start - ", "start2 - ", "done - ", "done2 - "})
@@ -100,22 +100,21 @@ TEST_F(SettingsExchange, UnknownTextsLeaveTheCameraUnchanged) {
 TEST_F(SettingsExchange, HintsHoldTheAfModeAndIsoThatWereSent) {
   OpenRemote(false);
   ASSERT_FALSE(dialog->Controller().Flags().probeDone);
-  vx::TdlgCanonEosSdkSettings& s = settings();
   dialog->ApplySettingsString(QStringLiteral("ISO=400\tAFMode=ai focus af"));
   EXPECT_EQ(CameraProperty(kPropIso), 0x58u);
   EXPECT_EQ(CameraProperty(kPropAfMode), 2u);  // AI Focus
   const QString built = dialog->BuildSettingsString();
   EXPECT_EQ(GetValue(QStringLiteral("ISO"), built), QStringLiteral("400"));
   EXPECT_EQ(GetValue(QStringLiteral("AFMode"), built), QStringLiteral("AI Focus AF"));
-  EXPECT_EQ(form().GetComboValue(s.ComboBoxAFMode), QStringLiteral("AI Focus AF"));
+  EXPECT_EQ(form().GetComboValue(QStringLiteral("AFMode")), QStringLiteral("AI Focus AF"));
   // What is not sent leaves the hints alone: the camera part once sent, or
   // texts that no table knows.
   dialog->ApplySettingsString(QStringLiteral("ISO=800\tAFMode=Manual focus"));
   state.settingsSent = false;
   dialog->ApplySettingsString(QStringLiteral("ISO=7\tAFMode=Sideways"));
   EXPECT_EQ(CameraProperty(kPropIso), 0x58u);
-  EXPECT_EQ(form().GetComboValue(s.ComboBoxISO), QStringLiteral("400"));
-  EXPECT_EQ(form().GetComboValue(s.ComboBoxAFMode), QStringLiteral("AI Focus AF"));
+  EXPECT_EQ(form().GetComboValue(QStringLiteral("ISO")), QStringLiteral("400"));
+  EXPECT_EQ(form().GetComboValue(QStringLiteral("AFMode")), QStringLiteral("AI Focus AF"));
 }
 
 TEST_F(SettingsExchange, AngleOfTheStringRotatesTheLiveView) {
@@ -131,18 +130,18 @@ TEST_F(SettingsExchange, AngleOfTheStringRotatesTheLiveView) {
     EXPECT_EQ(settings().AngleTag(), c.angle);
   }
   // Mirror only for exactly "1"; the last string had none.
-  EXPECT_FALSE(settings().ckMirror->isChecked());
+  EXPECT_FALSE(settings().ckMirror()->isChecked());
   dialog->ApplySettingsString(QStringLiteral("Mirror=1"));
-  EXPECT_TRUE(settings().ckMirror->isChecked());
+  EXPECT_TRUE(settings().ckMirror()->isChecked());
   dialog->ApplySettingsString(QStringLiteral("Mirror=yes"));
-  EXPECT_FALSE(settings().ckMirror->isChecked());
+  EXPECT_FALSE(settings().ckMirror()->isChecked());
 }
 
 TEST_F(SettingsExchange, StringWithoutAngleLeavesTheAngleAtZero) {
   OpenRemote(false);
   dialog->ApplySettingsString(QStringLiteral("WB=Auto\tDelay=abc"));
   EXPECT_EQ(settings().AngleTag(), 0);
-  EXPECT_EQ(settings().laAng->text(), QStringLiteral("0 °"));
+  EXPECT_EQ(settings().laAng()->text(), QStringLiteral("0 °"));
   EXPECT_EQ(state.delaySeconds, 0);
 }
 
@@ -160,10 +159,10 @@ TEST_F(SettingsExchange, BuiltStringHasNoZeroKeysAndNoTrailingTab) {
   state.afterMode = 2;
   state.delaySeconds = 3;
   dialog->DoSetRotate(180);
-  settings().ckMirror->setChecked(true);
+  settings().ckMirror()->setChecked(true);
   const QString set = dialog->BuildSettingsString();
   EXPECT_FALSE(set.endsWith(u'\t'));
-  EXPECT_EQ(Keys(set).mid(10),
+  EXPECT_EQ(Keys(set).mid(qsizetype(vx::CameraSettings().size())),
             (QStringList{"AfterMode", "Delay", "Angle", "Mirror", "Width", "Height"}));
   EXPECT_EQ(GetValue(QStringLiteral("AfterMode"), set), QStringLiteral("2"));
   EXPECT_EQ(GetValue(QStringLiteral("Delay"), set), QStringLiteral("3"));
@@ -245,7 +244,7 @@ TEST_F(SettingsExchange, RawOnlyCameraGetsAnEmptyEnabledQualityCombo) {
       "allowed": ["0x00640F0F"]}}}]})"),
             0u);
   OpenRemote(true);
-  QComboBox* quality = settings().ComboBoxQuality;
+  QComboBox* quality = settings().Combo(QStringLiteral("Quality"));
   EXPECT_TRUE(quality->isEnabled());
   EXPECT_EQ(quality->count(), 0);
   EXPECT_EQ(form().FCameraRemoteSettings().value(QStringLiteral("Quality")), QList<int>{5});
@@ -254,7 +253,7 @@ TEST_F(SettingsExchange, RawOnlyCameraGetsAnEmptyEnabledQualityCombo) {
   // No selection in the quality combo: the pair sends nothing for quality,
   // so the camera's quality is not written.
   sim.ClearJournal();
-  form().SetCameraValues(quality);
+  form().SetCameraValues(QStringLiteral("Quality"));
   EXPECT_TRUE(sim.Calls(QStringLiteral("EdsSetPropertyData")).filter("0x00000100").isEmpty());
   EXPECT_EQ(CameraProperty(kPropQuality), 0x00640F0Fu);
 }
@@ -265,7 +264,7 @@ TEST_F(SettingsExchange, CameraWithOneAfModeGetsAnEmptyDisabledCombo) {
       "liveView": true, "properties": {"0x404": {"value": [3], "allowed": [3]}}}]})"),
             0u);
   OpenRemote(true);
-  QComboBox* af = settings().ComboBoxAFMode;
+  QComboBox* af = settings().Combo(QStringLiteral("AFMode"));
   EXPECT_FALSE(af->isEnabled());
   EXPECT_EQ(af->count(), 0);
   EXPECT_EQ(form().FCameraRemoteSettings().value(QStringLiteral("AFMode")), QList<int>{4});
@@ -277,53 +276,56 @@ TEST_F(SettingsExchange, CameraWithOneAfModeGetsAnEmptyDisabledCombo) {
 
 TEST_F(SettingsExchange, CombosListTheSupportedValuesInCodeOrder) {
   OpenRemote(true);
-  form().UpdateComboValues(nullptr);
+  form().UpdateComboValues();
   EXPECT_TRUE(dialog->Controller().Flags().probeDone);
-  const vx::TdlgCanonEosSdkSettings& s = settings();
+  vx::SettingsDialogProbe s = settings();
   QStringList quality, af;
-  for (int i = 0; i < s.ComboBoxQuality->count(); ++i) quality << s.ComboBoxQuality->itemText(i);
-  for (int i = 0; i < s.ComboBoxAFMode->count(); ++i) af << s.ComboBoxAFMode->itemText(i);
+  for (int i = 0; i < s.Combo(QStringLiteral("Quality"))->count(); ++i)
+    quality << s.Combo(QStringLiteral("Quality"))->itemText(i);
+  for (int i = 0; i < s.Combo(QStringLiteral("AFMode"))->count(); ++i)
+    af << s.Combo(QStringLiteral("AFMode"))->itemText(i);
   EXPECT_EQ(quality, (QStringList{"Normal", "Fine"}));  // RAW enables but is not listed
   EXPECT_EQ(form().FCameraRemoteSettings().value(QStringLiteral("Quality")), (QList<int>{2, 3, 5}));
   EXPECT_EQ(af, (QStringList{"One-shot AF", "AI Servo AF", "AI Focus AF", "Manual focus"}));
-  EXPECT_EQ(s.ComboBoxQuality->currentText(), QStringLiteral("Fine"));
-  EXPECT_EQ(s.ComboBoxISO->currentText(), QStringLiteral("100"));
-  EXPECT_EQ(s.laImageMode->text(), form().FImageMode());
+  EXPECT_EQ(s.Combo(QStringLiteral("Quality"))->currentText(), QStringLiteral("Fine"));
+  EXPECT_EQ(s.Combo(QStringLiteral("ISO"))->currentText(), QStringLiteral("100"));
+  EXPECT_EQ(s.laImageMode()->text(), form().FImageMode());
   EXPECT_FALSE(form().FImageMode().isEmpty());
   // Selecting in code sends nothing: only a user's choice reaches the camera.
   sim.ClearJournal();
-  form().UpdateComboValues(nullptr);
+  form().UpdateComboValues();
   form().GetCameraValues();
   EXPECT_TRUE(sim.Calls(QStringLiteral("EdsSetPropertyData")).isEmpty());
 }
 
 TEST_F(SettingsExchange, ChoosingSizeSendsQualityAndSizeTogetherButNeverTheAfMode) {
   OpenRemote(true);
-  form().UpdateComboValues(nullptr);
+  form().UpdateComboValues();
   sim.ClearJournal();
-  ASSERT_TRUE(ChooseItem(settings().ComboBoxSize, QStringLiteral("Small")));
+  ASSERT_TRUE(ChooseItem(settings().Combo(QStringLiteral("Size")), QStringLiteral("Small")));
   EXPECT_EQ(CameraProperty(kPropQuality) >> 24, 2u);          // small
   EXPECT_EQ((CameraProperty(kPropQuality) >> 16) & 0xF, 3u);  // still fine
-  ASSERT_TRUE(ChooseItem(settings().ComboBoxAFMode, QStringLiteral("AI Servo AF")));
+  ASSERT_TRUE(
+      ChooseItem(settings().Combo(QStringLiteral("AFMode")), QStringLiteral("AI Servo AF")));
   EXPECT_TRUE(sim.Calls(QStringLiteral("EdsSetPropertyData")).filter("0x00000404").isEmpty());
-  EXPECT_TRUE(settings().Changed());
+  EXPECT_TRUE(settings()->Changed());
 }
 
 TEST_F(SettingsExchange, AValueThatCannotBeSentIsShownOnceAndIsNoChange) {
   OpenRemote(true);
-  form().UpdateComboValues(nullptr);
+  form().UpdateComboValues();
   // Remote mode ended under the open settings (a refused release closes it).
   ASSERT_TRUE(dialog->Controller().CloseRemote());
   const int before = boxes.shown.size();
   // The choice is the user's, in the combo's own signal: nothing may leave it.
-  EXPECT_NO_THROW(ChooseItem(settings().ComboBoxSize, QStringLiteral("Small")));
+  EXPECT_NO_THROW(ChooseItem(settings().Combo(QStringLiteral("Size")), QStringLiteral("Small")));
   EXPECT_EQ(boxes.shown.size(), before + 1);
   EXPECT_EQ(boxes.Count(QStringLiteral("Camera not in remote mode")), 1);
-  EXPECT_FALSE(settings().Changed());
+  EXPECT_FALSE(settings()->Changed());
   ASSERT_TRUE(dialog->Controller().OpenRemote(true));
-  ASSERT_TRUE(ChooseItem(settings().ComboBoxSize, QStringLiteral("Small")));
+  ASSERT_TRUE(ChooseItem(settings().Combo(QStringLiteral("Size")), QStringLiteral("Small")));
   EXPECT_EQ(CameraProperty(kPropQuality) >> 24, 2u);
-  EXPECT_TRUE(settings().Changed());
+  EXPECT_TRUE(settings()->Changed());
 }
 
 // Runs like the system clock, but its pauses on the user-interface thread
@@ -356,7 +358,7 @@ class CursorWatchClock final : public vx::Clock {
 // Opens the settings dialog through ShowSettings and runs the steps in it.
 class SettingsDialogRun : public SettingsFixture {
  protected:
-  bool Shown() { return settings().isVisible(); }
+  bool Shown() { return settings()->isVisible(); }
   bool Run(const std::function<void()>& inDialog) {
     ModalDriver driver;
     driver.Then([this] { return Shown(); }, inDialog);
@@ -387,8 +389,9 @@ TEST_F(SettingsDialogRun, FirstOpeningProbesWithTheWaitCursorAndFillsTheSkins) {
   vx::setClock(&watch);
   QStringList skins;
   EXPECT_TRUE(Run([&] {
-    for (int i = 0; i < settings().cbSkin->count(); ++i) skins << settings().cbSkin->itemText(i);
-    settings().btOK->click();
+    for (int i = 0; i < settings().cbSkin()->count(); ++i)
+      skins << settings().cbSkin()->itemText(i);
+    settings().btOK()->click();
   }));
   vx::setClock(nullptr);
   EXPECT_TRUE(watch.waitCursorSeen);
@@ -397,15 +400,15 @@ TEST_F(SettingsDialogRun, FirstOpeningProbesWithTheWaitCursorAndFillsTheSkins) {
   ASSERT_EQ(skins.size(), 3);
   EXPECT_EQ(skins[0], QStringLiteral("(Ingenting)"));
   EXPECT_EQ(QSet<QString>(skins.begin() + 1, skins.end()), (QSet<QString>{"a", "b"}));
-  EXPECT_EQ(settings().cbSkin->currentIndex(), 0);
-  EXPECT_EQ(settings().cbDelay->currentText(), QStringLiteral("4 sek"));
-  EXPECT_EQ(settings().cbAfterMode->currentIndex(), 1);
+  EXPECT_EQ(settings().cbSkin()->currentIndex(), 0);
+  EXPECT_EQ(settings().cbDelay()->currentText(), QStringLiteral("4 sek"));
+  EXPECT_EQ(settings().cbAfterMode()->currentIndex(), 1);
   EXPECT_TRUE(state.settingsChanged);
   // A second opening probes no more and lists the skins once.
   sim.ClearJournal();
-  EXPECT_FALSE(Run([&] { settings().btCancel->click(); }));
+  EXPECT_FALSE(Run([&] { settings().btCancel()->click(); }));
   EXPECT_TRUE(sim.Calls(QStringLiteral("EdsGetPropertyDesc")).isEmpty());
-  EXPECT_EQ(settings().cbSkin->count(), 3);
+  EXPECT_EQ(settings().cbSkin()->count(), 3);
   vx::setModuleFolderOverride(moduleDir() + u'/');
 }
 
@@ -414,12 +417,12 @@ TEST_F(SettingsDialogRun, CancelSendsThePreviousWhiteBalanceAgain) {
   ASSERT_EQ(CameraProperty(kPropWhiteBalance), 0u);  // auto
   state.settingsSent = true;
   EXPECT_FALSE(Run([&] {
-    ASSERT_TRUE(ChooseItem(settings().ComboBoxWhiteBalance, QStringLiteral("Daylight")));
+    ASSERT_TRUE(ChooseItem(settings().Combo(QStringLiteral("WB")), QStringLiteral("Daylight")));
     EXPECT_EQ(CameraProperty(kPropWhiteBalance), 1u);  // sent at once
-    settings().btCancel->click();
+    settings().btCancel()->click();
   }));
   EXPECT_EQ(CameraProperty(kPropWhiteBalance), 0u);
-  EXPECT_EQ(settings().ComboBoxWhiteBalance->currentText(), QStringLiteral("Auto"));
+  EXPECT_EQ(settings().Combo(QStringLiteral("WB"))->currentText(), QStringLiteral("Auto"));
   EXPECT_TRUE(state.settingsSent);  // sent again by the rollback
   EXPECT_FALSE(state.settingsChanged);
 }
@@ -428,25 +431,25 @@ TEST_F(SettingsDialogRun, CancelTakesAMirrorChangeBack) {
   OpenRemote(true);
   dialog->DoSetRotate(90);
   EXPECT_FALSE(Run([&] {
-    settings().ckMirror->click();
-    settings().btCancel->click();
+    settings().ckMirror()->click();
+    settings().btCancel()->click();
   }));
-  EXPECT_FALSE(settings().ckMirror->isChecked());
+  EXPECT_FALSE(settings().ckMirror()->isChecked());
   EXPECT_FALSE(HasKey(QStringLiteral("Mirror"), dialog->BuildSettingsString()));
   EXPECT_EQ(settings().AngleTag(), 90);
   // Mirrored and kept with OK, then a rotation cancelled: the mirror stays.
   EXPECT_TRUE(Run([&] {
-    settings().ckMirror->click();
-    settings().btOK->click();
+    settings().ckMirror()->click();
+    settings().btOK()->click();
   }));
   // A rotation is a change: Cancel turns it back.
   EXPECT_FALSE(Run([&] {
-    settings().btRotRight->click();
+    settings().btRotRight()->click();
     EXPECT_EQ(settings().AngleTag(), 180);
-    settings().btCancel->click();
+    settings().btCancel()->click();
   }));
   EXPECT_EQ(settings().AngleTag(), 90);
-  EXPECT_TRUE(settings().ckMirror->isChecked());
+  EXPECT_TRUE(settings().ckMirror()->isChecked());
 }
 
 // The snapshot leaves out what holds its default; rolled back, a key left out
@@ -458,12 +461,12 @@ TEST_F(SettingsDialogRun, CancelTurnsTheLiveViewBackFromAnyStartingAngle) {
     SCOPED_TRACE(start);
     dialog->DoSetRotate(start);
     EXPECT_FALSE(Run([&] {
-      settings().btRotRight->click();
+      settings().btRotRight()->click();
       ASSERT_EQ(settings().AngleTag(), start + 90);
-      settings().cbDelay->setCurrentIndex(3);
-      emit settings().cbDelay->activated(3);
+      settings().cbDelay()->setCurrentIndex(3);
+      emit settings().cbDelay()->activated(3);
       ASSERT_EQ(state.delaySeconds, 3);
-      settings().btCancel->click();
+      settings().btCancel()->click();
     }));
     EXPECT_EQ(settings().AngleTag(), start);
     EXPECT_EQ(state.delaySeconds, 0);
@@ -480,10 +483,10 @@ TEST_F(SettingsDialogRun, SettingsOnlyModeClosesTheCaptureDialogWithTheOutcome) 
     SCOPED_TRACE(ok);
     ModalDriver driver;
     driver.Then([this] { return Shown(); },
-                [&] { (ok ? settings().btOK : settings().btCancel)->click(); });
+                [&] { (ok ? settings().btOK() : settings().btCancel())->click(); });
     const int result = dialog->exec();  // its timer opens the settings at once
     EXPECT_EQ(result, ok ? 1 : 2);
-    EXPECT_FALSE(settings().isVisible());
+    EXPECT_FALSE(settings()->isVisible());
   }
 }
 
@@ -496,8 +499,27 @@ TEST_F(SettingsDialogRun, FailedProbeInSettingsOnlyModeIsShownAndCloses) {
   EXPECT_EQ(dialog->result(), 2);
   EXPECT_EQ(boxes.shown.size(), 1);
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
-  EXPECT_FALSE(settings().isVisible());
+  EXPECT_FALSE(settings()->isVisible());
   EXPECT_FALSE(dialog->Controller().Flags().probeDone);
+}
+
+// Cancel after a change sends the camera back; when the camera no longer takes
+// settings, the user sees why and settings-only mode ends with that reason.
+TEST_F(SettingsDialogRun, CancelWhoseRollbackTheCameraRefusesIsShownAndEndsSettingsOnlyMode) {
+  OpenRemote(true);
+  state.settingsOnly = true;
+  const bool accepted = Run([this] {
+    EXPECT_TRUE(ChooseItem(settings().Combo(QStringLiteral("WB")), QStringLiteral("Daylight")));
+    ASSERT_TRUE(dialog->Controller().CloseRemote());  // from now on no settings are taken
+    settings().btCancel()->click();
+  });
+  EXPECT_FALSE(accepted);
+  EXPECT_EQ(dialog->result(), 2);
+  EXPECT_FALSE(settings()->isVisible());
+  EXPECT_FALSE(state.settingsChanged);
+  ASSERT_FALSE(state.lastError.isEmpty());
+  ASSERT_EQ(boxes.shown.size(), 1);
+  EXPECT_TRUE(boxes.shown[0].text.contains(state.lastError)) << boxes.shown[0].text.toStdString();
 }
 
 TEST_F(SettingsDialogRun, FailedProbeFromTheButtonIsShownAndTheDialogStays) {
@@ -509,11 +531,11 @@ TEST_F(SettingsDialogRun, FailedProbeFromTheButtonIsShownAndTheDialogStays) {
   EXPECT_EQ(boxes.shown.size(), 1);
   EXPECT_TRUE(dialog->isVisible());
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
-  EXPECT_FALSE(settings().isVisible());
+  EXPECT_FALSE(settings()->isVisible());
   // Once the camera answers again the next click probes and opens it.
   sim.ClearFaults();
   ModalDriver driver;
-  driver.Then([this] { return Shown(); }, [this] { settings().btOK->click(); });
+  driver.Then([this] { return Shown(); }, [this] { settings().btOK()->click(); });
   form().btSettings()->click();
   EXPECT_TRUE(dialog->Controller().Flags().probeDone);
   EXPECT_TRUE(state.settingsChanged);
@@ -538,8 +560,8 @@ TEST_F(SettingsDialogRun, SettingsDialogIsPlacedBesideTheCaptureDialog) {
   form().UpdateButtons();
   QPoint placed;
   Run([&] {
-    placed = settings().pos();
-    settings().btOK->click();
+    placed = settings()->pos();
+    settings().btOK()->click();
   });
   const QRect outer = dialog->frameGeometry();
   EXPECT_EQ(placed, QPoint(outer.left() + outer.width() + 5, outer.top() + 5));

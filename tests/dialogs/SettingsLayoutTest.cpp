@@ -58,16 +58,16 @@ TEST_F(SettingsLayoutTest, TextsAndBoxesFitTheFontInUse) {
   OpenRemote(false);
   dialog->show();
   form().UpdateButtons();
-  settings().cbSkin->addItem(QStringLiteral("A skin with a long name"));
+  settings().cbSkin()->addItem(QStringLiteral("A skin with a long name"));
   bool checked = false;
   ModalDriver driver;
-  driver.Then([this] { return settings().isVisible(); },
+  driver.Then([this] { return settings()->isVisible(); },
               [&] {
                 checked = true;
                 // The camera's values are in the boxes (probed for the dialog).
-                EXPECT_GT(settings().ComboBoxAFMode->count(), 1);
-                ExpectLaidOutForTheFont(&settings());
-                settings().btOK->click();
+                EXPECT_GT(settings().Combo(QStringLiteral("AFMode"))->count(), 1);
+                ExpectLaidOutForTheFont(&settings().Dialog());
+                settings().btOK()->click();
               });
   dialog->ShowSettings();
   EXPECT_TRUE(checked);

@@ -108,15 +108,15 @@ TEST_F(SkinSettingsTest, TheSkinComboListsTheSkinsAndAChoiceShowsAtOnce) {
   QStringList items;
   QString chosen, removed;
   int turned = -1;
-  WhenShown(&settings(), [&] {
-    QComboBox* combo = settings().cbSkin;
+  WhenShown(&settings().Dialog(), [&] {
+    QComboBox* combo = settings().cbSkin();
     for (int i = 0; i < combo->count(); ++i) items << combo->itemText(i);
     const int pebble = combo->findText(QStringLiteral("Pebble"));
     combo->setCurrentIndex(pebble);
     emit combo->activated(pebble);
     chosen = dialog->Skin().Current();
     turned = dialog->Skin().Shown() ? dialog->Skin().Angle() : -1;
-    settings().done(1);
+    settings()->done(1);
   });
   EXPECT_TRUE(dialog->ShowSettings());
   ASSERT_FALSE(items.isEmpty());
@@ -130,12 +130,12 @@ TEST_F(SkinSettingsTest, TheSkinComboListsTheSkinsAndAChoiceShowsAtOnce) {
   EXPECT_FALSE(vx::HasKey(QStringLiteral("Width"), string));
 
   // "(Ingenting)" takes the skin away; the string then keeps the window size.
-  WhenShown(&settings(), [&] {
-    QComboBox* combo = settings().cbSkin;
+  WhenShown(&settings().Dialog(), [&] {
+    QComboBox* combo = settings().cbSkin();
     combo->setCurrentIndex(0);
     emit combo->activated(0);
     removed = dialog->Skin().Current();
-    settings().done(1);
+    settings()->done(1);
   });
   EXPECT_TRUE(dialog->ShowSettings());
   EXPECT_TRUE(NormalWindow());

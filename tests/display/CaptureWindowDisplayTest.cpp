@@ -79,7 +79,7 @@ TEST_F(CaptureWindowDisplayTest, CentredAgainAfterItsSizeChanged) {
     SCOPED_TRACE(c.name);
     dialog.reset();
     dialog = std::make_unique<vx::TdlgCanonEosSDK>(state, services());
-    dialog->ConnectSettingsDialog();
+    ASSERT_TRUE(dialog->CreateSettingsDialog());
     const QSize designed = dialog->size();
     if (c.whileShown) ShowAndExpose();
     c.change();

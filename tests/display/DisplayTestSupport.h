@@ -12,7 +12,7 @@
 
 #include "XProbe.h"
 #include "dialogs/DialogFixture.h"
-#include "dialogs/SimControl.h"
+#include "fixtures/SimControl.h"
 
 namespace vxtest {
 

@@ -18,10 +18,10 @@ TEST_F(SettingsPlacementDisplayTest, TheSettingsDialogOpensWhollyOnTheCaptureDia
   ASSERT_TRUE(WaitExposed(dialog.get()));
   QRect shown;
   ModalDriver driver;
-  driver.Then([this] { return settings().isVisible() && settings().windowHandle()->isExposed(); },
+  driver.Then([this] { return settings()->isVisible() && settings()->windowHandle()->isExposed(); },
               [&] {
-                shown = MappedGeometry(x, &settings());
-                settings().done(2);
+                shown = MappedGeometry(x, &settings().Dialog());
+                settings()->done(2);
               });
   dialog->ShowSettings();
   ASSERT_TRUE(driver.Done());

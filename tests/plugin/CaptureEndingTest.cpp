@@ -141,8 +141,11 @@ TEST_F(CaptureRoad, TimeoutClosesTheCaptureWithItsText) {
   EXPECT_EQ(Run(1, text), -1);
   EXPECT_EQ(text, QStringLiteral("Timed out after 1 s"));
   EXPECT_TRUE(driver.Done());
-  vx::TdlgCanonEosSdkSettings* settings = vx::dlgCanonEosSdkSettings();
-  EXPECT_TRUE(settings == nullptr || !settings->isVisible());
+  // No settings dialog is left open, with its capture dialog or without it.
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (qobject_cast<vx::TdlgCanonEosSdkSettings*>(w)) {
+      EXPECT_FALSE(w->isVisible());
+    }
 }
 
 TEST_F(CaptureRoad, TimeoutThatIsNoPositiveNumberIsRefused) {

@@ -11,8 +11,8 @@
 #include "PluginTestSupport.h"
 #include "dialogs/CanonEosSdkDialog.h"
 #include "dialogs/SettingsDriver.h"
-#include "dialogs/SimControl.h"
 #include "fixtures/CaptureDialogProbe.h"
+#include "fixtures/SimControl.h"
 #include "platform/Folders.h"
 #include "plugin/DispatchCommand.h"
 

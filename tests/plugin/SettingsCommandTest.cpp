@@ -15,10 +15,10 @@
 #include "PluginTestSupport.h"
 #include "dialogs/CanonEosSdkDialog.h"
 #include "dialogs/SettingsDriver.h"
-#include "dialogs/SimControl.h"
 #include "dialogs/uCanonEosSdkSettings.h"
 #include "fixtures/CaptureDialogProbe.h"
 #include "fixtures/ScopedEnv.h"
+#include "fixtures/SimControl.h"
 #include "platform/Folders.h"
 #include "plugin/CameraSettingsStore.h"
 #include "plugin/DispatchCommand.h"
@@ -50,8 +50,16 @@ bool CaptureShown() {
   return d && d->isVisible();
 }
 
+// The settings dialog the capture dialog owns (nullptr without either).
+vx::TdlgCanonEosSdkSettings* SettingsDialog() {
+  vx::TdlgCanonEosSDK* d = CaptureDialog();
+  return d ? vx::Probe(*d).SettingsDialog() : nullptr;
+}
+
+vx::SettingsDialogProbe SettingsForm() { return vx::SettingsDialogProbe(*SettingsDialog()); }
+
 bool SettingsShown() {
-  vx::TdlgCanonEosSdkSettings* s = vx::dlgCanonEosSdkSettings();
+  vx::TdlgCanonEosSdkSettings* s = SettingsDialog();
   return s && s->isVisible();
 }
 
@@ -91,8 +99,8 @@ class SettingsRoad : public PluginStateTest {
         .Then(SettingsShown,
               [&] {
                 wbBefore_ = CameraProperty(kPropWhiteBalance);
-                EXPECT_TRUE(ChooseItem(vx::dlgCanonEosSdkSettings()->ComboBoxWhiteBalance, wb));
-                vx::dlgCanonEosSdkSettings()->btOK->click();
+                EXPECT_TRUE(ChooseItem(SettingsForm().Combo(QStringLiteral("WB")), wb));
+                SettingsForm().btOK()->click();
               })
         .Then([] { return CaptureShown() && !SettingsShown(); },
               [] { Probe(*CaptureDialog()).btRelClick(); });
@@ -112,8 +120,8 @@ TEST_F(SettingsRoad, SettingsOnlyCommandReturnsAndStoresTheAcceptedString) {
   ModalDriver driver;
   driver.Then(SettingsShown, [] {
     EXPECT_FALSE(Probe(*CaptureDialog()).paButtons()->isVisible());
-    EXPECT_TRUE(ChooseItem(vx::dlgCanonEosSdkSettings()->ComboBoxWhiteBalance, "Daylight"));
-    vx::dlgCanonEosSdkSettings()->btOK->click();
+    EXPECT_TRUE(ChooseItem(SettingsForm().Combo(QStringLiteral("WB")), "Daylight"));
+    SettingsForm().btOK()->click();
   });
   QString text = QStringLiteral("File=ignored.jpg");
   ASSERT_EQ(DispatchCommand(2, text), 0) << text.toStdString();
@@ -136,8 +144,8 @@ TEST_F(SettingsRoad, CancelledSettingsOnlyCommandRollsTheCameraBack) {
   ModalDriver driver;
   driver.Then(SettingsShown, [] {
     EXPECT_EQ(CameraProperty(kPropWhiteBalance), 2u);  // the stored string was applied
-    EXPECT_TRUE(ChooseItem(vx::dlgCanonEosSdkSettings()->ComboBoxWhiteBalance, "Daylight"));
-    vx::dlgCanonEosSdkSettings()->btCancel->click();
+    EXPECT_TRUE(ChooseItem(SettingsForm().Combo(QStringLiteral("WB")), "Daylight"));
+    SettingsForm().btCancel()->click();
   });
   QString text = QStringLiteral("anything");
   EXPECT_EQ(DispatchCommand(2, text), -1);
@@ -264,8 +272,8 @@ TEST_F(SettingsRoad, MirrorToggledAndCancelledIsNeitherReportedNorStored) {
   driver.Then(CaptureShown, [] { Probe(*CaptureDialog()).btSettings()->click(); })
       .Then(SettingsShown,
             [] {
-              vx::dlgCanonEosSdkSettings()->ckMirror->click();
-              vx::dlgCanonEosSdkSettings()->btCancel->click();
+              SettingsForm().ckMirror()->click();
+              SettingsForm().btCancel()->click();
             })
       .Then([] { return CaptureShown() && !SettingsShown(); },
             [] { Probe(*CaptureDialog()).btRelClick(); });

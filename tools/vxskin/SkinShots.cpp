@@ -83,12 +83,11 @@ int main(int argc, char** argv) {
                               QStringLiteral("/"));
   const QDir out(QString::fromLocal8Bit(argv[2]));
   out.mkpath(QStringLiteral("."));
-  if (!vx::CreateSettingsDialog()) return 1;
   vx::CaptureSharedState state;
   int failures = 0;
   {
     vx::TdlgCanonEosSDK dialog(state, {});
-    dialog.ConnectSettingsDialog();
+    if (!dialog.CreateSettingsDialog()) return 1;
     dialog.SetSdkVersion(QStringLiteral("2.14.0.3"));
     dialog.Skin().Load(QStringLiteral("Slate"));
     dialog.UpdateValueDelay(3);
@@ -105,7 +104,6 @@ int main(int argc, char** argv) {
         !Shoot(dialog, out.filePath(QStringLiteral("skin-pebble-90.png"))))
       ++failures;
   }
-  vx::FreeSettingsDialog();
   if (failures) std::fprintf(stderr, "vxskinshot: %d picture(s) not made\n", failures);
   return failures ? 1 : 0;
 }

@@ -48,14 +48,14 @@ TEST_F(CaptureScreenshotWmTest, CaptureAndSettingsDialogsShowingLiveView) {
 
   QImage settingsShot;
   ModalDriver driver;
-  driver.Then([this] { return settings().isVisible(); },
+  driver.Then([this] { return settings()->isVisible(); },
               [&] {
-                settingsShot = GrabFrame(x, &settings());
-                EXPECT_GT(settings().ComboBoxWhiteBalance->count(), 1);
-                settings().done(1);
+                settingsShot = GrabFrame(x, &settings().Dialog());
+                EXPECT_GT(settings().Combo(QStringLiteral("WB"))->count(), 1);
+                settings()->done(1);
               });
   ASSERT_TRUE(ClickAt(CentreOf(form().btSettings())));
-  ASSERT_TRUE(WaitFor([&] { return driver.Done() && !settings().isVisible(); }, 20000));
+  ASSERT_TRUE(WaitFor([&] { return driver.Done() && !settings()->isVisible(); }, 20000));
   ASSERT_FALSE(settingsShot.isNull());
   EXPECT_TRUE(settingsShot.save(ScreenshotPath(QStringLiteral("settings-dialog.png"))));
 }

@@ -30,26 +30,26 @@ class SettingsDialogWmTest : public SettingsFixture {
   // and framed, then presses the button named last ("OK" or "Avbryt").
   void OpenByClick(const std::function<void()>& inside, QWidget* button = nullptr) {
     ModalDriver driver;
-    driver.Then([this] { return settings().isVisible(); },
+    driver.Then([this] { return settings()->isVisible(); },
                 [&] {
-                  WaitFramed(x, &settings());
+                  WaitFramed(x, &settings().Dialog());
                   inside();
-                  QWidget* press = button ? button : static_cast<QWidget*>(settings().btCancel);
-                  if (settings().isVisible()) ClickAt(CentreOf(press));
-                  if (!WaitFor([this] { return !settings().isVisible(); }, 3000))
-                    settings().done(2);
+                  QWidget* press = button ? button : static_cast<QWidget*>(settings().btCancel());
+                  if (settings()->isVisible()) ClickAt(CentreOf(press));
+                  if (!WaitFor([this] { return !settings()->isVisible(); }, 3000))
+                    settings()->done(2);
                 });
     ASSERT_TRUE(ClickAt(CentreOf(form().btSettings())));
-    ASSERT_TRUE(WaitFor([&] { return driver.Done() && !settings().isVisible(); }, 20000));
+    ASSERT_TRUE(WaitFor([&] { return driver.Done() && !settings()->isVisible(); }, 20000));
   }
   const XProbe x;
 };
 
 // Left and right edges of each camera box and of the skin and delay boxes.
-QString Columns(vx::TdlgCanonEosSdkSettings& s) {
+QString Columns(const vx::SettingsDialogProbe& s) {
   QString text;
   QList<QComboBox*> boxes = s.CameraCombos();
-  boxes << s.cbSkin << s.cbDelay;
+  boxes << s.cbSkin() << s.cbDelay();
   for (QComboBox* b : boxes)
     text += QStringLiteral("%1:%2+%3 ").arg(b->objectName()).arg(b->x()).arg(b->width());
   return text;
@@ -63,18 +63,22 @@ TEST_F(SettingsDialogWmTest, OpensBesideTheCaptureDialogWithItsBoxesInLine) {
     // Long enough for whatever the boxes do of their own after their items
     // changed (a box that fits itself to its items does so 20 ms later).
     for (int i = 0; i < 20; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    shown = FrameOnScreen(x, &settings());
-    vx::TdlgCanonEosSdkSettings& s = settings();
+    shown = FrameOnScreen(x, &settings().Dialog());
+    vx::SettingsDialogProbe s = settings();
     Measured(QStringLiteral("capture %1, settings %2, overlap %3 px; boxes %4")
                  .arg(Describe(capture), Describe(shown))
                  .arg(OverlapPixels(capture, shown))
                  .arg(Columns(s)));
     // Two columns of boxes, each of one width, the skin box under the left
     // one and the delay box under the right one.
-    const QList<QComboBox*> left{s.ComboBoxSize,         s.ComboBoxAv,      s.ComboBoxWhiteBalance,
-                                 s.ComboBoxMeteringMode, s.ComboBoxExpComp, s.cbSkin};
-    const QList<QComboBox*> right{s.ComboBoxQuality, s.ComboBoxTv,         s.ComboBoxISO,
-                                  s.ComboBoxAFMode,  s.ComboBoxColorSpace, s.cbDelay};
+    const QList<QComboBox*> left{
+        s.Combo(QStringLiteral("Size")),    s.Combo(QStringLiteral("AV")),
+        s.Combo(QStringLiteral("WB")),      s.Combo(QStringLiteral("MeteringMode")),
+        s.Combo(QStringLiteral("ExpComp")), s.cbSkin()};
+    const QList<QComboBox*> right{
+        s.Combo(QStringLiteral("Quality")),    s.Combo(QStringLiteral("TV")),
+        s.Combo(QStringLiteral("ISO")),        s.Combo(QStringLiteral("AFMode")),
+        s.Combo(QStringLiteral("ColorSpace")), s.cbDelay()};
     for (QComboBox* b : left) {
       EXPECT_EQ(b->mapToGlobal(QPoint(0, 0)).x(), left[0]->mapToGlobal(QPoint(0, 0)).x())
           << b->objectName().toStdString();
@@ -85,11 +89,11 @@ TEST_F(SettingsDialogWmTest, OpensBesideTheCaptureDialogWithItsBoxesInLine) {
           << b->objectName().toStdString();
       EXPECT_EQ(b->width(), right[0]->width()) << b->objectName().toStdString();
     }
-    EXPECT_TRUE(WaitFor([&] { return HasFocus(x, &s); }, 2000)) << "no focus on opening";
+    EXPECT_TRUE(WaitFor([&] { return HasFocus(x, &s.Dialog()); }, 2000)) << "no focus on opening";
     // Escape leaves it open.
     PressKey(QStringLiteral("Escape"));
     for (int i = 0; i < 20; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    EXPECT_TRUE(s.isVisible()) << "Escape closed the dialog";
+    EXPECT_TRUE(s->isVisible()) << "Escape closed the dialog";
   });
   const QRect screen(QPoint(0, 0), x.ScreenSize());
   EXPECT_TRUE(screen.contains(shown)) << Describe(shown).toStdString();
@@ -100,7 +104,7 @@ TEST_F(SettingsDialogWmTest, OpensBesideTheCaptureDialogWithItsBoxesInLine) {
 // One change a person makes in the dialog, and how to see whether it holds.
 struct Change {
   const char* name;
-  std::function<void(vx::TdlgCanonEosSdkSettings&)> make;
+  std::function<void(const vx::SettingsDialogProbe&)> make;
 };
 
 TEST_F(SettingsDialogWmTest, AvbrytAfterAnySingleChangeLeavesEverythingAsBefore) {
@@ -108,11 +112,16 @@ TEST_F(SettingsDialogWmTest, AvbrytAfterAnySingleChangeLeavesEverythingAsBefore)
     EXPECT_TRUE(ChooseItem(box, text)) << text.toStdString();
   };
   const Change changes[] = {
-      {"turned right", [](auto& s) { ClickAt(CentreOf(s.btRotRight)); }},
-      {"mirrored", [](auto& s) { ClickAt(CentreOf(s.ckMirror)); }},
-      {"countdown 3 sek", [&](auto& s) { choose(s.cbDelay, QStringLiteral("3 sek")); }},
-      {"skin Slate", [&](auto& s) { choose(s.cbSkin, QStringLiteral("Slate")); }},
-      {"ISO 400", [&](auto& s) { choose(s.ComboBoxISO, QStringLiteral("400")); }},
+      {"turned right", [](const vx::SettingsDialogProbe& s) { ClickAt(CentreOf(s.btRotRight())); }},
+      {"mirrored", [](const vx::SettingsDialogProbe& s) { ClickAt(CentreOf(s.ckMirror())); }},
+      {"countdown 3 sek",
+       [&](const vx::SettingsDialogProbe& s) { choose(s.cbDelay(), QStringLiteral("3 sek")); }},
+      {"skin Slate",
+       [&](const vx::SettingsDialogProbe& s) { choose(s.cbSkin(), QStringLiteral("Slate")); }},
+      {"ISO 400",
+       [&](const vx::SettingsDialogProbe& s) {
+         choose(s.Combo(QStringLiteral("ISO")), QStringLiteral("400"));
+       }},
   };
   // What holds before the first opening: the reference for every Cancel.
   QString before;
@@ -128,14 +137,14 @@ TEST_F(SettingsDialogWmTest, AvbrytAfterAnySingleChangeLeavesEverythingAsBefore)
     });
     EXPECT_NE(during, before) << "the change did not take";
     EXPECT_EQ(dialog->BuildSettingsString(), before);
-    EXPECT_FALSE(settings().ckMirror->isChecked());
+    EXPECT_FALSE(settings().ckMirror()->isChecked());
     // Opened again, the boxes show what is in force.
     OpenByClick([&] {
-      EXPECT_EQ(settings().cbDelay->currentIndex(), 0)
-          << settings().cbDelay->currentText().toStdString();
-      EXPECT_EQ(settings().cbSkin->currentIndex(), 0)
-          << settings().cbSkin->currentText().toStdString();
-      EXPECT_EQ(settings().laAng->text(), QStringLiteral("0 °"));
+      EXPECT_EQ(settings().cbDelay()->currentIndex(), 0)
+          << settings().cbDelay()->currentText().toStdString();
+      EXPECT_EQ(settings().cbSkin()->currentIndex(), 0)
+          << settings().cbSkin()->currentText().toStdString();
+      EXPECT_EQ(settings().laAng()->text(), QStringLiteral("0 °"));
     });
   }
 }

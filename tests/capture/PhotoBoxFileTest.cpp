@@ -6,7 +6,7 @@
 #include <QImage>
 #include <QTemporaryDir>
 
-#include "dialogs/PhotoBox.h"
+#include "capture/PhotoBox.h"
 #include "fixtures/FacePicture.h"
 #include "fixtures/ScopedEnv.h"
 #include "imaging/FaceFinder.h"

@@ -1,4 +1,4 @@
-#include "dialogs/PhotoBox.h"
+#include "capture/PhotoBox.h"
 
 #include <QFile>
 

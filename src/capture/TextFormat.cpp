@@ -1,4 +1,4 @@
-#include "dialogs/TextFormat.h"
+#include "capture/TextFormat.h"
 
 namespace vx {
 

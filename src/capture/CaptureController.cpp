@@ -1,12 +1,13 @@
-#include "dialogs/CaptureController.h"
+#include "capture/CaptureController.h"
 
-#include <QCoreApplication>
 #include <QFile>
 
 #include "camera/CamException.h"
-#include "dialogs/DialogSupport.h"
-#include "dialogs/PictureFile.h"
-#include "dialogs/TextFormat.h"
+#include "camera/CamRemote.h"
+#include "camera/MessageThread.h"
+#include "capture/ExceptionText.h"
+#include "capture/PictureFile.h"
+#include "capture/TextFormat.h"
 #include "platform/Clock.h"
 #include "platform/DiagnosticLog.h"
 #include "util/BilingualTexts.h"
@@ -27,6 +28,7 @@ CaptureController::~CaptureController() {
   try {
     camRemote_->CloseCameraEnumeration();
   } catch (...) {
+    Log(QStringLiteral("CloseCameraEnumeration: ") + CurrentExceptionText());
   }
   if (messageThread_) {
     messageThread_->Terminate();
@@ -103,12 +105,10 @@ void CaptureController::HandleRemoteEvent(RemoteEventCallbackType event,
     case RemoteEventCallbackReleaseImageReady:
       Log(QStringLiteral("RemoteEventCallbackReleaseImageReady"));
       if (data.TypeOfPicture == TypeOfPictureThumbnail) ++thumbnailsToReceive_;
-      if (data.TypeOfPicture == TypeOfPicturePicture) {
-        ++picturesToReceive_;
-        if (hooks_.pictureOffered) hooks_.pictureOffered();
-      }
+      if (data.TypeOfPicture == TypeOfPicturePicture) ++picturesToReceive_;
       Log(QStringLiteral("FThumbnailsToReceive :") + QString::number(thumbnailsToReceive_));
       Log(QStringLiteral("FPicturesToReceive :") + QString::number(picturesToReceive_));
+      if (data.TypeOfPicture == TypeOfPicturePicture) StorePicture();
       break;
     default:
       break;
@@ -125,28 +125,60 @@ void CaptureController::QueueMessage(const MessageQueueElementType& message) {
 
 bool CaptureController::StartAutoFocus() {
   autoFocusing_ = true;
-  QCoreApplication::processEvents();
   try {
     camRemote_->RemoteActivateViewfinderAuto(true);
     return true;
   } catch (...) {
+    Log(QStringLiteral("StartAutoFocus: ") + CurrentExceptionText());
     autoFocusing_ = false;
     return false;
   }
 }
 
-bool CaptureController::StopAutoFocus(bool force) {
+bool CaptureController::AutoFocusStopSends(bool force) const {
   if (EqualsNoCase(info_.CameraModelName, QStringLiteral("Canon EOS 1000D"))) return false;
-  if (!force && !autoFocusing_) return false;
+  return force || autoFocusing_;
+}
+
+bool CaptureController::StopAutoFocus(bool force) {
+  if (!AutoFocusStopSends(force)) return false;
   bool accepted = true;
   try {
     camRemote_->RemoteActivateViewfinderAuto(false);
   } catch (...) {
+    // Forced, this is how a camera without autofocus in live view answers.
+    Log(QStringLiteral("StopAutoFocus: ") + CurrentExceptionText());
     accepted = false;
   }
   autoFocusing_ = false;
-  QCoreApplication::processEvents();
   return accepted;
+}
+
+CameraOutcome CaptureController::DriveLens(RemoteViewFinderDriveLensType step) {
+  try {
+    camRemote_->RemoteSetViewfinderDriveLens(step);
+    return {};
+  } catch (...) {
+    return {false, CurrentExceptionText()};
+  }
+}
+
+CameraOutcome CaptureController::ReadSettings(RemoteReleaseParametersType& values) {
+  try {
+    values = camRemote_->RemoteGetRemoteParams();
+    return {};
+  } catch (...) {
+    return {false, CurrentExceptionText()};
+  }
+}
+
+CameraOutcome CaptureController::WriteSettings(const RemoteReleaseParametersType& values) {
+  try {
+    camRemote_->RemoteSetRemoteParams(values);
+    return {};
+  } catch (...) {
+    return {false, CurrentExceptionText()};
+  }
 }
 
 bool CaptureController::Connect() {
@@ -175,6 +207,26 @@ bool CaptureController::Connect() {
 }
 
 bool CaptureController::OpenRemote(bool probe) {
+  try {
+    return OpenRemoteRaising(probe);
+  } catch (...) {
+    // Remote mode raised: a failed step like the others.
+    state_.lastError = CurrentExceptionText();
+    return false;
+  }
+}
+
+bool CaptureController::OpenRemoteForSettings() {
+  try {
+    return OpenRemoteRaising(true);
+  } catch (...) {
+    state_.lastError = CurrentExceptionText();
+    reportApplicationError(state_.lastError);
+    return false;
+  }
+}
+
+bool CaptureController::OpenRemoteRaising(bool probe) {
   state_.lastError.clear();
   if (!flags_.connected && !Connect()) return false;
   LogLabel(QStringLiteral("OpenCamera: "));
@@ -190,7 +242,8 @@ bool CaptureController::OpenRemote(bool probe) {
   if (capability_.DoSupportShootingPara) {
     state_.viewfinderSupported = capability_.DoSupportViewfinder;
     LogLabel(QStringLiteral("GetCameraSettings: "));
-    if (hooks_.shootingParametersReady) hooks_.shootingParametersReady();
+    if (hooks_.shootingParametersReady)
+      hooks_.shootingParametersReady(camRemote_->RemoteGetRemoteParams());
     if (probe) flags_.probeDone = true;
     LogLabel(QStringLiteral("GetCameraSettings done: "));
   }
@@ -201,14 +254,7 @@ bool CaptureController::OpenRemote(bool probe) {
 bool CaptureController::SwitchLiveView(bool on) {
   state_.lastError.clear();
   if (!flags_.active) {
-    bool opened = false;
-    try {
-      opened = OpenRemote(false);
-    } catch (...) {
-      // Remote mode could not be opened: a failure like any other here.
-      state_.lastError = CurrentExceptionText();
-    }
-    if (!opened) {
+    if (!OpenRemote(false)) {
       ShowDebugBox(QStringLiteral("fel"));
       return false;
     }
@@ -229,6 +275,16 @@ bool CaptureController::SwitchLiveView(bool on) {
 }
 
 bool CaptureController::CloseRemote() {
+  try {
+    return CloseRemoteRaising();
+  } catch (...) {
+    state_.lastError = CurrentExceptionText();
+    Log(QStringLiteral("CloseCamera: ") + state_.lastError);
+    return false;
+  }
+}
+
+bool CaptureController::CloseRemoteRaising() {
   state_.lastError.clear();
   if (flags_.liveView && !SwitchLiveView(false)) return false;
   LogLabel(QStringLiteral("CloseCamera: "));
@@ -244,7 +300,7 @@ bool CaptureController::CloseRemote() {
 void CaptureController::Disconnect() {
   state_.lastError.clear();
   try {
-    if (flags_.active && !CloseRemote()) return;
+    if (flags_.active && !CloseRemoteRaising()) return;
   } catch (...) {
     state_.lastError = CurrentExceptionText();
     return;
@@ -272,7 +328,7 @@ void CaptureController::Disconnect() {
 bool CaptureController::OpenRemoteForRelease() {
   bool opened = false;
   try {
-    opened = OpenRemote(false);
+    opened = OpenRemoteRaising(false);
   } catch (...) {
     // Remote mode could not be opened: the same failure as a false result.
     Log(QStringLiteral("TakePicture: ") + CurrentExceptionText());
@@ -297,7 +353,7 @@ bool CaptureController::TakePicture() {
   } catch (...) {
     const QString message = CurrentExceptionText();
     try {
-      CloseRemote();
+      CloseRemoteRaising();
     } catch (...) {
       Log(QStringLiteral("CloseCamera: ") + CurrentExceptionText());
     }
@@ -314,6 +370,19 @@ void CaptureController::DiscardPicture() {
   } catch (...) {
     Log(QStringLiteral("DiscardPicture: ") + CurrentExceptionText());
   }
+}
+
+void CaptureController::StorePicture() {
+  const bool stored = DownloadPicture();
+  if (hooks_.pictureStored) hooks_.pictureStored(stored, stored ? QString() : state_.lastError);
+}
+
+void CaptureController::FramePicture(const QString& file) {
+  photoOutcome_ = {};
+  if (!photoBox_.aspect) return;
+  // The frame as the host will turn the picture: the angle of the answer.
+  photoOutcome_ = FramePictureFile(file, photoBox_, turn_.clockwise, turn_.mirror);
+  if (!photoOutcome_.problem.isEmpty()) Log(QStringLiteral("Photo box: ") + photoOutcome_.problem);
 }
 
 bool CaptureController::DownloadPicture() {
@@ -346,7 +415,7 @@ bool CaptureController::DownloadPicture() {
       Log(QStringLiteral("DownloadPicture: the picture arrived whole, then ") + afterArrival);
     // The camera library wrote through the kept descriptor; the photo box
     // cuts the picture through it too, before it takes the host's name.
-    if (hooks_.pictureArrived) hooks_.pictureArrived(temporary.writePath());
+    FramePicture(temporary.writePath());
     temporary.MoveOverTarget();
     return true;
   } catch (...) {

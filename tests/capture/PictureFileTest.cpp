@@ -16,7 +16,7 @@
 #include <thread>
 
 #include "camera/CamException.h"
-#include "dialogs/PictureFile.h"
+#include "capture/PictureFile.h"
 
 namespace vx {
 namespace {

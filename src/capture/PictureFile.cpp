@@ -1,4 +1,4 @@
-#include "dialogs/PictureFile.h"
+#include "capture/PictureFile.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -13,7 +13,7 @@
 #include <cstring>
 
 #include "camera/CamException.h"
-#include "dialogs/PictureNames.h"
+#include "capture/PictureNames.h"
 
 namespace vx {
 namespace {

@@ -1,4 +1,4 @@
-#include "dialogs/PictureNames.h"
+#include "capture/PictureNames.h"
 
 #include <QFile>
 #include <QRandomGenerator>

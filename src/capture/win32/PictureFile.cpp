@@ -2,7 +2,7 @@
 // deletion, so it cannot be renamed or replaced while a capture runs), the
 // temporary file is created new and kept open, the camera library writes it
 // by its name, and MoveFileEx puts it over the host's file in one step.
-#include "dialogs/PictureFile.h"
+#include "capture/PictureFile.h"
 
 #include <io.h>
 #include <windows.h>
@@ -12,7 +12,7 @@
 #include <string>
 
 #include "camera/CamException.h"
-#include "dialogs/PictureNames.h"
+#include "capture/PictureNames.h"
 
 namespace vx {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include "dialogs/PictureFile.h"
+#include "capture/PictureFile.h"
 
 namespace vx {
 

@@ -1,0 +1,10 @@
+#pragma once
+
+#include <QString>
+
+namespace vx {
+
+// The message of the exception being handled (call inside a catch block).
+QString CurrentExceptionText();
+
+}  // namespace vx
