@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Card.h"
+#include "Common.h"
 #include "EdsSimTypes.h"
 #include "LiveView.h"
 #include "Properties.h"
@@ -15,7 +16,6 @@
 namespace edssim {
 
 class ImageLib;
-class Object;
 class SimCamera;
 
 // What the camera needs from the library around it: events and delayed work.

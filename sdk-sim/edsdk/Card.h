@@ -8,9 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "Common.h"
+
 namespace edssim {
 
-class Object;
 
 struct CardNode {
   std::string name;

@@ -6,8 +6,8 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "ModuleFile.h"
 #include "SdkObjects.h"
+#include "edscommon/ModuleFile.h"
 
 namespace edssim {
 

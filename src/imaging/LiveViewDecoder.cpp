@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "imaging/JpegCodec.h"
-#include "imaging/JpegErrorJump.h"
+#include "JpegErrorTrap.h"
 
 namespace vx {
 namespace {
@@ -30,11 +30,11 @@ int LiveViewScaleDenominator(QSize frame, QSize cover) {
 
 struct LiveViewDecoder::Session {
   jpeg_decompress_struct info;
-  JumpErrorManager errors;
+  jpegtrap::ErrorTrap errors;
 
   Session() {
     std::memset(&info, 0, sizeof info);
-    installErrorManager(errors, info.err);
+    jpegtrap::install(errors, info.err);
     jpeg_create_decompress(&info);
   }
   ~Session() { jpeg_destroy_decompress(&info); }

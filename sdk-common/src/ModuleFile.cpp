@@ -1,4 +1,4 @@
-#include "ModuleFile.h"
+#include "edscommon/ModuleFile.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -6,7 +6,7 @@
 #include <dlfcn.h>
 #endif
 
-namespace edssim {
+namespace edscommon {
 
 #ifdef _WIN32
 
@@ -54,4 +54,4 @@ void closeLibrary(void* library) { dlclose(library); }
 
 #endif
 
-}  // namespace edssim
+}  // namespace edscommon

@@ -1,12 +1,14 @@
-#include "Journal.h"
+#include "edscommon/Journal.h"
 
-#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 
-namespace edssim {
+namespace edscommon {
 
-Journal::Journal() { openFile(); }
+Journal::Journal(const char* fileVariable, const char* clockVariable)
+    : fileVariable_(fileVariable), clockVariable_(clockVariable) {
+  openFile();
+}
 
 Journal::~Journal() {
   if (file_) std::fclose(file_);
@@ -15,9 +17,9 @@ Journal::~Journal() {
 void Journal::openFile() {
   if (file_) std::fclose(file_);
   file_ = nullptr;
-  const char* path = std::getenv("EDSDK_SIM_JOURNAL");
+  const char* path = std::getenv(fileVariable_);
   if (!path || !*path) return;
-  const char* clock = std::getenv("EDSDK_SIM_JOURNAL_CLOCK");
+  const char* clock = clockVariable_ ? std::getenv(clockVariable_) : nullptr;
   clocked_ = clock && std::string(clock) == "1";
   file_ = std::fopen(path, "a");
   if (file_) std::setvbuf(file_, nullptr, _IOLBF, 0);
@@ -54,6 +56,16 @@ std::string Journal::text() const {
   return text_;
 }
 
+bool Journal::hasFile() const {
+  std::lock_guard lock(mutex_);
+  return file_ != nullptr;
+}
+
+void Journal::reopen() {
+  std::lock_guard lock(mutex_);
+  openFile();
+}
+
 void Journal::clear() {
   std::lock_guard lock(mutex_);
   text_.clear();
@@ -75,10 +87,12 @@ double monotonicMs() {
   return double(t.tv_sec) * 1e3 + double(t.tv_nsec) * 1e-6;
 }
 
-std::string hex32(uint32_t v) {
-  char buf[16];
-  std::snprintf(buf, sizeof buf, "0x%08X", v);
-  return buf;
+std::string hex32(uint32_t value) {
+  char text[16];
+  std::snprintf(text, sizeof text, "0x%08X", value);
+  return text;
 }
 
-}  // namespace edssim
+std::string quoted(const char* text) { return text ? concat({"\"", text, "\""}) : "null"; }
+
+}  // namespace edscommon

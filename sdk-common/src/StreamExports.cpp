@@ -1,76 +1,62 @@
-// Exports: file, memory and caller streams.
-#include <cstring>
-#include <functional>
+// Exports: file, memory and caller streams, and the progress callback.
 #include <string>
+#include <vector>
 
-#include "Call.h"
+#include "edscommon/CallRecord.h"
+#include "edscommon/Streams.h"
+#include "edscommon/Text.h"
+#include "edscommon/Transfer.h"
 
-using namespace edssim;
+using namespace edscommon;
 using namespace eds;
 
 namespace {
 
-std::string utf8(const char16_t* s) {
-  std::string out;
-  for (; *s; ++s) {
-    uint32_t cp = *s;
-    if (cp >= 0xD800 && cp < 0xDC00 && s[1] >= 0xDC00 && s[1] < 0xE000) {
-      cp = 0x10000 + ((cp - 0xD800) << 10) + (s[1] - 0xDC00);
-      ++s;
-    }
-    if (cp < 0x80) {
-      out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-      out += static_cast<char>(0xC0 | cp >> 6);
-      out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-      out += static_cast<char>(0xE0 | cp >> 12);
-      out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-      out += static_cast<char>(0xF0 | cp >> 18);
-      out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-      out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-  }
-  return out;
-}
-
-EdsError openFile(Call& c, const std::string& name, uint32_t disposition, uint32_t access,
+EdsError openFile(CallRecord& c, const std::string& name, uint32_t disposition, uint32_t access,
                   EdsBaseRef* outStream) {
   if (!outStream) return kErrInvalidPointer;
   if (name.empty() || name.size() > 255) return kErrInvalidParameter;
-  auto stream = c.sim.handles.make<FileStream>();
+  auto stream = c.handles().make<FileStream>();
   if (const EdsError r = stream->open(name, disposition, access)) {
-    c.sim.handles.release(*stream);
+    c.handles().release(*stream);
     return r;
   }
   *outStream = stream.get();
-  c.out = c.sim.handles.label(stream.get());
+  c.out = c.handles().label(stream.get());
   return kOk;
 }
 
-template <class F>
-EdsError withStream(const char* name, EdsBaseRef ref, F&& body,
-                    const std::function<void(Call&)>& args = nullptr) {
-  return guarded(name, [&](Call& c) -> EdsError {
+// A new stream of the call's library for the client.
+template <class T, class... Args>
+EdsError handOut(CallRecord& c, EdsBaseRef* outStream, Args&&... args) {
+  auto stream = c.handles().make<T>(std::forward<Args>(args)...);
+  *outStream = stream.get();
+  c.out = c.handles().label(stream.get());
+  return kOk;
+}
+
+// The export's work on a stream of the client; args journals the other arguments.
+template <class Args, class Work>
+EdsError onStream(const char* name, EdsBaseRef ref, Args&& args, Work&& work) {
+  return guardedCommon(name, [&](CallRecord& c) -> EdsError {
     c.ref(ref);
-    if (args) args(c);
-    if (auto b = c.blocked()) return *b;
+    args(c);
+    if (auto r = c.refusal()) return *r;
     const auto stream = c.get<Stream>(ref);
     if (!stream) return kErrInvalidHandle;
-    return body(c, *stream);
+    return work(c, *stream);
   });
 }
+
+void noArguments(CallRecord&) {}
 
 }  // namespace
 
 EDS_EXPORT EdsError EdsCreateFileStream(const char* fileName, uint32_t disposition, uint32_t access,
                                         EdsBaseRef* outStream) {
-  return guarded("EdsCreateFileStream", [&](Call& c) -> EdsError {
+  return guardedCommon("EdsCreateFileStream", [&](CallRecord& c) -> EdsError {
     c.text(fileName).dec(disposition).dec(access);
-    if (auto b = c.blocked()) return *b;
+    if (auto r = c.refusal()) return *r;
     if (!fileName) return kErrInvalidPointer;
     return openFile(c, fileName, disposition, access, outStream);
   });
@@ -78,55 +64,48 @@ EDS_EXPORT EdsError EdsCreateFileStream(const char* fileName, uint32_t dispositi
 
 EDS_EXPORT EdsError EdsCreateFileStreamEx(const char16_t* fileName, uint32_t disposition,
                                           uint32_t access, EdsBaseRef* outStream) {
-  return guarded("EdsCreateFileStreamEx", [&](Call& c) -> EdsError {
-    const std::string name = fileName ? utf8(fileName) : std::string();
-    c.text(fileName ? name.c_str() : nullptr).dec(disposition).dec(access);
-    if (auto b = c.blocked()) return *b;
+  return guardedCommon("EdsCreateFileStreamEx", [&](CallRecord& c) -> EdsError {
+    std::string name;
+    const bool readable = fileName && utf8Of(fileName, name);
+    c.text(readable ? name.c_str() : nullptr).dec(disposition).dec(access);
+    if (auto r = c.refusal()) return *r;
     if (!fileName) return kErrInvalidPointer;
+    if (!readable) return kErrInvalidParameter;
     return openFile(c, name, disposition, access, outStream);
   });
 }
 
 EDS_EXPORT EdsError EdsCreateMemoryStream(uint64_t bufferSize, EdsBaseRef* outStream) {
-  return guarded("EdsCreateMemoryStream", [&](Call& c) -> EdsError {
+  return guardedCommon("EdsCreateMemoryStream", [&](CallRecord& c) -> EdsError {
     c.dec(static_cast<int64_t>(bufferSize));
-    if (auto b = c.blocked()) return *b;
+    if (auto r = c.refusal()) return *r;
     if (!outStream) return kErrInvalidPointer;
     if (bufferSize > (1ull << 32)) return kErrInvalidParameter;
-    auto stream = c.sim.handles.make<MemoryStream>(bufferSize, nullptr);
-    *outStream = stream.get();
-    c.out = c.sim.handles.label(stream.get());
-    return kOk;
+    return handOut<MemoryStream>(c, outStream, bufferSize, nullptr);
   });
 }
 
 EDS_EXPORT EdsError EdsCreateMemoryStreamFromPointer(void* buffer, uint64_t bufferSize,
                                                      EdsBaseRef* outStream) {
-  return guarded("EdsCreateMemoryStreamFromPointer", [&](Call& c) -> EdsError {
+  return guardedCommon("EdsCreateMemoryStreamFromPointer", [&](CallRecord& c) -> EdsError {
     c.raw(buffer ? "ptr" : "null").dec(static_cast<int64_t>(bufferSize));
-    if (auto b = c.blocked()) return *b;
+    if (auto r = c.refusal()) return *r;
     if (!buffer || !outStream) return kErrInvalidPointer;
-    auto stream = c.sim.handles.make<MemoryStream>(bufferSize, buffer);
-    *outStream = stream.get();
-    c.out = c.sim.handles.label(stream.get());
-    return kOk;
+    return handOut<MemoryStream>(c, outStream, bufferSize, buffer);
   });
 }
 
 EDS_EXPORT EdsError EdsCreateStream(EdsIStream* userStream, EdsBaseRef* outStream) {
-  return guarded("EdsCreateStream", [&](Call& c) -> EdsError {
+  return guardedCommon("EdsCreateStream", [&](CallRecord& c) -> EdsError {
     c.raw(userStream ? "ptr" : "null");
-    if (auto b = c.blocked()) return *b;
+    if (auto r = c.refusal()) return *r;
     if (!userStream || !outStream) return kErrInvalidPointer;
-    auto stream = c.sim.handles.make<UserStream>(*userStream);
-    *outStream = stream.get();
-    c.out = c.sim.handles.label(stream.get());
-    return kOk;
+    return handOut<UserStream>(c, outStream, *userStream);
   });
 }
 
 EDS_EXPORT EdsError EdsGetPointer(EdsBaseRef stream, void** outPointer) {
-  return withStream("EdsGetPointer", stream, [&](Call&, Stream& s) -> EdsError {
+  return onStream("EdsGetPointer", stream, noArguments, [&](CallRecord&, Stream& s) -> EdsError {
     if (!outPointer) return kErrInvalidPointer;
     return s.pointer(outPointer);
   });
@@ -134,40 +113,38 @@ EDS_EXPORT EdsError EdsGetPointer(EdsBaseRef stream, void** outPointer) {
 
 EDS_EXPORT EdsError EdsRead(EdsBaseRef stream, uint64_t readSize, void* buffer,
                             uint64_t* outReadBytes) {
-  return withStream(
-      "EdsRead", stream,
-      [&](Call& c, Stream& s) -> EdsError {
+  return onStream(
+      "EdsRead", stream, [&](CallRecord& c) { c.dec(static_cast<int64_t>(readSize)); },
+      [&](CallRecord& c, Stream& s) -> EdsError {
         if (!buffer || !outReadBytes) return kErrInvalidPointer;
         const EdsError r = s.read(readSize, buffer, outReadBytes);
         if (!r) c.out = std::to_string(*outReadBytes);
         return r;
-      },
-      [&](Call& c) { c.dec(static_cast<int64_t>(readSize)); });
+      });
 }
 
 EDS_EXPORT EdsError EdsWrite(EdsBaseRef stream, uint64_t writeSize, const void* buffer,
                              uint64_t* outWrittenBytes) {
-  return withStream(
-      "EdsWrite", stream,
-      [&](Call& c, Stream& s) -> EdsError {
+  return onStream(
+      "EdsWrite", stream, [&](CallRecord& c) { c.dec(static_cast<int64_t>(writeSize)); },
+      [&](CallRecord& c, Stream& s) -> EdsError {
         if (!buffer && writeSize) return kErrInvalidPointer;
         uint64_t written = 0;
         const EdsError r = s.write(writeSize, buffer, &written);
         if (outWrittenBytes) *outWrittenBytes = written;
         if (!r) c.out = std::to_string(written);
         return r;
-      },
-      [&](Call& c) { c.dec(static_cast<int64_t>(writeSize)); });
+      });
 }
 
 EDS_EXPORT EdsError EdsSeek(EdsBaseRef stream, int64_t offset, uint32_t origin) {
-  return withStream(
-      "EdsSeek", stream, [&](Call&, Stream& s) { return s.seek(offset, origin); },
-      [&](Call& c) { c.dec(offset).dec(origin); });
+  return onStream(
+      "EdsSeek", stream, [&](CallRecord& c) { c.dec(offset).dec(origin); },
+      [&](CallRecord&, Stream& s) { return s.seek(offset, origin); });
 }
 
 EDS_EXPORT EdsError EdsGetPosition(EdsBaseRef stream, uint64_t* outPosition) {
-  return withStream("EdsGetPosition", stream, [&](Call& c, Stream& s) -> EdsError {
+  return onStream("EdsGetPosition", stream, noArguments, [&](CallRecord& c, Stream& s) -> EdsError {
     if (!outPosition) return kErrInvalidPointer;
     const EdsError r = s.position(outPosition);
     if (!r) c.out = std::to_string(*outPosition);
@@ -176,7 +153,7 @@ EDS_EXPORT EdsError EdsGetPosition(EdsBaseRef stream, uint64_t* outPosition) {
 }
 
 EDS_EXPORT EdsError EdsGetLength(EdsBaseRef stream, uint64_t* outLength) {
-  return withStream("EdsGetLength", stream, [&](Call& c, Stream& s) -> EdsError {
+  return onStream("EdsGetLength", stream, noArguments, [&](CallRecord& c, Stream& s) -> EdsError {
     if (!outLength) return kErrInvalidPointer;
     const EdsError r = s.length(outLength);
     if (!r) c.out = std::to_string(*outLength);
@@ -185,9 +162,9 @@ EDS_EXPORT EdsError EdsGetLength(EdsBaseRef stream, uint64_t* outLength) {
 }
 
 EDS_EXPORT EdsError EdsCopyData(EdsBaseRef inStream, uint64_t writeSize, EdsBaseRef outStream) {
-  return guarded("EdsCopyData", [&](Call& c) -> EdsError {
+  return guardedCommon("EdsCopyData", [&](CallRecord& c) -> EdsError {
     c.ref(inStream).dec(static_cast<int64_t>(writeSize)).ref(outStream);
-    if (auto b = c.blocked()) return *b;
+    if (auto r = c.refusal()) return *r;
     const auto in = c.get<Stream>(inStream);
     const auto out = c.get<Stream>(outStream);
     if (!in || !out) return kErrInvalidHandle;
@@ -206,15 +183,14 @@ EDS_EXPORT EdsError EdsCopyData(EdsBaseRef inStream, uint64_t writeSize, EdsBase
 
 EDS_EXPORT EdsError EdsSetProgressCallback(EdsBaseRef ref, EdsProgressCallback callback,
                                            uint32_t option, void* context) {
-  return guarded("EdsSetProgressCallback", [&](Call& c) -> EdsError {
-    c.ref(ref).fn(reinterpret_cast<void*>(callback)).dec(option).raw(context ? "ctx" : "null");
-    if (auto b = c.blocked()) return *b;
-    const auto stream = c.get<Stream>(ref);
-    if (!stream) return kErrInvalidHandle;
-    if (option > kProgressPeriodically) return kErrInvalidParameter;
-    stream->progress = callback;
-    stream->progressOption = callback ? option : kProgressNone;
-    stream->progressContext = context;
-    return kOk;
-  });
+  return onStream(
+      "EdsSetProgressCallback", ref,
+      [&](CallRecord& c) {
+        c.fn(reinterpret_cast<void*>(callback)).dec(option).raw(context ? "ctx" : "null");
+      },
+      [&](CallRecord&, Stream& s) -> EdsError {
+        if (option > kProgressPeriodically) return kErrInvalidParameter;
+        s.progress = {callback, callback ? option : kProgressNone, context};
+        return kOk;
+      });
 }

@@ -1,12 +1,14 @@
-#include "Streams.h"
+#include "edscommon/Streams.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <limits>
 
-namespace edssim {
+namespace edscommon {
 
 using namespace eds;
 
@@ -97,6 +99,13 @@ EdsError MemoryStream::length(uint64_t* len) {
 
 EdsError MemoryStream::pointer(void** out) {
   *out = data();
+  return kOk;
+}
+
+EdsError MemoryStream::truncate() {
+  if (external_) return kErrNotSupported;
+  own_.clear();
+  size_ = pos_ = 0;
   return kOk;
 }
 
@@ -220,4 +229,4 @@ EdsError UserStream::length(uint64_t* len) {
 
 EdsError UserStream::pointer(void**) { return kErrNotSupported; }
 
-}  // namespace edssim
+}  // namespace edscommon

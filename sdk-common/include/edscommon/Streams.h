@@ -1,4 +1,5 @@
-// Stream objects: growing memory, a caller's buffer, a file, or a caller's callbacks.
+// Stream objects: growing memory, a caller's buffer, a file, or a caller's callbacks,
+// with the progress callback that downloads and copies report to.
 #pragma once
 
 #include <cstdint>
@@ -7,9 +8,16 @@
 #include <vector>
 
 #include "EdsSimTypes.h"
-#include "Objects.h"
+#include "edscommon/Objects.h"
 
-namespace edssim {
+namespace edscommon {
+
+struct Progress {
+  EdsProgressCallback callback = nullptr;
+  uint32_t option = 0;  // 0 none, 1 at the end, 2 every tenth
+  void* context = nullptr;
+};
+
 
 class Stream : public Object {
  public:
@@ -21,14 +29,14 @@ class Stream : public Object {
   virtual EdsError length(uint64_t* len) = 0;
   // Address of the bytes, for memory streams only.
   virtual EdsError pointer(void** out) = 0;
+  // Starts the stream over as empty (a new live-view frame); memory it owns only.
+  virtual EdsError truncate() { return eds::kErrNotSupported; }
 
   EdsError writeAll(const std::vector<uint8_t>& bytes);
   // Whole content from the start, keeping the position.
   EdsError readAll(std::vector<uint8_t>& out);
 
-  EdsProgressCallback progress = nullptr;
-  uint32_t progressOption = 0;
-  void* progressContext = nullptr;
+  Progress progress;
 };
 
 class MemoryStream : public Stream {
@@ -41,6 +49,7 @@ class MemoryStream : public Stream {
   EdsError position(uint64_t* pos) override;
   EdsError length(uint64_t* len) override;
   EdsError pointer(void** out) override;
+  EdsError truncate() override;
 
  private:
   uint8_t* data();
@@ -83,4 +92,4 @@ class UserStream : public Stream {
   EdsIStream cb_;
 };
 
-}  // namespace edssim
+}  // namespace edscommon
