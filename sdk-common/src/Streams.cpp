@@ -12,11 +12,11 @@ namespace edscommon {
 
 using namespace eds;
 
-EdsError Stream::writeAll(const std::vector<uint8_t>& bytes) {
+EdsError Stream::writeAll(const void* bytes, uint64_t size) {
   uint64_t written = 0;
-  const EdsError r = write(bytes.size(), bytes.data(), &written);
+  const EdsError r = write(size, bytes, &written);
   if (r) return r;
-  return written == bytes.size() ? kOk : kErrStreamWrite;
+  return written == size ? kOk : kErrStreamWrite;
 }
 
 EdsError Stream::readAll(std::vector<uint8_t>& out) {

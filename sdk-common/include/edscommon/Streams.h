@@ -18,7 +18,6 @@ struct Progress {
   void* context = nullptr;
 };
 
-
 class Stream : public Object {
  public:
   Stream() : Object(Kind::Stream) {}
@@ -32,7 +31,10 @@ class Stream : public Object {
   // Starts the stream over as empty (a new live-view frame); memory it owns only.
   virtual EdsError truncate() { return eds::kErrNotSupported; }
 
-  EdsError writeAll(const std::vector<uint8_t>& bytes);
+  EdsError writeAll(const void* bytes, uint64_t size);
+  EdsError writeAll(const std::vector<uint8_t>& bytes) {
+    return writeAll(bytes.data(), bytes.size());
+  }
   // Whole content from the start, keeping the position.
   EdsError readAll(std::vector<uint8_t>& out);
 
