@@ -35,6 +35,12 @@ void Handles::release(Object& object) {
   if (found == live_.end()) return;
   const std::shared_ptr<Object> dying = std::move(found->second);
   live_.erase(found);
+  if (const auto held = std::move(dying->held_)) release(*held);
+}
+
+void Handles::hold(Object& holder, Object& held) {
+  retain(held);
+  holder.held_ = find(&held);
 }
 
 uint32_t Handles::count(std::optional<Kind> kind) const {

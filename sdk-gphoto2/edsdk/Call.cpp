@@ -19,6 +19,13 @@ EdsError Call::finish(EdsError result) {
 
 void Call::note(const std::string& line) { journal().add(line); }
 
+EdsError Call::eventHandlers(const void* camera, EventHandlers*& out) {
+  std::shared_ptr<Device> found;
+  if (const EdsError r = device(camera, found, false)) return r;
+  out = &found->handlers;
+  return eds::kOk;
+}
+
 EdsError Call::device(const void* handle, std::shared_ptr<Device>& found, bool needSession) {
   const auto camera = get<CameraObject>(handle);
   if (!camera) return eds::kErrInvalidHandle;

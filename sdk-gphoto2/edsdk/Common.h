@@ -2,6 +2,7 @@
 // own names in the libgphoto2 library.
 #pragma once
 
+#include "edscommon/EventHandlers.h"
 #include "edscommon/Journal.h"
 #include "edscommon/Objects.h"
 #include "edscommon/Streams.h"

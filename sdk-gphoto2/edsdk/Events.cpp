@@ -129,10 +129,10 @@ bool nextDelivery(Delivery& next) {
     next.event = l.pending.front();
     l.pending.pop_front();
     const Device& device = *next.event.device;
-    next.slot = next.event.eventClass == PendingEvent::Class::Object     ? device.objectHandler
-                : next.event.eventClass == PendingEvent::Class::Property ? device.propertyHandler
-                                                                         : device.stateHandler;
-    if (next.slot.function) {
+    next.slot = next.event.eventClass == PendingEvent::Class::Object     ? device.handlers.object
+                : next.event.eventClass == PendingEvent::Class::Property ? device.handlers.property
+                                                                         : device.handlers.state;
+    if (next.slot.accepts(next.event.code)) {
       std::string line = next.event.eventClass == PendingEvent::Class::Object
                              ? "->ObjectEvent(" + hex32(next.event.code) + ", " +
                                    l.handles.label(next.event.item) + ")"
@@ -155,12 +155,11 @@ void deliverPending() {
   while (nextDelivery(next)) {
     const PendingEvent& e = next.event;
     if (e.eventClass == PendingEvent::Class::Object) {
-      reinterpret_cast<EdsObjectEventHandler>(next.slot.function)(e.code, e.item,
-                                                                  next.slot.context);
+      reinterpret_cast<EdsObjectEventHandler>(next.slot.fn)(e.code, e.item, next.slot.context);
     } else if (e.eventClass == PendingEvent::Class::Property) {
-      reinterpret_cast<EdsPropertyEventHandler>(next.slot.function)(e.code, next.slot.context);
+      reinterpret_cast<EdsPropertyEventHandler>(next.slot.fn)(e.code, next.slot.context);
     } else {
-      reinterpret_cast<EdsStateEventHandler>(next.slot.function)(e.code, next.slot.context);
+      reinterpret_cast<EdsStateEventHandler>(next.slot.fn)(e.code, next.slot.context);
     }
   }
 }

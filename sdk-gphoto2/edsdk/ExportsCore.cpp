@@ -117,33 +117,6 @@ EDS_EXPORT EdsError EdsTerminateSDK(void) {
   });
 }
 
-EDS_EXPORT EdsError EdsRetain(EdsBaseRef ref) {
-  return guarded("EdsRetain", [&](Call& c) -> EdsError {
-    c.ref(ref);
-    if (auto r = c.refusal()) return *r;
-    auto object = c.library.handles.find(ref);
-    if (!object) return kErrInvalidHandle;
-    c.library.handles.retain(*object);
-    c.out = std::to_string(object->refs());
-    return kOk;
-  });
-}
-
-EDS_EXPORT EdsError EdsRelease(EdsBaseRef ref) {
-  return guarded("EdsRelease", [&](Call& c) -> EdsError {
-    c.ref(ref);
-    if (auto r = c.refusal()) return *r;
-    auto object = c.library.handles.find(ref);
-    if (!object) return kErrInvalidHandle;
-    c.out = std::to_string(object->refs() - 1);
-    auto* evf = dynamic_cast<EvfObject*>(object.get());
-    const std::shared_ptr<Stream> held = evf && evf->refs() == 1 ? evf->stream : nullptr;
-    c.library.handles.release(*object);
-    if (held) c.library.handles.release(*held);
-    return kOk;
-  });
-}
-
 EDS_EXPORT EdsError EdsGetChildCount(EdsBaseRef ref, int32_t* outCount) {
   return guarded("EdsGetChildCount", [&](Call& c) -> EdsError {
     c.ref(ref);

@@ -194,22 +194,6 @@ EDS_EXPORT EdsError EdsSaveImage(EdsBaseRef image, uint32_t imageType, EdsSaveIm
   });
 }
 
-EDS_EXPORT EdsError EdsCacheImage(EdsBaseRef image, int32_t useCache) {
-  return guarded("EdsCacheImage", [&](Call& c) -> EdsError {
-    c.ref(image).dec(useCache);
-    if (auto r = c.refusal()) return *r;
-    return c.get<ImageObject>(image) ? kOk : kErrInvalidHandle;
-  });
-}
-
-EDS_EXPORT EdsError EdsReflectImageProperty(EdsBaseRef image) {
-  return guarded("EdsReflectImageProperty", [&](Call& c) -> EdsError {
-    c.ref(image);
-    if (auto r = c.refusal()) return *r;
-    return c.get<ImageObject>(image) ? kOk : kErrInvalidHandle;
-  });
-}
-
 EDS_EXPORT EdsError EdsCreateEvfImageRef(EdsBaseRef stream, EdsBaseRef* outEvfImage) {
   return guarded("EdsCreateEvfImageRef", [&](Call& c) -> EdsError {
     c.ref(stream);
@@ -217,8 +201,9 @@ EDS_EXPORT EdsError EdsCreateEvfImageRef(EdsBaseRef stream, EdsBaseRef* outEvfIm
     if (!outEvfImage) return kErrInvalidPointer;
     auto s = c.get<Stream>(stream);
     if (!s) return kErrInvalidHandle;
-    c.library.handles.retain(*s);
-    *outEvfImage = c.library.handles.make<EvfObject>(s).get();
+    auto evf = c.library.handles.make<EvfObject>(s);
+    c.library.handles.hold(*evf, *s);
+    *outEvfImage = evf.get();
     c.out = c.library.handles.label(*outEvfImage);
     return kOk;
   });

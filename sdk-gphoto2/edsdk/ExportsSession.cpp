@@ -16,21 +16,6 @@ void copyText(char (&to)[256], const std::string& from) {
   to[sizeof to - 1] = '\0';
 }
 
-template <class Handler>
-EdsError setHandler(const char* name, EdsBaseRef camera, uint32_t event, Handler handler,
-                    void* context, uint32_t eventClass, HandlerSlot Device::*slot) {
-  return guarded(name, [&](Call& c) -> EdsError {
-    c.ref(camera).hex(event).raw(handler ? "fn" : "null").raw(context ? "ctx" : "null");
-    if (auto r = c.refusal()) return *r;
-    std::shared_ptr<Device> device;
-    if (EdsError r = c.device(camera, device, false)) return r;
-    if ((event & 0xF00) != eventClass) return kErrInvalidParameter;
-    (*device).*slot =
-        handler ? HandlerSlot{reinterpret_cast<void*>(handler), context} : HandlerSlot{};
-    return kOk;
-  });
-}
-
 // A command of a camera with an open session.
 EdsError onSession(const char* name, EdsBaseRef camera, uint32_t command, int32_t param,
                    EdsError (*send)(Device&, uint32_t, int32_t)) {
@@ -103,24 +88,6 @@ EDS_EXPORT EdsError EdsSetCapacity(EdsBaseRef camera, EdsCapacity capacity) {
     device->capacitySet = true;
     return kOk;
   });
-}
-
-EDS_EXPORT EdsError EdsSetPropertyEventHandler(EdsBaseRef camera, uint32_t event,
-                                               EdsPropertyEventHandler handler, void* context) {
-  return setHandler("EdsSetPropertyEventHandler", camera, event, handler, context,
-                    kPropertyEventAll, &Device::propertyHandler);
-}
-
-EDS_EXPORT EdsError EdsSetObjectEventHandler(EdsBaseRef camera, uint32_t event,
-                                             EdsObjectEventHandler handler, void* context) {
-  return setHandler("EdsSetObjectEventHandler", camera, event, handler, context, kObjectEventAll,
-                    &Device::objectHandler);
-}
-
-EDS_EXPORT EdsError EdsSetCameraStateEventHandler(EdsBaseRef camera, uint32_t event,
-                                                  EdsStateEventHandler handler, void* context) {
-  return setHandler("EdsSetCameraStateEventHandler", camera, event, handler, context,
-                    kStateEventAll, &Device::stateHandler);
 }
 
 // libgphoto2 has no hot-plug notice; the handler is kept but never called.

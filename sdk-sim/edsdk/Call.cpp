@@ -4,7 +4,8 @@ namespace edssim {
 
 using namespace eds;
 
-Call::Call(const char* name) : CallRecord(name, edssim::sim().handles, edssim::sim().mutex), sim(edssim::sim()) {
+Call::Call(const char* name)
+    : CallRecord(name, edssim::sim().handles, edssim::sim().mutex), sim(edssim::sim()) {
   sim.ensureScenario();
 }
 
@@ -33,6 +34,13 @@ EdsError Call::finish(EdsError result) {
 }
 
 void Call::note(const std::string& line) { sim.journal.add(line); }
+
+EdsError Call::eventHandlers(const void* camera, EventHandlers*& out) {
+  std::shared_ptr<SimCamera> cam;
+  if (const EdsError r = this->camera(camera, cam, false)) return r;
+  out = &cam->handlers;
+  return kOk;
+}
 
 EdsError Call::camera(const void* handle, std::shared_ptr<SimCamera>& cam, bool needSession) {
   const auto obj = get<CameraObject>(handle);

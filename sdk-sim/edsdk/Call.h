@@ -19,14 +19,14 @@ class Call : public CallRecord {
  public:
   explicit Call(const char* name);
   Sim& sim;
-  std::optional<int64_t> match;  // the main argument faults may match
-  std::optional<int> subject;    // index of the camera the call concerns, if any
+  std::optional<int> subject;  // index of the camera the call concerns, if any
 
   // A scripted fault or the missing initialisation stops the call before it does anything.
   std::optional<EdsError> blocked(bool needsInit = true);
   std::optional<EdsError> refusal() override { return blocked(); }
   EdsError finish(EdsError result) override;
   void note(const std::string& line) override;
+  EdsError eventHandlers(const void* camera, EventHandlers*& out) override;
 
   // The camera behind a camera handle, connected, and with an open session when asked.
   EdsError camera(const void* handle, std::shared_ptr<SimCamera>& cam, bool needSession);

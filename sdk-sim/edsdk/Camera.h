@@ -29,13 +29,6 @@ class EventSink {
   virtual void shotLater(SimCamera& cam, int delayMs) = 0;
 };
 
-struct HandlerSlot {
-  void* fn = nullptr;
-  uint32_t event = 0;
-  void* context = nullptr;
-  bool accepts(uint32_t e) const { return fn && (event == e || event == (e & 0xF00)); }
-};
-
 class SimCamera : public std::enable_shared_from_this<SimCamera> {
  public:
   SimCamera(int index, CameraConfig config);
@@ -74,7 +67,7 @@ class SimCamera : public std::enable_shared_from_this<SimCamera> {
   uint64_t frames = 0;
   uint64_t pictures = 0;
   int focusPosition = -12;
-  HandlerSlot objectHandler, propertyHandler, stateHandler;
+  EventHandlers handlers;
   Object* handle = nullptr;
   std::optional<Volume> card;
   PropertyTable props;

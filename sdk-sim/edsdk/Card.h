@@ -12,7 +12,6 @@
 
 namespace edssim {
 
-
 struct CardNode {
   std::string name;
   bool folder = false;

@@ -153,22 +153,6 @@ EDS_EXPORT EdsError EdsSaveImage(EdsBaseRef image, uint32_t imageType, EdsSaveIm
   });
 }
 
-EDS_EXPORT EdsError EdsCacheImage(EdsBaseRef image, int32_t useCache) {
-  return guarded("EdsCacheImage", [&](Call& c) -> EdsError {
-    c.ref(image).dec(useCache);
-    if (auto b = c.blocked()) return *b;
-    return c.get<ImageObject>(image) ? kOk : kErrInvalidHandle;
-  });
-}
-
-EDS_EXPORT EdsError EdsReflectImageProperty(EdsBaseRef image) {
-  return guarded("EdsReflectImageProperty", [&](Call& c) -> EdsError {
-    c.ref(image);
-    if (auto b = c.blocked()) return *b;
-    return c.get<ImageObject>(image) ? kOk : kErrInvalidHandle;
-  });
-}
-
 EDS_EXPORT EdsError EdsCreateEvfImageRef(EdsBaseRef stream, EdsBaseRef* outEvfImage) {
   return guarded("EdsCreateEvfImageRef", [&](Call& c) -> EdsError {
     c.ref(stream);

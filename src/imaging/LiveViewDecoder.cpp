@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "imaging/JpegCodec.h"
 #include "JpegErrorTrap.h"
+#include "imaging/JpegCodec.h"
 
 namespace vx {
 namespace {

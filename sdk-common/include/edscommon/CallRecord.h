@@ -11,6 +11,7 @@
 #include <string>
 
 #include "EdsSimTypes.h"
+#include "edscommon/EventHandlers.h"
 #include "edscommon/Objects.h"
 
 // An export of the library: a C name with the vendor's calling convention.
@@ -27,7 +28,8 @@ class CallRecord {
 
   const double started;  // monotonic milliseconds, for the journal's clock
   std::unique_lock<std::recursive_mutex> lock;
-  std::string out;  // what the call hands back, for the journal
+  std::string out;               // what the call hands back, for the journal
+  std::optional<int64_t> match;  // the main argument (property, command, event)
 
   CallRecord& ref(const void* handle);
   CallRecord& hex(uint32_t value);
@@ -53,6 +55,8 @@ class CallRecord {
   virtual EdsError finish(EdsError result) = 0;
   // A line of something that happened during the call (a progress report).
   virtual void note(const std::string& line) = 0;
+  // The event handlers of the camera behind a camera handle (connected).
+  virtual EdsError eventHandlers(const void* camera, EventHandlers*& out) = 0;
 
   // Runs f with the library unlocked (calls into the client).
   template <class F>

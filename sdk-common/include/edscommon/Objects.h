@@ -27,6 +27,7 @@ class Object {
 
  private:
   friend class Handles;
+  std::shared_ptr<Object> held_;  // a handle it keeps one reference of
   Kind kind_;
   int id_ = 0;
   int refs_ = 1;
@@ -51,8 +52,11 @@ class Handles {
     return std::dynamic_pointer_cast<T>(find(handle));
   }
   void retain(Object& object) { ++object.refs_; }
-  // Drops one reference; the last one takes the object out of the registry.
+  // Drops one reference; the last one takes the object out of the registry
+  // and drops the reference it held.
   void release(Object& object);
+  // The holder keeps one reference of the held object until its own last release.
+  void hold(Object& holder, Object& held);
   // Live objects of one kind, or of every kind.
   uint32_t count(std::optional<Kind> kind = std::nullopt) const;
   // "camera=1 stream=2", or "none".
