@@ -11,18 +11,17 @@
 #include <string>
 #include <vector>
 
-#include "CameraLibrary.h"
 #include "fake/FakeControl.h"
 #include "fixtures/ScopedEnv.h"
-#include "sdk-sim/EventRecorder.h"
-#include "sdk-sim/SdkLib.h"
+#include "sdk-contract/EdsLibrary.h"
+#include "sdk-contract/EventRecorder.h"
 
 namespace gp2test {
 
 inline std::string fakeRedist() { return VX_FAKE_MODULE_DIR "/Canon_EOS_SDK_redist"; }
 
 // The library of the fake module folder with the fake's control exports.
-struct FakeLibrary : CameraLibrary {
+struct FakeLibrary : edstest::EdsLibrary {
   decltype(&::gpfake_load) load = nullptr;
   decltype(&::gpfake_calls) calls = nullptr;
   decltype(&::gpfake_setting) setting = nullptr;
@@ -30,7 +29,7 @@ struct FakeLibrary : CameraLibrary {
   decltype(&::gpfake_open_sessions) openSessions = nullptr;
   decltype(&::gpfake_file_count) fileCount = nullptr;
 
-  FakeLibrary() : CameraLibrary(fakeRedist() + "/EDSDK.DLL") {
+  FakeLibrary() : EdsLibrary(fakeRedist() + "/EDSDK.DLL") {
     void* fake = dlopen(VX_FAKE_LIBRARY, RTLD_NOW | RTLD_NOLOAD);
     if (!fake) {
       if (missing.empty()) missing = dlerror();
@@ -64,7 +63,7 @@ inline std::string scriptText(const char* name) {
 class FakeBodyTest : public ::testing::Test {
  protected:
   FakeLibrary& s = fakeLibrary();
-  sdktest::EventRecorder rec;
+  edstest::EventRecorder rec;
   QTemporaryDir dir;
   std::string port = "usb:001,004";
   std::unique_ptr<vxtest::ScopedEnv> journalEnv;
@@ -82,7 +81,7 @@ class FakeBodyTest : public ::testing::Test {
   void useScript(const std::string& json) { ASSERT_EQ(s.load(json.c_str()), 0); }
 
   std::vector<std::string> journal() const {
-    return linesOf(readText(dir.filePath(QStringLiteral("journal.txt"))));
+    return edstest::linesOf(readText(dir.filePath(QStringLiteral("journal.txt"))));
   }
   // Journal lines that start with the prefix.
   std::vector<std::string> journalOf(const std::string& prefix) const {
@@ -94,7 +93,7 @@ class FakeBodyTest : public ::testing::Test {
   std::vector<std::string> driverCalls() const {
     std::vector<char> text(1 << 20);
     s.calls(text.data(), static_cast<int>(text.size()));
-    return linesOf(text.data());
+    return edstest::linesOf(text.data());
   }
   std::string setting(const char* name) const {
     char value[256] = {};
@@ -112,12 +111,12 @@ class FakeBodyTest : public ::testing::Test {
   EdsBaseRef openCamera() {
     EXPECT_EQ(s.EdsInitializeSDK(), 0u);
     EdsBaseRef camera = firstCamera();
-    EXPECT_EQ(s.EdsSetObjectEventHandler(camera, 0x200, &sdktest::EventRecorder::onObject, &rec),
+    EXPECT_EQ(s.EdsSetObjectEventHandler(camera, 0x200, &edstest::EventRecorder::onObject, &rec),
               0u);
     EXPECT_EQ(
-        s.EdsSetPropertyEventHandler(camera, 0x100, &sdktest::EventRecorder::onProperty, &rec), 0u);
+        s.EdsSetPropertyEventHandler(camera, 0x100, &edstest::EventRecorder::onProperty, &rec), 0u);
     EXPECT_EQ(
-        s.EdsSetCameraStateEventHandler(camera, 0x300, &sdktest::EventRecorder::onState, &rec), 0u);
+        s.EdsSetCameraStateEventHandler(camera, 0x300, &edstest::EventRecorder::onState, &rec), 0u);
     EXPECT_EQ(s.EdsOpenSession(camera), 0u);
     return camera;
   }
@@ -134,7 +133,7 @@ class FakeBodyTest : public ::testing::Test {
     EXPECT_EQ(s.EdsCreateMemoryStream(0, &stream), 0u);
     return stream;
   }
-  std::vector<uint8_t> streamBytes(EdsBaseRef stream) { return bytesOf(s, stream); }
+  std::vector<uint8_t> streamBytes(EdsBaseRef stream) { return s.bytesOf(stream); }
 };
 
 // The fake body with its session open for the whole test.

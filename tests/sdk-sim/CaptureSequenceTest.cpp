@@ -5,7 +5,7 @@
 #include <QImage>
 #include <cstring>
 
-#include "EventRecorder.h"
+#include "sdk-contract/EventRecorder.h"
 #include "SdkLib.h"
 
 namespace sdktest {

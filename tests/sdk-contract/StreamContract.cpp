@@ -8,26 +8,18 @@
 #include <cstring>
 #include <string>
 
-#include "SdkLib.h"
+#include "ContractTest.h"
 
-namespace sdktest {
+namespace edstest {
 namespace {
 
-class StreamTest : public SdkTest {
+class StreamTest : public ContractTest {
  protected:
   void SetUp() override {
-    SdkTest::SetUp();
+    ContractTest::SetUp();
+    if (HasFatalFailure()) return;
     ASSERT_EQ(s.EdsInitializeSDK(), 0u);
-    std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    for (char& ch : test)
-      if (ch == '/') ch = '_';
-    dir = vxtest::testBinaryDir().toStdString() + "/sdk-streams-" + test;
-    QDir(QString::fromStdString(dir)).removeRecursively();
-    QDir().mkpath(QString::fromStdString(dir));
-  }
-  void TearDown() override {
-    SdkTest::TearDown();
-    QDir(QString::fromStdString(dir)).removeRecursively();
+    dir = folder.path().toStdString();
   }
   EdsBaseRef filled(const std::string& text) {
     EdsBaseRef stream = memoryStream();
@@ -53,7 +45,6 @@ class StreamTest : public SdkTest {
     EXPECT_EQ(s.EdsGetLength(stream, &n), 0u);
     return n;
   }
-  std::string path(const char* name) const { return dir + "/" + name; }
   std::string dir;
 };
 
@@ -65,7 +56,7 @@ TEST_F(StreamTest, MemoryStreamGrowsAsWrittenAndReadsBack) {
   ASSERT_EQ(s.EdsSeek(stream, 0, 1), 0u);
   EXPECT_EQ(readText(stream, 5), "hello");
   EXPECT_EQ(readText(stream, 100), " world");
-  const auto bytes = streamBytes(stream);
+  const auto bytes = s.bytesOf(stream);
   EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "hello world");
   // The layer's way: one byte at a time until a read delivers none.
   ASSERT_EQ(s.EdsSeek(stream, 0, 1), 0u);
@@ -79,7 +70,7 @@ TEST_F(StreamTest, MemoryStreamGrowsAsWrittenAndReadsBack) {
   }
   EXPECT_EQ(slow, "hello world");
   EXPECT_EQ(s.EdsRelease(stream), 0u);
-  EXPECT_EQ(live("stream"), 0u);
+  EXPECT_EQ(liveAtTerminate(), "none");
 }
 
 struct SeekCase {
@@ -172,7 +163,7 @@ TEST_P(FileStreamTest, OpensAsDispositionAndAccessSay) {
     EXPECT_EQ(s.EdsRelease(stream), 0u);
   }
   EXPECT_EQ(QFileInfo::exists(name) ? QFileInfo(name).size() : -1, c.lengthAfter) << c.what;
-  EXPECT_EQ(live("stream"), 0u);
+  EXPECT_EQ(liveAtTerminate(), "none");
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, FileStreamTest,
@@ -283,7 +274,7 @@ TEST_F(StreamTest, CopyDataMovesBytesWithProgress) {
   ASSERT_EQ(s.EdsSetProgressCallback(out, &EventRecorder::onProgress, 2, &rec), 0u);
   ASSERT_EQ(s.EdsSeek(in, 0, 1), 0u);
   ASSERT_EQ(s.EdsCopyData(in, text.size(), out), 0u);
-  const auto bytes = streamBytes(out);
+  const auto bytes = s.bytesOf(out);
   EXPECT_EQ(std::string(bytes.begin(), bytes.end()), text);
   std::vector<uint32_t> percents;
   for (const auto& e : rec.of('g')) percents.push_back(e.code);
@@ -296,4 +287,4 @@ TEST_F(StreamTest, CopyDataMovesBytesWithProgress) {
 }
 
 }  // namespace
-}  // namespace sdktest
+}  // namespace edstest

@@ -9,7 +9,7 @@
 
 #include "EdsSimTypes.h"
 
-namespace sdktest {
+namespace edstest {
 
 struct EventRecorder {
   struct Event {
@@ -72,4 +72,4 @@ struct EventRecorder {
   }
 };
 
-}  // namespace sdktest
+}  // namespace edstest

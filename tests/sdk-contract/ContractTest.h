@@ -1,0 +1,98 @@
+// The fixture of the contract cases: the backend's library, a fresh camera for
+// each case, the library ended after it; helpers for what every case does.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "Backend.h"
+#include "EventRecorder.h"
+
+// Skips the case where the backend cannot do what it needs, saying why.
+#define NEED(feature)                                                     \
+  if (auto why = ::edstest::backend().lacks(::edstest::Feature::feature)) \
+  GTEST_SKIP() << ::edstest::backend().name() << " cannot: " << *why
+
+namespace edstest {
+
+class ContractTest : public ::testing::Test {
+ protected:
+  Backend& b = backend();
+  EdsLibrary& s = b.library();
+  // Outlives TearDown, which ends the library's thread: no handler reaches a dead recorder.
+  EventRecorder rec;
+  QTemporaryDir folder;
+
+  void SetUp() override {
+    ASSERT_TRUE(s.missing.empty()) << b.name() << ": " << s.missing;
+    ASSERT_TRUE(folder.isValid());
+    b.startCase(folder);
+  }
+  void TearDown() override {
+    s.EdsTerminateSDK();
+    b.endCase();
+  }
+
+  std::string path(const char* name) const { return folder.filePath(name).toStdString(); }
+
+  EdsBaseRef firstCamera() {
+    EdsBaseRef list = nullptr, camera = nullptr;
+    EXPECT_EQ(s.EdsGetCameraList(&list), 0u);
+    EXPECT_EQ(s.EdsGetChildAtIndex(list, 0, &camera), 0u);
+    EXPECT_EQ(s.EdsRelease(list), 0u);
+    return camera;
+  }
+  // Initialise, take the first camera, listen to all its events, open its session.
+  EdsBaseRef openCamera() {
+    EXPECT_EQ(s.EdsInitializeSDK(), 0u);
+    EdsBaseRef camera = firstCamera();
+    EXPECT_EQ(s.EdsSetObjectEventHandler(camera, 0x200, &EventRecorder::onObject, &rec), 0u);
+    EXPECT_EQ(s.EdsSetPropertyEventHandler(camera, 0x100, &EventRecorder::onProperty, &rec), 0u);
+    EXPECT_EQ(s.EdsSetCameraStateEventHandler(camera, 0x300, &EventRecorder::onState, &rec), 0u);
+    EXPECT_EQ(s.EdsOpenSession(camera), 0u);
+    return camera;
+  }
+  uint32_t getU32(EdsBaseRef ref, uint32_t id) {
+    uint32_t v = 0xDEADBEEF;
+    EXPECT_EQ(s.EdsGetPropertyData(ref, id, 0, 4, &v), 0u) << std::hex << "property 0x" << id;
+    return v;
+  }
+  EdsError setU32(EdsBaseRef ref, uint32_t id, uint32_t v) {
+    return s.EdsSetPropertyData(ref, id, 0, 4, &v);
+  }
+  EdsBaseRef memoryStream() {
+    EdsBaseRef stream = nullptr;
+    EXPECT_EQ(s.EdsCreateMemoryStream(0, &stream), 0u);
+    return stream;
+  }
+  // Waits for an event as the plug-in does: asking the library for events
+  // while it waits. Returns it (kind 0 when none came within the bound).
+  EventRecorder::Event awaitEvent(char kind, uint32_t code, int timeoutMs = 10000) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (std::chrono::steady_clock::now() < until) {
+      s.EdsGetEvent();
+      const auto e = rec.waitFor(kind, code, 20);
+      if (e.kind) return e;
+    }
+    return {0, 0, nullptr, {}};
+  }
+  // The library's account of what was live when it ended ("none", "camera=1").
+  std::string liveAtTerminate() {
+    EXPECT_EQ(s.EdsTerminateSDK(), 0u);
+    const std::string marker = "EdsTerminateSDK() -> 0x00000000 => [live ";
+    const std::string text = b.journal();
+    const size_t at = text.rfind(marker);
+    if (at == std::string::npos) return "<no terminate line in the journal>";
+    const size_t from = at + marker.size();
+    return text.substr(from, text.find(']', from) - from);
+  }
+  // A small JPEG picture, as a camera's file would carry it.
+  static std::vector<uint8_t> jpegPicture(int width, int height);
+};
+
+}  // namespace edstest
