@@ -53,6 +53,14 @@ EdsError encode(Call& c, const ImageObject& img, uint32_t type, uint32_t quality
   }
 }
 
+// The camera in session and the evf image a frame goes into.
+EdsError liveViewTarget(Call& c, const void* camera, const void* evfImage,
+                        std::shared_ptr<SimCamera>& cam, std::shared_ptr<EvfObject>& evf) {
+  if (const EdsError r = c.camera(camera, cam, true)) return r;
+  evf = c.get<EvfObject>(evfImage);
+  return evf ? kOk : kErrInvalidHandle;
+}
+
 }  // namespace
 
 EDS_EXPORT EdsError EdsCreateImageRef(EdsBaseRef stream, EdsBaseRef* outImage) {
@@ -172,9 +180,8 @@ EDS_EXPORT EdsError EdsDownloadEvfImage(EdsBaseRef camera, EdsBaseRef evfImage) 
     c.ref(camera).ref(evfImage);
     if (auto b = c.blocked()) return *b;
     std::shared_ptr<SimCamera> cam;
-    if (const EdsError r = c.camera(camera, cam, true)) return r;
-    const auto evf = c.get<EvfObject>(evfImage);
-    if (!evf) return kErrInvalidHandle;
+    std::shared_ptr<EvfObject> evf;
+    if (const EdsError r = liveViewTarget(c, camera, evfImage, cam, evf)) return r;
     std::vector<uint8_t> jpeg;
     EvfMeta meta;
     if (const EdsError r = cam->evfFrame(c.sim.images, jpeg, meta)) return r;

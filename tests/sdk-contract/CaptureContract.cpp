@@ -8,19 +8,8 @@
 namespace edstest {
 namespace {
 
-class CaptureContract : public ContractTest {
+class CaptureContract : public OpenCameraTest {
  protected:
-  EdsBaseRef camera = nullptr;
-  void SetUp() override {
-    ContractTest::SetUp();
-    if (HasFatalFailure()) return;
-    camera = openCamera();
-  }
-  void TearDown() override {
-    s.EdsCloseSession(camera);
-    s.EdsRelease(camera);
-    ContractTest::TearDown();
-  }
   void saveToHost() {
     ASSERT_EQ(setU32(camera, 0x0B, 2), 0u);
     ASSERT_EQ(s.EdsSetCapacity(camera, EdsCapacity{0x7FFFFFFF, 0x1000, 1}), 0u);

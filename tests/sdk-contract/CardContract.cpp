@@ -8,36 +8,24 @@
 namespace edstest {
 namespace {
 
-class CardContract : public ContractTest {
+class CardContract : public OpenCameraTest {
  protected:
-  EdsBaseRef camera = nullptr, volume = nullptr;
+  EdsBaseRef volume = nullptr;
   std::vector<EdsBaseRef> held;
   void SetUp() override {
-    ContractTest::SetUp();
+    OpenCameraTest::SetUp();
     if (HasFatalFailure()) return;
-    camera = openCamera();
     ASSERT_EQ(s.EdsGetChildAtIndex(camera, 0, &volume), 0u);
   }
   void TearDown() override {
     for (EdsBaseRef ref : held) s.EdsRelease(ref);
     s.EdsRelease(volume);
-    s.EdsCloseSession(camera);
-    s.EdsRelease(camera);
-    ContractTest::TearDown();
+    OpenCameraTest::TearDown();
   }
   EdsBaseRef child(EdsBaseRef parent, const char* name) {
-    int32_t count = 0;
-    EXPECT_EQ(s.EdsGetChildCount(parent, &count), 0u);
-    for (int32_t i = 0; i < count; ++i) {
-      EdsBaseRef ref = nullptr;
-      EXPECT_EQ(s.EdsGetChildAtIndex(parent, i, &ref), 0u);
-      EdsDirectoryItemInfo info{};
-      EXPECT_EQ(s.EdsGetDirectoryItemInfo(ref, &info), 0u);
-      if (std::strcmp(info.fileName, name) == 0) return held.push_back(ref), ref;
-      s.EdsRelease(ref);
-    }
-    ADD_FAILURE() << name << " not found";
-    return nullptr;
+    EdsBaseRef ref = s.childNamed(parent, name);
+    if (ref) held.push_back(ref);
+    return ref;
   }
   // DCIM/100CANON/IMG_0001.JPG, the picture each backend's card holds.
   EdsBaseRef picture() {
@@ -99,17 +87,11 @@ TEST_F(CardContract, DeletedFileLeavesTheFolder) {
   ASSERT_NE(item, nullptr);
   ASSERT_EQ(s.EdsDeleteDirectoryItem(item), 0u);
   EdsBaseRef dcim = child(volume, "DCIM");
-  EdsBaseRef folder = child(dcim, "100CANON");
-  int32_t count = -1;
-  ASSERT_EQ(s.EdsGetChildCount(folder, &count), 0u);
-  for (int32_t i = 0; i < count; ++i) {
-    EdsBaseRef ref = nullptr;
-    ASSERT_EQ(s.EdsGetChildAtIndex(folder, i, &ref), 0u);
-    EdsDirectoryItemInfo info{};
-    ASSERT_EQ(s.EdsGetDirectoryItemInfo(ref, &info), 0u);
-    EXPECT_STRNE(info.fileName, "IMG_0001.JPG");
-    s.EdsRelease(ref);
-  }
+  EdsBaseRef folder = dcim ? child(dcim, "100CANON") : nullptr;
+  ASSERT_NE(folder, nullptr);
+  EdsBaseRef gone = s.childNamed(folder, "IMG_0001.JPG");
+  EXPECT_EQ(gone, nullptr) << "the deleted file is still listed";
+  if (gone) s.EdsRelease(gone);
 }
 
 TEST_F(CardContract, FormattingEmptiesTheCard) {

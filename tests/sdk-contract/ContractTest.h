@@ -40,36 +40,15 @@ class ContractTest : public ::testing::Test {
 
   std::string path(const char* name) const { return folder.filePath(name).toStdString(); }
 
-  EdsBaseRef firstCamera() {
-    EdsBaseRef list = nullptr, camera = nullptr;
-    EXPECT_EQ(s.EdsGetCameraList(&list), 0u);
-    EXPECT_EQ(s.EdsGetChildAtIndex(list, 0, &camera), 0u);
-    EXPECT_EQ(s.EdsRelease(list), 0u);
-    return camera;
-  }
+  EdsBaseRef firstCamera() { return s.firstCamera(); }
   // Initialise, take the first camera, listen to all its events, open its session.
   EdsBaseRef openCamera() {
     EXPECT_EQ(s.EdsInitializeSDK(), 0u);
-    EdsBaseRef camera = firstCamera();
-    EXPECT_EQ(s.EdsSetObjectEventHandler(camera, 0x200, &EventRecorder::onObject, &rec), 0u);
-    EXPECT_EQ(s.EdsSetPropertyEventHandler(camera, 0x100, &EventRecorder::onProperty, &rec), 0u);
-    EXPECT_EQ(s.EdsSetCameraStateEventHandler(camera, 0x300, &EventRecorder::onState, &rec), 0u);
-    EXPECT_EQ(s.EdsOpenSession(camera), 0u);
-    return camera;
+    return s.openCamera(&rec);
   }
-  uint32_t getU32(EdsBaseRef ref, uint32_t id) {
-    uint32_t v = 0xDEADBEEF;
-    EXPECT_EQ(s.EdsGetPropertyData(ref, id, 0, 4, &v), 0u) << std::hex << "property 0x" << id;
-    return v;
-  }
-  EdsError setU32(EdsBaseRef ref, uint32_t id, uint32_t v) {
-    return s.EdsSetPropertyData(ref, id, 0, 4, &v);
-  }
-  EdsBaseRef memoryStream() {
-    EdsBaseRef stream = nullptr;
-    EXPECT_EQ(s.EdsCreateMemoryStream(0, &stream), 0u);
-    return stream;
-  }
+  uint32_t getU32(EdsBaseRef ref, uint32_t id) { return s.getU32(ref, id); }
+  EdsError setU32(EdsBaseRef ref, uint32_t id, uint32_t v) { return s.setU32(ref, id, v); }
+  EdsBaseRef memoryStream() { return s.memoryStream(); }
   // Waits for an event as the plug-in does: asking the library for events
   // while it waits. Returns it (kind 0 when none came within the bound).
   EventRecorder::Event awaitEvent(char kind, uint32_t code, int timeoutMs = 10000) {
@@ -93,6 +72,22 @@ class ContractTest : public ::testing::Test {
   }
   // A small JPEG picture, as a camera's file would carry it.
   static std::vector<uint8_t> jpegPicture(int width, int height);
+};
+
+// A camera with its session open for the whole case, listened to.
+class OpenCameraTest : public ContractTest {
+ protected:
+  EdsBaseRef camera = nullptr;
+  void SetUp() override {
+    ContractTest::SetUp();
+    if (HasFatalFailure()) return;
+    camera = openCamera();
+  }
+  void TearDown() override {
+    s.EdsCloseSession(camera);
+    s.EdsRelease(camera);
+    ContractTest::TearDown();
+  }
 };
 
 }  // namespace edstest

@@ -12,6 +12,7 @@
 
 #include "EdsSimControl.h"
 #include "EdsSimExports.h"
+#include "EventRecorder.h"
 
 // clang-format off
 #define EDS_CAMERA_EXPORTS(X)                                                                   \
@@ -72,6 +73,54 @@ struct EdsLibrary {
   EdsLibrary(const EdsLibrary&) = delete;
   EdsLibrary& operator=(const EdsLibrary&) = delete;
 
+  // The first camera of the list.
+  EdsBaseRef firstCamera() {
+    EdsBaseRef list = nullptr, camera = nullptr;
+    EXPECT_EQ(EdsGetCameraList(&list), 0u);
+    EXPECT_EQ(EdsGetChildAtIndex(list, 0, &camera), 0u);
+    EXPECT_EQ(EdsRelease(list), 0u);
+    return camera;
+  }
+  // The recorder hears every object, property and state event of the camera.
+  void listen(EdsBaseRef camera, EventRecorder& rec) {
+    EXPECT_EQ(EdsSetObjectEventHandler(camera, 0x200, &EventRecorder::onObject, &rec), 0u);
+    EXPECT_EQ(EdsSetPropertyEventHandler(camera, 0x100, &EventRecorder::onProperty, &rec), 0u);
+    EXPECT_EQ(EdsSetCameraStateEventHandler(camera, 0x300, &EventRecorder::onState, &rec), 0u);
+  }
+  // The first camera with its session open; the recorder, when given, hears all its events.
+  EdsBaseRef openCamera(EventRecorder* listener = nullptr) {
+    EdsBaseRef camera = firstCamera();
+    if (listener) listen(camera, *listener);
+    EXPECT_EQ(EdsOpenSession(camera), 0u);
+    return camera;
+  }
+  uint32_t getU32(EdsBaseRef ref, uint32_t id) {
+    uint32_t v = 0xDEADBEEF;
+    EXPECT_EQ(EdsGetPropertyData(ref, id, 0, 4, &v), 0u) << std::hex << "property 0x" << id;
+    return v;
+  }
+  EdsError setU32(EdsBaseRef ref, uint32_t id, uint32_t v) {
+    return EdsSetPropertyData(ref, id, 0, 4, &v);
+  }
+  EdsBaseRef memoryStream() {
+    EdsBaseRef stream = nullptr;
+    EXPECT_EQ(EdsCreateMemoryStream(0, &stream), 0u);
+    return stream;
+  }
+  // The child of a folder or volume by its name, or null.
+  EdsBaseRef childNamed(EdsBaseRef parent, const char* name) {
+    int32_t count = 0;
+    EXPECT_EQ(EdsGetChildCount(parent, &count), 0u);
+    for (int32_t i = 0; i < count; ++i) {
+      EdsBaseRef ref = nullptr;
+      EXPECT_EQ(EdsGetChildAtIndex(parent, i, &ref), 0u);
+      EdsDirectoryItemInfo info{};
+      EXPECT_EQ(EdsGetDirectoryItemInfo(ref, &info), 0u);
+      if (std::string(info.fileName) == name) return ref;
+      EdsRelease(ref);
+    }
+    return nullptr;
+  }
   // The bytes of a memory stream.
   std::vector<uint8_t> bytesOf(EdsBaseRef stream) {
     void* p = nullptr;

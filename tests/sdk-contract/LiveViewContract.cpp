@@ -8,22 +8,19 @@
 namespace edstest {
 namespace {
 
-class LiveViewContract : public ContractTest {
+class LiveViewContract : public OpenCameraTest {
  protected:
-  EdsBaseRef camera = nullptr, stream = nullptr, evf = nullptr;
+  EdsBaseRef stream = nullptr, evf = nullptr;
   void SetUp() override {
-    ContractTest::SetUp();
+    OpenCameraTest::SetUp();
     if (HasFatalFailure()) return;
-    camera = openCamera();
     stream = memoryStream();
     ASSERT_EQ(s.EdsCreateEvfImageRef(stream, &evf), 0u);
   }
   void TearDown() override {
     s.EdsRelease(evf);
     s.EdsRelease(stream);
-    s.EdsCloseSession(camera);
-    s.EdsRelease(camera);
-    ContractTest::TearDown();
+    OpenCameraTest::TearDown();
   }
   void start() {
     ASSERT_EQ(setU32(camera, 0x501, 1), 0u);

@@ -8,19 +8,8 @@
 namespace edstest {
 namespace {
 
-class PropertyContract : public ContractTest {
+class PropertyContract : public OpenCameraTest {
  protected:
-  EdsBaseRef camera = nullptr;
-  void SetUp() override {
-    ContractTest::SetUp();
-    if (HasFatalFailure()) return;
-    camera = openCamera();
-  }
-  void TearDown() override {
-    s.EdsCloseSession(camera);
-    s.EdsRelease(camera);
-    ContractTest::TearDown();
-  }
   std::vector<int32_t> listed(uint32_t id) {
     EdsPropertyDesc desc{};
     EXPECT_EQ(s.EdsGetPropertyDesc(camera, id, &desc), 0u) << std::hex << "0x" << id;

@@ -100,39 +100,15 @@ class FakeBodyTest : public ::testing::Test {
     return s.setting(port.c_str(), name, value, sizeof value) < 0 ? "<none>" : value;
   }
 
-  EdsBaseRef firstCamera() {
-    EdsBaseRef list = nullptr, camera = nullptr;
-    EXPECT_EQ(s.EdsGetCameraList(&list), 0u);
-    EXPECT_EQ(s.EdsGetChildAtIndex(list, 0, &camera), 0u);
-    EXPECT_EQ(s.EdsRelease(list), 0u);
-    return camera;
-  }
+  EdsBaseRef firstCamera() { return s.firstCamera(); }
   // Initialise, open the session of the first camera, listen to every event.
   EdsBaseRef openCamera() {
     EXPECT_EQ(s.EdsInitializeSDK(), 0u);
-    EdsBaseRef camera = firstCamera();
-    EXPECT_EQ(s.EdsSetObjectEventHandler(camera, 0x200, &edstest::EventRecorder::onObject, &rec),
-              0u);
-    EXPECT_EQ(
-        s.EdsSetPropertyEventHandler(camera, 0x100, &edstest::EventRecorder::onProperty, &rec), 0u);
-    EXPECT_EQ(
-        s.EdsSetCameraStateEventHandler(camera, 0x300, &edstest::EventRecorder::onState, &rec), 0u);
-    EXPECT_EQ(s.EdsOpenSession(camera), 0u);
-    return camera;
+    return s.openCamera(&rec);
   }
-  uint32_t getU32(EdsBaseRef ref, uint32_t id) {
-    uint32_t v = 0xDEADBEEF;
-    EXPECT_EQ(s.EdsGetPropertyData(ref, id, 0, 4, &v), 0u) << std::hex << id;
-    return v;
-  }
-  EdsError setU32(EdsBaseRef ref, uint32_t id, uint32_t v) {
-    return s.EdsSetPropertyData(ref, id, 0, 4, &v);
-  }
-  EdsBaseRef memoryStream() {
-    EdsBaseRef stream = nullptr;
-    EXPECT_EQ(s.EdsCreateMemoryStream(0, &stream), 0u);
-    return stream;
-  }
+  uint32_t getU32(EdsBaseRef ref, uint32_t id) { return s.getU32(ref, id); }
+  EdsError setU32(EdsBaseRef ref, uint32_t id, uint32_t v) { return s.setU32(ref, id, v); }
+  EdsBaseRef memoryStream() { return s.memoryStream(); }
   std::vector<uint8_t> streamBytes(EdsBaseRef stream) { return s.bytesOf(stream); }
 };
 

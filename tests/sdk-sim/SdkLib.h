@@ -78,32 +78,13 @@ class SdkTest : public ::testing::Test {
   // Initialise, take the first camera and open its session.
   EdsBaseRef openCamera() {
     EXPECT_EQ(s.EdsInitializeSDK(), 0u);
-    EdsBaseRef list = nullptr, camera = nullptr;
-    EXPECT_EQ(s.EdsGetCameraList(&list), 0u);
-    EXPECT_EQ(s.EdsGetChildAtIndex(list, 0, &camera), 0u);
-    EXPECT_EQ(s.EdsRelease(list), 0u);
-    EXPECT_EQ(s.EdsOpenSession(camera), 0u);
-    return camera;
+    return s.openCamera();
   }
-  uint32_t getU32(EdsBaseRef ref, uint32_t id) {
-    uint32_t v = 0xDEADBEEF;
-    EXPECT_EQ(s.EdsGetPropertyData(ref, id, 0, 4, &v), 0u) << std::hex << id;
-    return v;
-  }
-  uint32_t setU32(EdsBaseRef ref, uint32_t id, uint32_t v) {
-    return s.EdsSetPropertyData(ref, id, 0, 4, &v);
-  }
-  EdsBaseRef memoryStream() {
-    EdsBaseRef stream = nullptr;
-    EXPECT_EQ(s.EdsCreateMemoryStream(0, &stream), 0u);
-    return stream;
-  }
+  uint32_t getU32(EdsBaseRef ref, uint32_t id) { return s.getU32(ref, id); }
+  uint32_t setU32(EdsBaseRef ref, uint32_t id, uint32_t v) { return s.setU32(ref, id, v); }
+  EdsBaseRef memoryStream() { return s.memoryStream(); }
   // Registers the recorder for every object, property and state event of the camera.
-  void listen(EdsBaseRef camera, EventRecorder& rec) {
-    EXPECT_EQ(s.EdsSetObjectEventHandler(camera, 0x200, &EventRecorder::onObject, &rec), 0u);
-    EXPECT_EQ(s.EdsSetPropertyEventHandler(camera, 0x100, &EventRecorder::onProperty, &rec), 0u);
-    EXPECT_EQ(s.EdsSetCameraStateEventHandler(camera, 0x300, &EventRecorder::onState, &rec), 0u);
-  }
+  void listen(EdsBaseRef camera, EventRecorder& rec) { s.listen(camera, rec); }
   // Pictures go to the computer (save-to 2 with the capacity set).
   void saveToHost(EdsBaseRef camera) {
     EXPECT_EQ(setU32(camera, 0x0B, 2), 0u);
