@@ -12,6 +12,7 @@
 
 #include "Backend.h"
 #include "EventRecorder.h"
+#include "LibraryTest.h"
 
 // Skips the case where the backend cannot do what it needs, saying why.
 #define NEED(feature)                                                     \
@@ -20,12 +21,11 @@
 
 namespace edstest {
 
-class ContractTest : public ::testing::Test {
+class ContractTest : public LibraryTest {
  protected:
+  ContractTest() : LibraryTest(backend().library()) {}
   Backend& b = backend();
   EdsLibrary& s = b.library();
-  // Outlives TearDown, which ends the library's thread: no handler reaches a dead recorder.
-  EventRecorder rec;
   QTemporaryDir folder;
 
   void SetUp() override {
@@ -40,15 +40,6 @@ class ContractTest : public ::testing::Test {
 
   std::string path(const char* name) const { return folder.filePath(name).toStdString(); }
 
-  EdsBaseRef firstCamera() { return s.firstCamera(); }
-  // Initialise, take the first camera, listen to all its events, open its session.
-  EdsBaseRef openCamera() {
-    EXPECT_EQ(s.EdsInitializeSDK(), 0u);
-    return s.openCamera(&rec);
-  }
-  uint32_t getU32(EdsBaseRef ref, uint32_t id) { return s.getU32(ref, id); }
-  EdsError setU32(EdsBaseRef ref, uint32_t id, uint32_t v) { return s.setU32(ref, id, v); }
-  EdsBaseRef memoryStream() { return s.memoryStream(); }
   // Waits for an event as the plug-in does: asking the library for events
   // while it waits. Returns it (kind 0 when none came within the bound).
   EventRecorder::Event awaitEvent(char kind, uint32_t code, int timeoutMs = 10000) {

@@ -15,6 +15,7 @@
 #include "fixtures/ScopedEnv.h"
 #include "sdk-contract/EdsLibrary.h"
 #include "sdk-contract/EventRecorder.h"
+#include "sdk-contract/LibraryTest.h"
 
 namespace gp2test {
 
@@ -60,10 +61,10 @@ inline std::string scriptText(const char* name) {
 
 // The fake's body of scripts/eos-body.json (or another script), a journal file,
 // the library initialised in each test and ended after it.
-class FakeBodyTest : public ::testing::Test {
+class FakeBodyTest : public edstest::LibraryTest {
  protected:
+  FakeBodyTest() : LibraryTest(fakeLibrary()) {}
   FakeLibrary& s = fakeLibrary();
-  edstest::EventRecorder rec;
   QTemporaryDir dir;
   std::string port = "usb:001,004";
   std::unique_ptr<vxtest::ScopedEnv> journalEnv;
@@ -99,17 +100,6 @@ class FakeBodyTest : public ::testing::Test {
     char value[256] = {};
     return s.setting(port.c_str(), name, value, sizeof value) < 0 ? "<none>" : value;
   }
-
-  EdsBaseRef firstCamera() { return s.firstCamera(); }
-  // Initialise, open the session of the first camera, listen to every event.
-  EdsBaseRef openCamera() {
-    EXPECT_EQ(s.EdsInitializeSDK(), 0u);
-    return s.openCamera(&rec);
-  }
-  uint32_t getU32(EdsBaseRef ref, uint32_t id) { return s.getU32(ref, id); }
-  EdsError setU32(EdsBaseRef ref, uint32_t id, uint32_t v) { return s.setU32(ref, id, v); }
-  EdsBaseRef memoryStream() { return s.memoryStream(); }
-  std::vector<uint8_t> streamBytes(EdsBaseRef stream) { return s.bytesOf(stream); }
 };
 
 // The fake body with its session open for the whole test.
