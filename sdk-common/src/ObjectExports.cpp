@@ -1,9 +1,10 @@
-// Exports: references, images' cache calls and the camera's event handlers,
-// alike in both camera libraries.
+// Exports: references, images' cache calls, live-view images and the camera's
+// event handlers, alike in both camera libraries.
 #include <string>
 
 #include "edscommon/CallRecord.h"
 #include "edscommon/EventHandlers.h"
+#include "edscommon/Streams.h"
 
 using namespace edscommon;
 using namespace eds;
@@ -103,4 +104,20 @@ EDS_EXPORT EdsError EdsSetCameraStateEventHandler(EdsBaseRef camera, uint32_t ev
                                                   EdsStateEventHandler handler, void* context) {
   return setHandler("EdsSetCameraStateEventHandler", camera, event,
                     reinterpret_cast<void*>(handler), context, kStateEventAll);
+}
+
+EDS_EXPORT EdsError EdsCreateEvfImageRef(EdsBaseRef stream, EdsBaseRef* outEvfImage) {
+  return guardedCommon("EdsCreateEvfImageRef", [&](CallRecord& c) -> EdsError {
+    c.ref(stream);
+    if (auto r = c.refusal()) return *r;
+    const auto target = c.get<Stream>(stream);
+    if (!target) return kErrInvalidHandle;
+    if (!outEvfImage) return kErrInvalidPointer;
+    const auto evf = c.makeEvfImage(target);
+    // The image writes into the stream while it lives: one reference is its own.
+    c.handles().hold(*evf, *target);
+    *outEvfImage = evf.get();
+    c.out = c.handles().label(evf.get());
+    return kOk;
+  });
 }

@@ -26,6 +26,10 @@ EdsError Call::eventHandlers(const void* camera, EventHandlers*& out) {
   return eds::kOk;
 }
 
+std::shared_ptr<Object> Call::makeEvfImage(std::shared_ptr<Stream> stream) {
+  return library.handles.make<EvfObject>(std::move(stream));
+}
+
 EdsError Call::device(const void* handle, std::shared_ptr<Device>& found, bool needSession) {
   const auto camera = get<CameraObject>(handle);
   if (!camera) return eds::kErrInvalidHandle;

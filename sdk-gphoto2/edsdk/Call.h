@@ -27,6 +27,7 @@ class Call : public CallRecord {
   EdsError finish(EdsError result) override;
   void note(const std::string& line) override;
   EdsError eventHandlers(const void* camera, EventHandlers*& out) override;
+  std::shared_ptr<Object> makeEvfImage(std::shared_ptr<Stream> stream) override;
 
   // The device behind a camera handle: on the bus, and with an open session when asked.
   EdsError device(const void* handle, std::shared_ptr<Device>& found, bool needSession);

@@ -194,21 +194,6 @@ EDS_EXPORT EdsError EdsSaveImage(EdsBaseRef image, uint32_t imageType, EdsSaveIm
   });
 }
 
-EDS_EXPORT EdsError EdsCreateEvfImageRef(EdsBaseRef stream, EdsBaseRef* outEvfImage) {
-  return guarded("EdsCreateEvfImageRef", [&](Call& c) -> EdsError {
-    c.ref(stream);
-    if (auto r = c.refusal()) return *r;
-    if (!outEvfImage) return kErrInvalidPointer;
-    auto s = c.get<Stream>(stream);
-    if (!s) return kErrInvalidHandle;
-    auto evf = c.library.handles.make<EvfObject>(s);
-    c.library.handles.hold(*evf, *s);
-    *outEvfImage = evf.get();
-    c.out = c.library.handles.label(*outEvfImage);
-    return kOk;
-  });
-}
-
 // A new frame of libgphoto2's preview in the evf image's stream, while live
 // view is on (mode 1 and the computer among the outputs).
 EDS_EXPORT EdsError EdsDownloadEvfImage(EdsBaseRef camera, EdsBaseRef evfImage) {

@@ -61,7 +61,7 @@ struct ImageObject final : Object {
 
 struct EvfObject final : Object {
   explicit EvfObject(std::shared_ptr<Stream> s) : Object(Kind::Evf), stream(std::move(s)) {}
-  std::shared_ptr<Stream> stream;  // one reference held until the evf image is released
+  std::shared_ptr<Stream> stream;  // its handle held (Handles::hold) until the image goes
   int width = 0;
   int height = 0;
   uint32_t zoom = 1;

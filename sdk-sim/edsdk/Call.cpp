@@ -42,6 +42,10 @@ EdsError Call::eventHandlers(const void* camera, EventHandlers*& out) {
   return kOk;
 }
 
+std::shared_ptr<Object> Call::makeEvfImage(std::shared_ptr<Stream> stream) {
+  return sim.handles.make<EvfObject>(std::move(stream));
+}
+
 EdsError Call::camera(const void* handle, std::shared_ptr<SimCamera>& cam, bool needSession) {
   const auto obj = get<CameraObject>(handle);
   if (!obj) return kErrInvalidHandle;

@@ -27,6 +27,7 @@ class Call : public CallRecord {
   EdsError finish(EdsError result) override;
   void note(const std::string& line) override;
   EdsError eventHandlers(const void* camera, EventHandlers*& out) override;
+  std::shared_ptr<Object> makeEvfImage(std::shared_ptr<Stream> stream) override;
 
   // The camera behind a camera handle, connected, and with an open session when asked.
   EdsError camera(const void* handle, std::shared_ptr<SimCamera>& cam, bool needSession);

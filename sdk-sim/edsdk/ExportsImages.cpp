@@ -161,20 +161,6 @@ EDS_EXPORT EdsError EdsSaveImage(EdsBaseRef image, uint32_t imageType, EdsSaveIm
   });
 }
 
-EDS_EXPORT EdsError EdsCreateEvfImageRef(EdsBaseRef stream, EdsBaseRef* outEvfImage) {
-  return guarded("EdsCreateEvfImageRef", [&](Call& c) -> EdsError {
-    c.ref(stream);
-    if (auto b = c.blocked()) return *b;
-    const auto s = c.get<Stream>(stream);
-    if (!s) return kErrInvalidHandle;
-    if (!outEvfImage) return kErrInvalidPointer;
-    auto evf = c.sim.handles.make<EvfObject>(s);
-    *outEvfImage = evf.get();
-    c.out = c.sim.handles.label(evf.get());
-    return kOk;
-  });
-}
-
 EDS_EXPORT EdsError EdsDownloadEvfImage(EdsBaseRef camera, EdsBaseRef evfImage) {
   return guarded("EdsDownloadEvfImage", [&](Call& c) -> EdsError {
     c.ref(camera).ref(evfImage);

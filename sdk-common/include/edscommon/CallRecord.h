@@ -19,6 +19,8 @@
 
 namespace edscommon {
 
+class Stream;
+
 class CallRecord {
  public:
   CallRecord(const char* name, Handles& handles, std::recursive_mutex& mutex);
@@ -57,6 +59,8 @@ class CallRecord {
   virtual void note(const std::string& line) = 0;
   // The event handlers of the camera behind a camera handle (connected).
   virtual EdsError eventHandlers(const void* camera, EventHandlers*& out) = 0;
+  // A new live-view image of the library's kind on the stream, registered.
+  virtual std::shared_ptr<Object> makeEvfImage(std::shared_ptr<Stream> stream) = 0;
 
   // Runs f with the library unlocked (calls into the client).
   template <class F>
