@@ -61,6 +61,14 @@ EdsError liveViewTarget(Call& c, const void* camera, const void* evfImage,
   return evf ? kOk : kErrInvalidHandle;
 }
 
+// An image and the client's stream its picture goes into.
+EdsError imageAndStream(Call& c, const void* image, const void* stream,
+                        std::shared_ptr<ImageObject>& img, std::shared_ptr<Stream>& out) {
+  img = c.get<ImageObject>(image);
+  out = c.get<Stream>(stream);
+  return img && out ? kOk : kErrInvalidHandle;
+}
+
 }  // namespace
 
 EDS_EXPORT EdsError EdsCreateImageRef(EdsBaseRef stream, EdsBaseRef* outImage) {
@@ -119,9 +127,9 @@ EDS_EXPORT EdsError EdsGetImage(EdsBaseRef image, uint32_t imageSource, uint32_t
   return guarded("EdsGetImage", [&](Call& c) -> EdsError {
     c.ref(image).dec(imageSource).dec(imageType).ref(destStream);
     if (auto b = c.blocked()) return *b;
-    const auto img = c.get<ImageObject>(image);
-    const auto out = c.get<Stream>(destStream);
-    if (!img || !out) return kErrInvalidHandle;
+    std::shared_ptr<ImageObject> img;
+    std::shared_ptr<Stream> out;
+    if (const EdsError r = imageAndStream(c, image, destStream, img, out)) return r;
     if (imageSource > kImageSourcePreview) return kErrInvalidParameter;
     const Raster full = picture8(*img);
     if (srcRect.x < 0 || srcRect.y < 0 || srcRect.width <= 0 || srcRect.height <= 0 ||
@@ -145,9 +153,9 @@ EDS_EXPORT EdsError EdsSaveImage(EdsBaseRef image, uint32_t imageType, EdsSaveIm
                                             std::to_string(settings.reserved), "}"}));
     c.ref(destStream);
     if (auto b = c.blocked()) return *b;
-    const auto img = c.get<ImageObject>(image);
-    const auto out = c.get<Stream>(destStream);
-    if (!img || !out) return kErrInvalidHandle;
+    std::shared_ptr<ImageObject> img;
+    std::shared_ptr<Stream> out;
+    if (const EdsError r = imageAndStream(c, image, destStream, img, out)) return r;
     std::vector<uint8_t> icc;
     if (settings.iccProfile) {
       const auto profile = c.get<Stream>(settings.iccProfile);
