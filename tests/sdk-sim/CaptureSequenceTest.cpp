@@ -5,8 +5,8 @@
 #include <QImage>
 #include <cstring>
 
-#include "sdk-contract/EventRecorder.h"
 #include "SdkLib.h"
+#include "sdk-contract/EventRecorder.h"
 
 namespace sdktest {
 namespace {
