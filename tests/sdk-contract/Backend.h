@@ -16,7 +16,8 @@ namespace edstest {
 enum class Feature {
   FormatCard,        // EdsFormatVolume empties the card
   LiveViewMetadata,  // zoom, zoom rectangle and histogram read from an evf image
-  Thumbnails         // EdsDownloadThumbnail of a picture on the card
+  Thumbnails,        // EdsDownloadThumbnail of a picture on the card
+  ListFollowsTheBus  // an unplugged camera leaves the camera list
 };
 
 class Backend {
@@ -32,6 +33,8 @@ class Backend {
   virtual void endCase() {}
   // Every journal line of the case so far.
   virtual std::string journal() = 0;
+  // Takes the camera away during a session, as a cable pulled out.
+  virtual void unplug() {}
 };
 
 Backend& backend();

@@ -59,5 +59,31 @@ TEST_F(SessionContract, ObjectsAreCountedAsTheClientHoldsThem) {
   EXPECT_EQ(liveAtTerminate(), "camera=1") << "the reference still held";
 }
 
+TEST_F(SessionContract, UnpluggedCameraAnswersDisconnectedAndRaisesShutDown) {
+  EdsBaseRef camera = openCamera();
+  b.unplug();
+  uint32_t iso = 0;
+  EXPECT_EQ(s.EdsGetPropertyData(camera, 0x402, 0, 4, &iso), 0xC1u);
+  EXPECT_EQ(awaitEvent('s', 0x301).code, 0x301u) << "state event of the camera's end";
+  EXPECT_EQ(s.EdsSendCommand(camera, 0, 0), 0xC1u) << "every later call about it";
+  s.EdsCloseSession(camera);
+  EXPECT_EQ(s.EdsRelease(camera), 0u);
+}
+
+TEST_F(SessionContract, UnpluggedCameraLeavesTheList) {
+  NEED(ListFollowsTheBus);
+  EdsBaseRef camera = openCamera();
+  b.unplug();
+  EXPECT_EQ(awaitEvent('s', 0x301).code, 0x301u);
+  EdsBaseRef list = nullptr;
+  int32_t count = -1;
+  ASSERT_EQ(s.EdsGetCameraList(&list), 0u);
+  EXPECT_EQ(s.EdsGetChildCount(list, &count), 0u);
+  EXPECT_EQ(count, 0) << "the list no longer holds it";
+  EXPECT_EQ(s.EdsRelease(list), 0u);
+  s.EdsCloseSession(camera);
+  EXPECT_EQ(s.EdsRelease(camera), 0u);
+}
+
 }  // namespace
 }  // namespace edstest

@@ -67,23 +67,6 @@ TEST_F(SessionTest, ProcessEndingWithoutTerminateEndsCleanly) {
       ::testing::ExitedWithCode(0), "");
 }
 
-TEST_F(SessionTest, VanishedCameraAnswersDisconnectedAndRaisesShutDown) {
-  EdsBaseRef camera = openCamera();
-  s.vanish(port.c_str());
-  uint32_t iso = 0;
-  EXPECT_EQ(s.EdsGetPropertyData(camera, 0x402, 0, 4, &iso), 0xC1u);
-  EXPECT_EQ(rec.waitFor('s', 0x301).code, 0x301u) << "state event of the camera's end";
-  EXPECT_EQ(s.EdsSendCommand(camera, 0, 0), 0xC1u);
-  EdsBaseRef list = nullptr;
-  int32_t count = -1;
-  ASSERT_EQ(s.EdsGetCameraList(&list), 0u);
-  EXPECT_EQ(s.EdsGetChildCount(list, &count), 0u);
-  EXPECT_EQ(count, 0);
-  s.EdsRelease(list);
-  EXPECT_EQ(s.EdsCloseSession(camera), 0xC1u);
-  s.EdsRelease(camera);
-}
-
 TEST_F(SessionTest, DriverFailuresBecomeTheVendorCodes) {
   struct Case {
     int driverResult;

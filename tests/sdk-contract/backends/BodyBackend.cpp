@@ -25,6 +25,7 @@ class BodyBackend : public Gp2Backend {
     useFolder(folder);
     setEnv("EDSDK_GP2_CAMERA", body_->camera().toUtf8());
   }
+  void unplug() override { body_->stop(); }
   void endCase() override {
     body_.reset();
     dropEnv();
@@ -32,6 +33,9 @@ class BodyBackend : public Gp2Backend {
   std::optional<std::string> lacks(Feature feature) const override {
     if (feature == Feature::Thumbnails)
       return "vxeosbody serves no thumbnails (GetThumb answers 0x2010), so the driver has none";
+    if (feature == Feature::ListFollowsTheBus)
+      return "the body on PTP/IP is the camera EDSDK_GP2_CAMERA names, which the list always "
+             "holds; only autodetected cameras leave it";
     return Gp2Backend::lacks(feature);
   }
 

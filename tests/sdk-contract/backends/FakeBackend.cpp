@@ -16,6 +16,7 @@ class FakeBackend : public Gp2Backend {
     useFolder(folder);
     ASSERT_EQ(fake.load(gp2test::scriptText("eos-body.json").c_str()), 0);
   }
+  void unplug() override { ASSERT_EQ(gp2test::fakeLibrary().vanish("usb:001,004"), 0); }
   void endCase() override {
     EXPECT_EQ(gp2test::fakeLibrary().openSessions(), 0) << "a session was left open";
     dropEnv();

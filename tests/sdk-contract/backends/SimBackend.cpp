@@ -22,6 +22,7 @@ class SimBackend : public Backend {
     ASSERT_EQ(library_.EdsSimLoadScenarioText(kScenario), 0u);
   }
   void endCase() override { library_.EdsSimReset(); }
+  void unplug() override { ASSERT_EQ(library_.EdsSimDisconnectCamera(0), 0u); }
   std::string journal() override {
     uint32_t needed = 0;
     library_.EdsSimGetJournal(nullptr, 0, &needed);
