@@ -56,11 +56,6 @@ std::string Journal::text() const {
   return text_;
 }
 
-bool Journal::hasFile() const {
-  std::lock_guard lock(mutex_);
-  return file_ != nullptr;
-}
-
 void Journal::reopen() {
   std::lock_guard lock(mutex_);
   openFile();

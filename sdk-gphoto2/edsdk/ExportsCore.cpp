@@ -78,6 +78,7 @@ void* parentHandle(Call& c, const ItemObject& item) {
 void endEverything(Call& c) {
   for (const auto& device : c.library.devices) closeSession(*device);
   c.library.handles.clear();
+  c.library.handles.restartIds();
   c.library.pending.clear();
   forgetDriverLists();
   if (c.library.context) gp_context_unref(c.library.context);

@@ -30,7 +30,6 @@ class Journal {
   // From now on the lines are kept in memory for a reader.
   void keepForReader();
   std::string text() const;
-  bool hasFile() const;
   // Takes the file named by the environment again.
   void reopen();
   // Empties the journal and takes the file again.

@@ -74,6 +74,4 @@ class Handles {
   int nextId_ = 1;
 };
 
-inline void* handleOf(Object& object) { return &object; }
-
 }  // namespace edscommon
