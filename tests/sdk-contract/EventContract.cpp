@@ -64,6 +64,10 @@ TEST_F(EventContract, HandlerOfOneEventHearsOnlyThatOne) {
 TEST_F(EventContract, NullHandlerEndsTheRegistration) {
   ASSERT_EQ(s.EdsSetPropertyEventHandler(camera, 0x100, &EventRecorder::onProperty, &rec), 0u);
   ASSERT_EQ(s.EdsSetPropertyEventHandler(camera, 0x100, nullptr, nullptr), 0u);
+  // A delivery under way when the handler was ended may still arrive (a body's
+  // first answer reports every setting); it is let in and forgotten first.
+  awaitEvent('p', 0x1FF, 300);
+  rec.clear();
   changeIso();
   awaitEvent('p', 0x101, 1500);
   EXPECT_TRUE(rec.empty());
