@@ -5,6 +5,7 @@
 #include "Call.h"
 #include "Common.h"
 #include "Transfer.h"
+#include "edscommon/ImageInfo.h"
 
 using namespace gp2;
 using namespace eds;
@@ -143,12 +144,7 @@ EDS_EXPORT EdsError EdsGetImageInfo(EdsBaseRef image, uint32_t imageSource, EdsI
     auto i = c.get<ImageObject>(image);
     if (!i) return kErrInvalidHandle;
     if (imageSource > kImageSourcePreview) return kErrInvalidParameter;
-    *outInfo = EdsImageInfo{};
-    outInfo->width = static_cast<uint32_t>(i->width);
-    outInfo->height = static_cast<uint32_t>(i->height);
-    outInfo->components = 3;
-    outInfo->bitsPerComponent = i->raw ? 16 : 8;
-    outInfo->usedArea = {0, 0, i->width, i->height};
+    *outInfo = rgbImageInfo(i->width, i->height, i->raw ? 16 : 8);
     return kOk;
   });
 }

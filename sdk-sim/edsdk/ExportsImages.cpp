@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "Call.h"
+#include "edscommon/ImageInfo.h"
 
 using namespace edssim;
 using namespace eds;
@@ -111,12 +112,7 @@ EDS_EXPORT EdsError EdsGetImageInfo(EdsBaseRef image, uint32_t imageSource, EdsI
     if (imageSource > kImageSourcePreview) return kErrInvalidParameter;
     int w = imageWidth(*img), h = imageHeight(*img);
     if (imageSource == kImageSourceThumbnail) w = kThumbWidth, h = kThumbHeight;
-    std::memset(outInfo, 0, sizeof *outInfo);
-    outInfo->width = static_cast<uint32_t>(w);
-    outInfo->height = static_cast<uint32_t>(h);
-    outInfo->components = 3;
-    outInfo->bitsPerComponent = img->raw && imageSource == kImageSourceFullView ? 16 : 8;
-    outInfo->usedArea = {0, 0, w, h};
+    *outInfo = rgbImageInfo(w, h, img->raw && imageSource == kImageSourceFullView ? 16 : 8);
     c.out = std::to_string(w) + "x" + std::to_string(h);
     return kOk;
   });
