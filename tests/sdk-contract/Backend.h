@@ -17,6 +17,7 @@ enum class Feature {
   FormatCard,        // EdsFormatVolume empties the card
   LiveViewMetadata,  // zoom, zoom rectangle and histogram read from an evf image
   Thumbnails,        // EdsDownloadThumbnail of a picture on the card
+  RawPlusJpeg,       // one shot in RAW + JPEG quality makes two pictures
   ListFollowsTheBus  // an unplugged camera leaves the camera list
 };
 

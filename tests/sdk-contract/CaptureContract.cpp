@@ -1,6 +1,8 @@
 // A capture as the plug-in runs it: the picture to the computer offered with
 // object event 0x208, downloaded with progress and completed; to the card
 // announced with 0x204; the shutter button pressed and let go.
+#include <cctype>
+#include <string>
 #include <vector>
 
 #include "ContractTest.h"
@@ -61,6 +63,31 @@ TEST_F(CaptureContract, PictureForTheCardIsAnnouncedAsCreated) {
   ASSERT_NE(created.item, nullptr) << "object event 0x204 with the picture on the card";
   EXPECT_TRUE(isJpeg(download(created.item)));
   EXPECT_EQ(s.EdsRelease(created.item), 0u);
+  for (const auto& e : rec.of('o'))
+    EXPECT_NE(e.code, 0x208u) << "no transfer request when the picture stays on the card";
+}
+
+TEST_F(CaptureContract, RawAndJpegOfOneShotAreTwoPicturesTheJpegFirst) {
+  NEED(RawPlusJpeg);
+  saveToHost();
+  ASSERT_EQ(setU32(camera, 0x100, 0x00640013), 0u) << "RAW + large fine JPEG";
+  ASSERT_EQ(s.EdsSendCommand(camera, 0, 0), 0u);
+  ASSERT_NE(awaitEvent('o', 0x208).item, nullptr);
+  for (int i = 0; i < 300 && rec.of('o').size() < 2; ++i) awaitEvent('o', 0x1FF, 10);
+  const auto offered = rec.of('o');
+  ASSERT_EQ(offered.size(), 2u);
+  std::vector<std::string> extensions;
+  for (const auto& e : offered) {
+    EdsDirectoryItemInfo info{};
+    EXPECT_EQ(s.EdsGetDirectoryItemInfo(e.item, &info), 0u);
+    const std::string name = info.fileName;
+    std::string extension = name.substr(name.rfind('.') + 1);
+    for (char& ch : extension) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+    extensions.push_back(extension);
+    EXPECT_EQ(s.EdsDownloadComplete(e.item), 0u);
+    EXPECT_EQ(s.EdsRelease(e.item), 0u);
+  }
+  EXPECT_EQ(extensions, (std::vector<std::string>{"JPG", "CR2"}));
 }
 
 TEST_F(CaptureContract, ShutterButtonPressedFullyAndLetGoTakesAPicture) {

@@ -33,6 +33,8 @@ class BodyBackend : public Gp2Backend {
   std::optional<std::string> lacks(Feature feature) const override {
     if (feature == Feature::Thumbnails)
       return "vxeosbody serves no thumbnails (GetThumb answers 0x2010), so the driver has none";
+    if (feature == Feature::RawPlusJpeg)
+      return "vxeosbody makes one picture a press, whatever the quality";
     if (feature == Feature::ListFollowsTheBus)
       return "the body on PTP/IP is the camera EDSDK_GP2_CAMERA names, which the list always "
              "holds; only autodetected cameras leave it";
