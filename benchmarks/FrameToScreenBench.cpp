@@ -23,6 +23,7 @@
 
 #include <jpeglib.h>
 
+#include "JpegErrorTrap.h"
 #include "camera/CamRemote.h"
 #include "dialogs/PictureArea.h"
 #include "dialogs/RotateImage.h"
@@ -125,21 +126,13 @@ void ReportProcessCpu(benchmark::State& state, const ProcessCpu& cpu) {
       benchmark::Counter(cpu.ElapsedMs(), benchmark::Counter::kAvgIterations);
 }
 
-struct JpegErrorJump {
-  jpeg_error_mgr manager;
-  std::jmp_buf jump;
-};
-
 // A bare decode to RGB: one decompressor for all frames, rows straight into a
 // buffer that is reused, as a TurboJPEG handle with the caller's buffer does.
 // Fast: integer DCT and plain upsampling (tjbench -fastdct -fastupsample).
 class BareDecoder {
  public:
   explicit BareDecoder(bool fast) : fast_(fast) {
-    info_.err = jpeg_std_error(&errors_.manager);
-    errors_.manager.error_exit = [](j_common_ptr c) {
-      std::longjmp(reinterpret_cast<JpegErrorJump*>(c->err)->jump, 1);
-    };
+    jpegtrap::install(errors_, info_.err);
     jpeg_create_decompress(&info_);
   }
   ~BareDecoder() { jpeg_destroy_decompress(&info_); }
@@ -173,7 +166,7 @@ class BareDecoder {
  private:
   bool fast_;
   jpeg_decompress_struct info_{};
-  JpegErrorJump errors_{};
+  jpegtrap::ErrorTrap errors_{};
   std::vector<unsigned char> pixels_;
   std::vector<JSAMPROW> rows_;
 };

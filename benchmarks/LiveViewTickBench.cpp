@@ -17,6 +17,7 @@
 
 #include <jpeglib.h>
 
+#include "JpegErrorTrap.h"
 #include "camera/CamRemote.h"
 #include "platform/Environment.h"
 #include "platform/Folders.h"
@@ -136,19 +137,11 @@ void BM_StandInFrameDownload(benchmark::State& state) {
 }
 BENCHMARK(BM_StandInFrameDownload)->ArgName("still")->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 
-struct JpegError {
-  jpeg_error_mgr mgr;
-  std::jmp_buf jump;
-};
-
 // Decodes the frame into RGB rows with libjpeg-turbo; false on a broken frame.
 bool decodeWithLibjpeg(const QByteArray& frame, std::vector<unsigned char>& pixels) {
   jpeg_decompress_struct info{};
-  JpegError error{};
-  info.err = jpeg_std_error(&error.mgr);
-  error.mgr.error_exit = [](j_common_ptr c) {
-    std::longjmp(reinterpret_cast<JpegError*>(c->err)->jump, 1);
-  };
+  jpegtrap::ErrorTrap error{};
+  jpegtrap::install(error, info.err);
   if (setjmp(error.jump)) {
     jpeg_destroy_decompress(&info);
     return false;

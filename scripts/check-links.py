@@ -7,7 +7,15 @@ libraries it needs: what a header includes must be PUBLIC, what only a .cpp
 includes must be PRIVATE, and nothing else may be linked. Some layers must stay
 clear of others, also through what they link (FORBIDDEN_LINKS): the capture
 core never reaches Qt Widgets or the dialogs. It also reports any `#ifdef _WIN32`
-outside src/platform/. Exits 1 listing every mismatch.
+outside src/platform/.
+
+The vendor side (the camera libraries sdk-sim/ and sdk-gphoto2/ and their
+common code sdk-common/) stands for the vendor's own files: it shares no code
+with src/. The one exception is a neutral header-only target both sides use,
+the JPEG error trap (jpegtrap/, vx_jpeg_trap), which itself includes nothing
+but the standard library and libjpeg. So no vendor file includes a header of
+src/ or links a vx_ target but vx_jpeg_trap, and no file of src/ includes the
+vendor side's common headers (edscommon/). Exits 1 listing every mismatch.
 
 Usage: scripts/check-links.py [--qt-headers DIR]
 """
@@ -45,7 +53,12 @@ LIBRARY_HEADERS = {
 }
 # Headers outside src/ -> the target whose include folder holds them (None: the
 # generated version header, on every target's include path).
-QUOTED_HEADERS = {"vxbstr.h": "vx_platform", "VxVersion.h": None}
+QUOTED_HEADERS = {"vxbstr.h": "vx_platform", "VxVersion.h": None,
+                  "JpegErrorTrap.h": "vx_jpeg_trap"}
+# The folders of the vendor side, and the neutral targets it may share with src/.
+VENDOR_DIRS = ["sdk-common", "sdk-sim", "sdk-gphoto2"]
+NEUTRAL = {"jpegtrap": "vx_jpeg_trap"}
+NEUTRAL_INCLUDES = {"csetjmp", "cstddef", "cstdio", "jpeglib.h"}
 QT_MODULES = ["QtCore", "QtGui", "QtWidgets", "QtSvg"]
 # A layer -> the link items it must never reach, directly or through its links.
 FORBIDDEN_LINKS = {
@@ -174,6 +187,39 @@ def windows_conditions():
     return problems
 
 
+def source_files(folder):
+    return sorted(p for p in folder.rglob("*") if p.suffix in (".h", ".c", ".cpp"))
+
+
+def vendor_side():
+    """The vendor side includes and links nothing of src/ but the neutral targets."""
+    problems = []
+    for name in VENDOR_DIRS:
+        folder = ROOT / name
+        for path in source_files(folder):
+            for kind, header in INCLUDE_RE.findall(path.read_text(errors="replace")):
+                layer = header.split("/")[0]
+                if kind == '"' and ("/" in header and layer in LAYER_TARGETS
+                                    or header in ("vxbstr.h", "VxVersion.h")):
+                    problems.append(f"{path.relative_to(ROOT)}: the vendor side includes {header} "
+                                    "of the plug-in")
+        for cmake_file in sorted(folder.rglob("CMakeLists.txt")):
+            text = re.sub(r"#[^\n]*", "", cmake_file.read_text())
+            links = " ".join(re.findall(r"target_link_libraries\(([^)]*)\)", text))
+            for target in sorted(set(re.findall(r"\bvx_\w+", links)) - set(NEUTRAL.values())):
+                problems.append(f"{cmake_file.relative_to(ROOT)}: the vendor side uses {target}")
+    for path in source_files(SRC):
+        for kind, header in INCLUDE_RE.findall(path.read_text(errors="replace")):
+            if header.startswith("edscommon/"):
+                problems.append(f"{path.relative_to(ROOT)}: includes {header} of the vendor side")
+    for name in NEUTRAL:
+        for path in source_files(ROOT / name):
+            for kind, header in INCLUDE_RE.findall(path.read_text(errors="replace")):
+                if header not in NEUTRAL_INCLUDES:
+                    problems.append(f"{path.relative_to(ROOT)}: a neutral target includes {header}")
+    return problems
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--qt-headers", help="the Qt include folder (default: from qtpaths6)")
@@ -188,6 +234,7 @@ def main():
             declared_by_target[target] = declared
     problems += forbidden_links(declared_by_target)
     problems += windows_conditions()
+    problems += vendor_side()
     for problem in problems:
         print(problem)
     return 1 if problems else 0

@@ -4,34 +4,34 @@
 
 namespace gp2 {
 
-Call::Call(const char* name) : library(lib()), lock(library.mutex), name_(name) {}
+Call::Call(const char* name) : CallRecord(name, lib().handles, lib().mutex), library(lib()) {}
 
-Call& Call::raw(const std::string& value) {
-  if (!args_.empty()) args_ += ", ";
-  args_ += value;
-  return *this;
-}
-
-Call& Call::ref(const void* handle) { return raw(library.handles.label(handle)); }
-Call& Call::hex(uint32_t value) { return raw(hex32(value)); }
-Call& Call::dec(int64_t value) { return raw(std::to_string(value)); }
-Call& Call::text(const char* value) { return raw(quoted(value)); }
-
-std::optional<EdsError> Call::notInitialised() const {
+std::optional<EdsError> Call::refusal() {
   if (library.initialized) return std::nullopt;
   return eds::kErrInvalidFunctionCall;
 }
 
 EdsError Call::finish(EdsError result) {
-  std::string line = name_ + "(" + args_ + ") -> " + hex32(result);
-  if (!out.empty()) line += " => " + out;
-  journal().write(line);
-  for (const std::string& driverLine : takeDriverCalls()) journal().write(driverLine);
+  journal().add(line(result));
+  for (const std::string& driverLine : takeDriverCalls()) journal().add(driverLine);
   return result;
 }
 
+void Call::note(const std::string& line) { journal().add(line); }
+
+EdsError Call::eventHandlers(const void* camera, EventHandlers*& out) {
+  std::shared_ptr<Device> found;
+  if (const EdsError r = device(camera, found, false)) return r;
+  out = &found->handlers;
+  return eds::kOk;
+}
+
+std::shared_ptr<Object> Call::makeEvfImage(std::shared_ptr<Stream> stream) {
+  return library.handles.make<EvfObject>(std::move(stream));
+}
+
 EdsError Call::device(const void* handle, std::shared_ptr<Device>& found, bool needSession) {
-  auto* camera = get<CameraObject>(handle);
+  const auto camera = get<CameraObject>(handle);
   if (!camera) return eds::kErrInvalidHandle;
   if (!camera->device->connected) return eds::kErrDisconnected;
   if (needSession && !camera->device->session) return eds::kErrSessionNotOpen;
@@ -40,3 +40,11 @@ EdsError Call::device(const void* handle, std::shared_ptr<Device>& found, bool n
 }
 
 }  // namespace gp2
+
+namespace edscommon {
+
+std::unique_ptr<CallRecord> beginCall(const char* name) {
+  return std::make_unique<gp2::Call>(name);
+}
+
+}  // namespace edscommon

@@ -7,12 +7,9 @@
 
 #include <gphoto2/gphoto2-camera.h>
 
-namespace gp2 {
+#include "edscommon/EventHandlers.h"
 
-struct HandlerSlot {
-  void* function = nullptr;
-  void* context = nullptr;
-};
+namespace gp2 {
 
 struct Device {
   std::string model;
@@ -31,9 +28,7 @@ struct Device {
   bool fullPressed = false;
   int picturesExpected = 0;      // releases whose files have not been announced yet
   const void* handle = nullptr;  // its camera handle while one lives
-  HandlerSlot objectHandler;
-  HandlerSlot propertyHandler;
-  HandlerSlot stateHandler;
+  edscommon::EventHandlers handlers;
 };
 
 }  // namespace gp2

@@ -19,7 +19,7 @@ namespace {
 // camera's memory; otherwise it is on the card.
 void announceFile(const std::shared_ptr<Device>& device, const CameraFilePath& path) {
   Library& l = lib();
-  auto* item = l.handles.make<ItemObject>(device, path.folder, path.name, false);
+  auto item = l.handles.make<ItemObject>(device, path.folder, path.name, false);
   item->inCameraMemory = device->saveTo == 2;
   CameraFileInfo info{};
   const std::string call =
@@ -35,7 +35,7 @@ void announceFile(const std::shared_ptr<Device>& device, const CameraFilePath& p
   if (device->picturesExpected > 0) --device->picturesExpected;
   const uint32_t code =
       device->saveTo == 1 ? eds::kObjectEventItemCreated : eds::kObjectEventTransferRequest;
-  l.queue({PendingEvent::Class::Object, code, device, item});
+  l.queue({PendingEvent::Class::Object, code, device, item.get()});
 }
 
 // The ptp2 driver reports a changed camera setting as an unknown event with a text.
@@ -77,8 +77,8 @@ const char* eventName(CameraEventType type) {
 void writeDriverCalls(const std::string& heading) {
   const auto calls = takeDriverCalls();
   if (calls.empty()) return;
-  journal().write(heading);
-  for (const auto& line : calls) journal().write(line);
+  journal().add(heading);
+  for (const auto& line : calls) journal().add(line);
 }
 
 }  // namespace
@@ -129,21 +129,21 @@ bool nextDelivery(Delivery& next) {
     next.event = l.pending.front();
     l.pending.pop_front();
     const Device& device = *next.event.device;
-    next.slot = next.event.eventClass == PendingEvent::Class::Object     ? device.objectHandler
-                : next.event.eventClass == PendingEvent::Class::Property ? device.propertyHandler
-                                                                         : device.stateHandler;
-    if (next.slot.function) {
+    next.slot = next.event.eventClass == PendingEvent::Class::Object     ? device.handlers.object
+                : next.event.eventClass == PendingEvent::Class::Property ? device.handlers.property
+                                                                         : device.handlers.state;
+    if (next.slot.accepts(next.event.code)) {
       std::string line = next.event.eventClass == PendingEvent::Class::Object
                              ? "->ObjectEvent(" + hex32(next.event.code) + ", " +
                                    l.handles.label(next.event.item) + ")"
                          : next.event.eventClass == PendingEvent::Class::Property
                              ? "->PropertyEvent(" + hex32(next.event.code) + ")"
                              : "->StateEvent(" + hex32(next.event.code) + ")";
-      journal().write(line);
+      journal().add(line);
       return true;
     }
     // Nobody takes the item: it is not left counted as live.
-    if (auto* item = l.handles.find(next.event.item)) l.handles.release(*item);
+    if (auto item = l.handles.find(next.event.item)) l.handles.release(*item);
   }
   return false;
 }
@@ -155,12 +155,11 @@ void deliverPending() {
   while (nextDelivery(next)) {
     const PendingEvent& e = next.event;
     if (e.eventClass == PendingEvent::Class::Object) {
-      reinterpret_cast<EdsObjectEventHandler>(next.slot.function)(e.code, e.item,
-                                                                  next.slot.context);
+      reinterpret_cast<EdsObjectEventHandler>(next.slot.fn)(e.code, e.item, next.slot.context);
     } else if (e.eventClass == PendingEvent::Class::Property) {
-      reinterpret_cast<EdsPropertyEventHandler>(next.slot.function)(e.code, next.slot.context);
+      reinterpret_cast<EdsPropertyEventHandler>(next.slot.fn)(e.code, next.slot.context);
     } else {
-      reinterpret_cast<EdsStateEventHandler>(next.slot.function)(e.code, next.slot.context);
+      reinterpret_cast<EdsStateEventHandler>(next.slot.fn)(e.code, next.slot.context);
     }
   }
 }

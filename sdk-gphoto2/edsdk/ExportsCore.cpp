@@ -3,11 +3,11 @@
 
 #include "Call.h"
 #include "Card.h"
+#include "Common.h"
 #include "Driver.h"
 #include "DriverEnvironment.h"
 #include "Journal.h"
 #include "Session.h"
-#include "Streams.h"
 
 using namespace gp2;
 using namespace eds;
@@ -27,20 +27,20 @@ struct Children {
 };
 
 EdsError childrenOf(Call& c, const void* ref, Children& out) {
-  Object* object = c.library.handles.find(ref);
+  auto object = c.library.handles.find(ref);
   if (!object) return kErrInvalidHandle;
-  if (auto* list = dynamic_cast<ListObject*>(object)) {
+  if (auto* list = dynamic_cast<ListObject*>(object.get())) {
     out.devices = list->devices;
     return kOk;
   }
-  if (dynamic_cast<CameraObject*>(object)) {
+  if (dynamic_cast<CameraObject*>(object.get())) {
     if (EdsError r = c.device(ref, out.device, true)) return r;
     return storagesOf(*out.device, out.storages);
   }
-  if (auto* volume = dynamic_cast<VolumeObject*>(object)) {
+  if (auto* volume = dynamic_cast<VolumeObject*>(object.get())) {
     out.device = volume->device;
     out.folder = out.volumeBase = volume->basedir;
-  } else if (auto* item = dynamic_cast<ItemObject*>(object)) {
+  } else if (auto* item = dynamic_cast<ItemObject*>(object.get())) {
     if (!item->isFolder) return kErrInvalidParameter;
     out.device = item->device;
     out.folder = item->path();
@@ -56,27 +56,29 @@ EdsError childrenOf(Call& c, const void* ref, Children& out) {
 void* childHandle(Call& c, const Children& children, size_t index) {
   if (!children.devices.empty()) return c.library.cameraHandle(children.devices[index]);
   if (!children.storages.empty())
-    return c.library.handles.make<VolumeObject>(children.device, children.storages[index].basedir);
+    return c.library.handles.make<VolumeObject>(children.device, children.storages[index].basedir)
+        .get();
   const Entry& entry = children.entries[index];
-  auto* item = c.library.handles.make<ItemObject>(children.device, children.folder, entry.name,
-                                                  entry.folder);
+  auto item = c.library.handles.make<ItemObject>(children.device, children.folder, entry.name,
+                                                 entry.folder);
   item->volumeBase = children.volumeBase;
-  return item;
+  return item.get();
 }
 
 // A folder above an item is a folder item, or the volume when it is the storage's folder.
 void* parentHandle(Call& c, const ItemObject& item) {
   if (item.folder == item.volumeBase || item.folder == "/")
-    return c.library.handles.make<VolumeObject>(item.device, item.volumeBase);
-  auto* parent = c.library.handles.make<ItemObject>(item.device, parentFolder(item.folder),
-                                                    lastName(item.folder), true);
+    return c.library.handles.make<VolumeObject>(item.device, item.volumeBase).get();
+  auto parent = c.library.handles.make<ItemObject>(item.device, parentFolder(item.folder),
+                                                   lastName(item.folder), true);
   parent->volumeBase = item.volumeBase;
-  return parent;
+  return parent.get();
 }
 
 void endEverything(Call& c) {
   for (const auto& device : c.library.devices) closeSession(*device);
   c.library.handles.clear();
+  c.library.handles.restartIds();
   c.library.pending.clear();
   forgetDriverLists();
   if (c.library.context) gp_context_unref(c.library.context);
@@ -85,8 +87,8 @@ void endEverything(Call& c) {
 
 }  // namespace
 
-GP2_EXPORT EdsError EdsInitializeSDK(void) {
-  journal().open();
+EDS_EXPORT EdsError EdsInitializeSDK(void) {
+  journal().reopen();
   return guarded("EdsInitializeSDK", [&](Call& c) -> EdsError {
     if (c.library.initialized) return kOk;
     if (!c.library.images.load()) return kErrMissingSubcomponent;
@@ -101,9 +103,9 @@ GP2_EXPORT EdsError EdsInitializeSDK(void) {
   });
 }
 
-GP2_EXPORT EdsError EdsTerminateSDK(void) {
+EDS_EXPORT EdsError EdsTerminateSDK(void) {
   return guarded("EdsTerminateSDK", [&](Call& c) -> EdsError {
-    if (auto r = c.notInitialised()) return *r;
+    if (auto r = c.refusal()) return *r;
     c.out = "[live " + c.library.handles.liveSummary() + "]";
     c.library.initialized = false;
     c.unlocked([&] {
@@ -116,37 +118,10 @@ GP2_EXPORT EdsError EdsTerminateSDK(void) {
   });
 }
 
-GP2_EXPORT EdsError EdsRetain(EdsBaseRef ref) {
-  return guarded("EdsRetain", [&](Call& c) -> EdsError {
-    c.ref(ref);
-    if (auto r = c.notInitialised()) return *r;
-    Object* object = c.library.handles.find(ref);
-    if (!object) return kErrInvalidHandle;
-    c.library.handles.retain(*object);
-    c.out = std::to_string(object->refs());
-    return kOk;
-  });
-}
-
-GP2_EXPORT EdsError EdsRelease(EdsBaseRef ref) {
-  return guarded("EdsRelease", [&](Call& c) -> EdsError {
-    c.ref(ref);
-    if (auto r = c.notInitialised()) return *r;
-    Object* object = c.library.handles.find(ref);
-    if (!object) return kErrInvalidHandle;
-    c.out = std::to_string(object->refs() - 1);
-    auto* evf = dynamic_cast<EvfObject*>(object);
-    StreamObject* held = evf && evf->refs() == 1 ? evf->stream : nullptr;
-    c.library.handles.release(*object);
-    if (held) c.library.handles.release(*held);
-    return kOk;
-  });
-}
-
-GP2_EXPORT EdsError EdsGetChildCount(EdsBaseRef ref, int32_t* outCount) {
+EDS_EXPORT EdsError EdsGetChildCount(EdsBaseRef ref, int32_t* outCount) {
   return guarded("EdsGetChildCount", [&](Call& c) -> EdsError {
     c.ref(ref);
-    if (auto r = c.notInitialised()) return *r;
+    if (auto r = c.refusal()) return *r;
     if (!outCount) return kErrInvalidPointer;
     Children children;
     if (EdsError r = childrenOf(c, ref, children)) return r;
@@ -156,10 +131,10 @@ GP2_EXPORT EdsError EdsGetChildCount(EdsBaseRef ref, int32_t* outCount) {
   });
 }
 
-GP2_EXPORT EdsError EdsGetChildAtIndex(EdsBaseRef ref, int32_t index, EdsBaseRef* outChild) {
+EDS_EXPORT EdsError EdsGetChildAtIndex(EdsBaseRef ref, int32_t index, EdsBaseRef* outChild) {
   return guarded("EdsGetChildAtIndex", [&](Call& c) -> EdsError {
     c.ref(ref).dec(index);
-    if (auto r = c.notInitialised()) return *r;
+    if (auto r = c.refusal()) return *r;
     if (!outChild) return kErrInvalidPointer;
     Children children;
     if (EdsError r = childrenOf(c, ref, children)) return r;
@@ -170,17 +145,17 @@ GP2_EXPORT EdsError EdsGetChildAtIndex(EdsBaseRef ref, int32_t index, EdsBaseRef
   });
 }
 
-GP2_EXPORT EdsError EdsGetParent(EdsBaseRef ref, EdsBaseRef* outParent) {
+EDS_EXPORT EdsError EdsGetParent(EdsBaseRef ref, EdsBaseRef* outParent) {
   return guarded("EdsGetParent", [&](Call& c) -> EdsError {
     c.ref(ref);
-    if (auto r = c.notInitialised()) return *r;
+    if (auto r = c.refusal()) return *r;
     if (!outParent) return kErrInvalidPointer;
-    Object* object = c.library.handles.find(ref);
+    auto object = c.library.handles.find(ref);
     if (!object) return kErrInvalidHandle;
     *outParent = nullptr;
-    if (auto* volume = dynamic_cast<VolumeObject*>(object)) {
+    if (auto* volume = dynamic_cast<VolumeObject*>(object.get())) {
       *outParent = c.library.cameraHandle(volume->device);
-    } else if (auto* item = dynamic_cast<ItemObject*>(object)) {
+    } else if (auto* item = dynamic_cast<ItemObject*>(object.get())) {
       if (!item->inCameraMemory) *outParent = parentHandle(c, *item);
     }
     c.out = c.library.handles.label(*outParent);
@@ -188,21 +163,21 @@ GP2_EXPORT EdsError EdsGetParent(EdsBaseRef ref, EdsBaseRef* outParent) {
   });
 }
 
-GP2_EXPORT EdsError EdsGetCameraList(EdsBaseRef* outCameraList) {
+EDS_EXPORT EdsError EdsGetCameraList(EdsBaseRef* outCameraList) {
   return guarded("EdsGetCameraList", [&](Call& c) -> EdsError {
-    if (auto r = c.notInitialised()) return *r;
+    if (auto r = c.refusal()) return *r;
     if (!outCameraList) return kErrInvalidPointer;
     std::vector<std::shared_ptr<Device>> found;
     if (EdsError r = detectCameras(found)) return r;
-    auto* list = c.library.handles.make<ListObject>();
+    auto list = c.library.handles.make<ListObject>();
     list->devices = found;
-    *outCameraList = list;
-    c.out = c.library.handles.label(list) + " (" + std::to_string(found.size()) + " cameras)";
+    *outCameraList = list.get();
+    c.out = c.library.handles.label(list.get()) + " (" + std::to_string(found.size()) + " cameras)";
     return kOk;
   });
 }
 
-GP2_EXPORT EdsError EdsGetEvent(void) {
+EDS_EXPORT EdsError EdsGetEvent(void) {
   return guarded("EdsGetEvent", [&](Call& c) -> EdsError {
     if (!c.library.initialized) return kOk;
     c.library.pump.wake();  // the pump asks the driver and delivers, off this call

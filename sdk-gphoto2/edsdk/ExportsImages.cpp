@@ -3,8 +3,9 @@
 #include <cstring>
 
 #include "Call.h"
-#include "Streams.h"
+#include "Common.h"
 #include "Transfer.h"
+#include "edscommon/ImageInfo.h"
 
 using namespace gp2;
 using namespace eds;
@@ -71,13 +72,8 @@ std::vector<uint8_t> scaled(const std::vector<uint8_t>& rgb, int width, int heig
   return out;
 }
 
-EdsError writeAll(StreamObject& stream, const uint8_t* data, size_t size) {
-  uint64_t written = 0;
-  return stream.write(size, data, written);
-}
-
 EdsError encodeTo(Call& c, const GpRaster& raster, uint32_t type, uint32_t quality,
-                  const std::vector<uint8_t>& icc, StreamObject& stream) {
+                  const std::vector<uint8_t>& icc, Stream& stream) {
   const GpImageApi& api = c.library.images.api();
   std::vector<uint8_t> narrow;
   GpRaster source = raster;
@@ -94,22 +90,22 @@ EdsError encodeTo(Call& c, const GpRaster& raster, uint32_t type, uint32_t quali
                                              profile, icc.size(), &out, &outSize)
                             : api.encodeTiff(&source, profile, icc.size(), &out, &outSize);
   if (failure) return reason(c, failure, kErrInternal);
-  const EdsError r = writeAll(stream, out, outSize);
+  const EdsError r = stream.writeAll(out, outSize);
   api.freeBuffer(out);
   return r;
 }
 
 }  // namespace
 
-GP2_EXPORT EdsError EdsCreateImageRef(EdsBaseRef stream, EdsBaseRef* outImage) {
+EDS_EXPORT EdsError EdsCreateImageRef(EdsBaseRef stream, EdsBaseRef* outImage) {
   return guarded("EdsCreateImageRef", [&](Call& c) -> EdsError {
     c.ref(stream);
-    if (auto r = c.notInitialised()) return *r;
+    if (auto r = c.refusal()) return *r;
     if (!outImage) return kErrInvalidPointer;
-    auto* s = c.get<StreamObject>(stream);
+    auto s = c.get<Stream>(stream);
     if (!s) return kErrInvalidHandle;
     std::vector<uint8_t> bytes;
-    if (EdsError r = readWhole(*s, bytes)) return r;
+    if (EdsError r = s->readAll(bytes)) return r;
     const GpImageApi& api = c.library.images.api();
     int width = 0, height = 0;
     const bool raw = !isJpeg(bytes) && api.isRaw(bytes.data(), bytes.size());
@@ -128,43 +124,38 @@ GP2_EXPORT EdsError EdsCreateImageRef(EdsBaseRef stream, EdsBaseRef* outImage) {
     } else {
       return kErrFileFormat;
     }
-    auto* image = c.library.handles.make<ImageObject>();
+    auto image = c.library.handles.make<ImageObject>();
     image->bytes = std::move(bytes);
     image->raw = raw;
     image->width = width;
     image->height = height;
-    *outImage = image;
-    c.out = c.library.handles.label(image) + (raw ? " RAW " : " JPEG ") + std::to_string(width) +
-            "x" + std::to_string(height);
+    *outImage = image.get();
+    c.out = c.library.handles.label(image.get()) + (raw ? " RAW " : " JPEG ") +
+            std::to_string(width) + "x" + std::to_string(height);
     return kOk;
   });
 }
 
-GP2_EXPORT EdsError EdsGetImageInfo(EdsBaseRef image, uint32_t imageSource, EdsImageInfo* outInfo) {
+EDS_EXPORT EdsError EdsGetImageInfo(EdsBaseRef image, uint32_t imageSource, EdsImageInfo* outInfo) {
   return guarded("EdsGetImageInfo", [&](Call& c) -> EdsError {
     c.ref(image).dec(imageSource);
-    if (auto r = c.notInitialised()) return *r;
+    if (auto r = c.refusal()) return *r;
     if (!outInfo) return kErrInvalidPointer;
-    auto* i = c.get<ImageObject>(image);
+    auto i = c.get<ImageObject>(image);
     if (!i) return kErrInvalidHandle;
     if (imageSource > kImageSourcePreview) return kErrInvalidParameter;
-    *outInfo = EdsImageInfo{};
-    outInfo->width = static_cast<uint32_t>(i->width);
-    outInfo->height = static_cast<uint32_t>(i->height);
-    outInfo->components = 3;
-    outInfo->bitsPerComponent = i->raw ? 16 : 8;
-    outInfo->usedArea = {0, 0, i->width, i->height};
+    *outInfo = rgbImageInfo(i->width, i->height, i->raw ? 16 : 8);
     return kOk;
   });
 }
 
-GP2_EXPORT EdsError EdsGetImage(EdsBaseRef image, uint32_t imageSource, uint32_t imageType,
+EDS_EXPORT EdsError EdsGetImage(EdsBaseRef image, uint32_t imageSource, uint32_t imageType,
                                 EdsRect srcRect, EdsSize dstSize, EdsBaseRef destStream) {
   return guarded("EdsGetImage", [&](Call& c) -> EdsError {
     c.ref(image).dec(imageSource).dec(imageType).ref(destStream);
-    if (auto r = c.notInitialised()) return *r;
-    auto* i = c.get<ImageObject>(image);
-    auto* stream = c.get<StreamObject>(destStream);
+    if (auto r = c.refusal()) return *r;
+    auto i = c.get<ImageObject>(image);
+    auto stream = c.get<Stream>(destStream);
     if (!i || !stream) return kErrInvalidHandle;
     if (dstSize.width <= 0 || dstSize.height <= 0 || srcRect.width <= 0 || srcRect.height <= 0)
       return kErrInvalidParameter;
@@ -172,25 +163,25 @@ GP2_EXPORT EdsError EdsGetImage(EdsBaseRef image, uint32_t imageSource, uint32_t
     RasterFree free{c.library.images.api(), raster};
     if (EdsError r = rasterOf(c, *i, raster)) return r;
     const auto rgb = scaled(eightBit(raster), raster.width, raster.height, srcRect, dstSize);
-    return writeAll(*stream, rgb.data(), rgb.size());
+    return stream->writeAll(rgb);
   });
 }
 
-GP2_EXPORT EdsError EdsSaveImage(EdsBaseRef image, uint32_t imageType, EdsSaveImageSetting settings,
+EDS_EXPORT EdsError EdsSaveImage(EdsBaseRef image, uint32_t imageType, EdsSaveImageSetting settings,
                                  EdsBaseRef destStream) {
   return guarded("EdsSaveImage", [&](Call& c) -> EdsError {
     c.ref(image).dec(imageType).dec(settings.jpegQuality).ref(settings.iccProfile).ref(destStream);
-    if (auto r = c.notInitialised()) return *r;
-    auto* i = c.get<ImageObject>(image);
-    auto* stream = c.get<StreamObject>(destStream);
+    if (auto r = c.refusal()) return *r;
+    auto i = c.get<ImageObject>(image);
+    auto stream = c.get<Stream>(destStream);
     if (!i || !stream) return kErrInvalidHandle;
     if (imageType != kTargetJpeg && imageType != kTargetTiff8 && imageType != kTargetTiff16)
       return kErrInvalidParameter;
     std::vector<uint8_t> icc;
     if (settings.iccProfile) {
-      auto* profile = c.get<StreamObject>(settings.iccProfile);
+      auto profile = c.get<Stream>(settings.iccProfile);
       if (!profile) return kErrInvalidHandle;
-      if (EdsError r = readWhole(*profile, icc)) return r;
+      if (EdsError r = profile->readAll(icc)) return r;
     }
     GpRaster raster{};
     RasterFree free{c.library.images.api(), raster};
@@ -199,45 +190,15 @@ GP2_EXPORT EdsError EdsSaveImage(EdsBaseRef image, uint32_t imageType, EdsSaveIm
   });
 }
 
-GP2_EXPORT EdsError EdsCacheImage(EdsBaseRef image, int32_t useCache) {
-  return guarded("EdsCacheImage", [&](Call& c) -> EdsError {
-    c.ref(image).dec(useCache);
-    if (auto r = c.notInitialised()) return *r;
-    return c.get<ImageObject>(image) ? kOk : kErrInvalidHandle;
-  });
-}
-
-GP2_EXPORT EdsError EdsReflectImageProperty(EdsBaseRef image) {
-  return guarded("EdsReflectImageProperty", [&](Call& c) -> EdsError {
-    c.ref(image);
-    if (auto r = c.notInitialised()) return *r;
-    return c.get<ImageObject>(image) ? kOk : kErrInvalidHandle;
-  });
-}
-
-GP2_EXPORT EdsError EdsCreateEvfImageRef(EdsBaseRef stream, EdsBaseRef* outEvfImage) {
-  return guarded("EdsCreateEvfImageRef", [&](Call& c) -> EdsError {
-    c.ref(stream);
-    if (auto r = c.notInitialised()) return *r;
-    if (!outEvfImage) return kErrInvalidPointer;
-    auto* s = c.get<StreamObject>(stream);
-    if (!s) return kErrInvalidHandle;
-    c.library.handles.retain(*s);
-    *outEvfImage = c.library.handles.make<EvfObject>(s);
-    c.out = c.library.handles.label(*outEvfImage);
-    return kOk;
-  });
-}
-
 // A new frame of libgphoto2's preview in the evf image's stream, while live
 // view is on (mode 1 and the computer among the outputs).
-GP2_EXPORT EdsError EdsDownloadEvfImage(EdsBaseRef camera, EdsBaseRef evfImage) {
+EDS_EXPORT EdsError EdsDownloadEvfImage(EdsBaseRef camera, EdsBaseRef evfImage) {
   return guarded("EdsDownloadEvfImage", [&](Call& c) -> EdsError {
     c.ref(camera).ref(evfImage);
-    if (auto r = c.notInitialised()) return *r;
+    if (auto r = c.refusal()) return *r;
     std::shared_ptr<Device> device;
     if (EdsError r = c.device(camera, device, true)) return r;
-    auto* evf = c.get<EvfObject>(evfImage);
+    auto evf = c.get<EvfObject>(evfImage);
     if (!evf) return kErrInvalidHandle;
     if (device->evfMode != 1 || !(device->evfOutput & 2)) return kErrObjectNotReady;
     std::vector<uint8_t> frame;
@@ -246,6 +207,6 @@ GP2_EXPORT EdsError EdsDownloadEvfImage(EdsBaseRef camera, EdsBaseRef evfImage) 
     evf->stream->truncate();
     evf->stream->seek(0, kSeekBegin);
     c.out = std::to_string(frame.size()) + " bytes";
-    return writeAll(*evf->stream, frame.data(), frame.size());
+    return evf->stream->writeAll(frame);
   });
 }

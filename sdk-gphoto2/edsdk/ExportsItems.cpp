@@ -19,8 +19,8 @@ template <class Work>
 EdsError onItem(const char* name, EdsBaseRef ref, Work&& work) {
   return guarded(name, [&](Call& c) -> EdsError {
     c.ref(ref);
-    if (auto r = c.notInitialised()) return *r;
-    auto* item = c.get<ItemObject>(ref);
+    if (auto r = c.refusal()) return *r;
+    auto item = c.get<ItemObject>(ref);
     if (!item) return kErrInvalidHandle;
     if (!item->device->connected) return kErrDisconnected;
     if (!item->device->session) return kErrSessionNotOpen;
@@ -57,12 +57,12 @@ EdsError thumbnailRefusal(EdsError r) {
 
 }  // namespace
 
-GP2_EXPORT EdsError EdsGetVolumeInfo(EdsBaseRef volume, EdsVolumeInfo* outInfo) {
+EDS_EXPORT EdsError EdsGetVolumeInfo(EdsBaseRef volume, EdsVolumeInfo* outInfo) {
   return guarded("EdsGetVolumeInfo", [&](Call& c) -> EdsError {
     c.ref(volume);
-    if (auto r = c.notInitialised()) return *r;
+    if (auto r = c.refusal()) return *r;
     if (!outInfo) return kErrInvalidPointer;
-    auto* v = c.get<VolumeObject>(volume);
+    auto v = c.get<VolumeObject>(volume);
     if (!v) return kErrInvalidHandle;
     if (!v->device->connected) return kErrDisconnected;
     if (!v->device->session) return kErrSessionNotOpen;
@@ -85,15 +85,15 @@ GP2_EXPORT EdsError EdsGetVolumeInfo(EdsBaseRef volume, EdsVolumeInfo* outInfo) 
 }
 
 // libgphoto2 has no call that formats a card.
-GP2_EXPORT EdsError EdsFormatVolume(EdsBaseRef volume) {
+EDS_EXPORT EdsError EdsFormatVolume(EdsBaseRef volume) {
   return guarded("EdsFormatVolume", [&](Call& c) -> EdsError {
     c.ref(volume);
-    if (auto r = c.notInitialised()) return *r;
+    if (auto r = c.refusal()) return *r;
     return c.get<VolumeObject>(volume) ? kErrNotSupported : kErrInvalidHandle;
   });
 }
 
-GP2_EXPORT EdsError EdsGetDirectoryItemInfo(EdsBaseRef ref, EdsDirectoryItemInfo* outInfo) {
+EDS_EXPORT EdsError EdsGetDirectoryItemInfo(EdsBaseRef ref, EdsDirectoryItemInfo* outInfo) {
   return onItem("EdsGetDirectoryItemInfo", ref, [&](Call& c, ItemObject& item) -> EdsError {
     if (!outInfo) return kErrInvalidPointer;
     if (EdsError r = fillInfo(item, *outInfo)) return r;
@@ -102,7 +102,7 @@ GP2_EXPORT EdsError EdsGetDirectoryItemInfo(EdsBaseRef ref, EdsDirectoryItemInfo
   });
 }
 
-GP2_EXPORT EdsError EdsDeleteDirectoryItem(EdsBaseRef ref) {
+EDS_EXPORT EdsError EdsDeleteDirectoryItem(EdsBaseRef ref) {
   return onItem("EdsDeleteDirectoryItem", ref, [&](Call&, ItemObject& item) -> EdsError {
     if (item.isFolder) return kErrNotSupported;
     if (!item.sizeKnown) readFileInfo(item);
@@ -111,10 +111,10 @@ GP2_EXPORT EdsError EdsDeleteDirectoryItem(EdsBaseRef ref) {
   });
 }
 
-GP2_EXPORT EdsError EdsDownload(EdsBaseRef ref, uint32_t readSize, EdsBaseRef destStream) {
+EDS_EXPORT EdsError EdsDownload(EdsBaseRef ref, uint32_t readSize, EdsBaseRef destStream) {
   return onItem("EdsDownload", ref, [&](Call& c, ItemObject& item) -> EdsError {
     c.dec(readSize).ref(destStream);
-    auto* stream = c.get<StreamObject>(destStream);
+    auto stream = c.get<Stream>(destStream);
     if (!stream) return kErrInvalidHandle;
     if (item.isFolder) return kErrInvalidParameter;
     if (item.sizeKnown && readSize != item.size) return kErrInvalidLength;
@@ -125,12 +125,12 @@ GP2_EXPORT EdsError EdsDownload(EdsBaseRef ref, uint32_t readSize, EdsBaseRef de
   });
 }
 
-GP2_EXPORT EdsError EdsDownloadCancel(EdsBaseRef ref) {
+EDS_EXPORT EdsError EdsDownloadCancel(EdsBaseRef ref) {
   return onItem("EdsDownloadCancel", ref, [&](Call&, ItemObject&) -> EdsError { return kOk; });
 }
 
 // A picture taken to the computer leaves the camera's memory once its transfer ends.
-GP2_EXPORT EdsError EdsDownloadComplete(EdsBaseRef ref) {
+EDS_EXPORT EdsError EdsDownloadComplete(EdsBaseRef ref) {
   return onItem("EdsDownloadComplete", ref, [&](Call&, ItemObject& item) -> EdsError {
     if (!item.inCameraMemory) return kOk;
     item.inCameraMemory = false;
@@ -139,21 +139,20 @@ GP2_EXPORT EdsError EdsDownloadComplete(EdsBaseRef ref) {
   });
 }
 
-GP2_EXPORT EdsError EdsDownloadThumbnail(EdsBaseRef ref, EdsBaseRef destStream) {
+EDS_EXPORT EdsError EdsDownloadThumbnail(EdsBaseRef ref, EdsBaseRef destStream) {
   return onItem("EdsDownloadThumbnail", ref, [&](Call& c, ItemObject& item) -> EdsError {
     c.ref(destStream);
-    auto* stream = c.get<StreamObject>(destStream);
+    auto stream = c.get<Stream>(destStream);
     if (!stream) return kErrInvalidHandle;
     if (item.isFolder) return kErrInvalidParameter;
     std::vector<uint8_t> bytes;
     const EdsError r = fetchFile(item, GP_FILE_TYPE_PREVIEW, bytes);
     if (r != kOk) return thumbnailRefusal(r);
-    uint64_t written = 0;
-    return stream->write(bytes.size(), bytes.data(), written);
+    return stream->writeAll(bytes);
   });
 }
 
-GP2_EXPORT EdsError EdsGetAttribute(EdsBaseRef ref, uint32_t* outAttribute) {
+EDS_EXPORT EdsError EdsGetAttribute(EdsBaseRef ref, uint32_t* outAttribute) {
   return onItem("EdsGetAttribute", ref, [&](Call& c, ItemObject& item) -> EdsError {
     if (!outAttribute) return kErrInvalidPointer;
     if (!item.isFolder && !item.sizeKnown) {
@@ -166,7 +165,7 @@ GP2_EXPORT EdsError EdsGetAttribute(EdsBaseRef ref, uint32_t* outAttribute) {
 }
 
 // libgphoto2 sets no attributes through its file calls.
-GP2_EXPORT EdsError EdsSetAttribute(EdsBaseRef ref, uint32_t attribute) {
+EDS_EXPORT EdsError EdsSetAttribute(EdsBaseRef ref, uint32_t attribute) {
   return onItem("EdsSetAttribute", ref, [&](Call& c, ItemObject&) -> EdsError {
     c.hex(attribute);
     return kErrNotSupported;

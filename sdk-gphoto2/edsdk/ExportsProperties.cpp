@@ -39,9 +39,9 @@ template <class Work>
 EdsError onProperty(const char* name, EdsBaseRef ref, uint32_t id, int32_t param, Work&& work) {
   return guarded(name, [&](Call& c) -> EdsError {
     c.ref(ref).hex(id).dec(param);
-    if (auto r = c.notInitialised()) return *r;
+    if (auto r = c.refusal()) return *r;
     if (param != 0) return kErrInvalidParameter;
-    if (auto* image = c.get<ImageObject>(ref)) return work(c, nullptr, image);
+    if (auto image = c.get<ImageObject>(ref)) return work(c, nullptr, image.get());
     if (c.get<EvfObject>(ref)) return kErrPropUnavailable;
     std::shared_ptr<Device> device;
     if (EdsError r = c.device(ref, device, true)) return r;
@@ -51,7 +51,7 @@ EdsError onProperty(const char* name, EdsBaseRef ref, uint32_t id, int32_t param
 
 }  // namespace
 
-GP2_EXPORT EdsError EdsGetPropertySize(EdsBaseRef ref, uint32_t propertyId, int32_t param,
+EDS_EXPORT EdsError EdsGetPropertySize(EdsBaseRef ref, uint32_t propertyId, int32_t param,
                                        uint32_t* outDataType, uint32_t* outSize) {
   return onProperty(
       "EdsGetPropertySize", ref, propertyId, param,
@@ -70,7 +70,7 @@ GP2_EXPORT EdsError EdsGetPropertySize(EdsBaseRef ref, uint32_t propertyId, int3
       });
 }
 
-GP2_EXPORT EdsError EdsGetPropertyData(EdsBaseRef ref, uint32_t propertyId, int32_t param,
+EDS_EXPORT EdsError EdsGetPropertyData(EdsBaseRef ref, uint32_t propertyId, int32_t param,
                                        uint32_t size, void* outData) {
   return onProperty("EdsGetPropertyData", ref, propertyId, param,
                     [&](Call& c, Device* device, ImageObject* image) -> EdsError {
@@ -89,7 +89,7 @@ GP2_EXPORT EdsError EdsGetPropertyData(EdsBaseRef ref, uint32_t propertyId, int3
                     });
 }
 
-GP2_EXPORT EdsError EdsSetPropertyData(EdsBaseRef ref, uint32_t propertyId, int32_t param,
+EDS_EXPORT EdsError EdsSetPropertyData(EdsBaseRef ref, uint32_t propertyId, int32_t param,
                                        uint32_t size, const void* data) {
   return onProperty("EdsSetPropertyData", ref, propertyId, param,
                     [&](Call& c, Device* device, ImageObject* image) -> EdsError {
@@ -103,7 +103,7 @@ GP2_EXPORT EdsError EdsSetPropertyData(EdsBaseRef ref, uint32_t propertyId, int3
                     });
 }
 
-GP2_EXPORT EdsError EdsGetPropertyDesc(EdsBaseRef ref, uint32_t propertyId,
+EDS_EXPORT EdsError EdsGetPropertyDesc(EdsBaseRef ref, uint32_t propertyId,
                                        EdsPropertyDesc* outDesc) {
   return onProperty("EdsGetPropertyDesc", ref, propertyId, 0,
                     [&](Call& c, Device* device, ImageObject*) -> EdsError {

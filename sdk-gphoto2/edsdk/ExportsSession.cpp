@@ -16,27 +16,12 @@ void copyText(char (&to)[256], const std::string& from) {
   to[sizeof to - 1] = '\0';
 }
 
-template <class Handler>
-EdsError setHandler(const char* name, EdsBaseRef camera, uint32_t event, Handler handler,
-                    void* context, uint32_t eventClass, HandlerSlot Device::*slot) {
-  return guarded(name, [&](Call& c) -> EdsError {
-    c.ref(camera).hex(event).raw(handler ? "fn" : "null").raw(context ? "ctx" : "null");
-    if (auto r = c.notInitialised()) return *r;
-    std::shared_ptr<Device> device;
-    if (EdsError r = c.device(camera, device, false)) return r;
-    if ((event & 0xF00) != eventClass) return kErrInvalidParameter;
-    (*device).*slot =
-        handler ? HandlerSlot{reinterpret_cast<void*>(handler), context} : HandlerSlot{};
-    return kOk;
-  });
-}
-
 // A command of a camera with an open session.
 EdsError onSession(const char* name, EdsBaseRef camera, uint32_t command, int32_t param,
                    EdsError (*send)(Device&, uint32_t, int32_t)) {
   return guarded(name, [&](Call& c) -> EdsError {
     c.ref(camera).hex(command).dec(param);
-    if (auto r = c.notInitialised()) return *r;
+    if (auto r = c.refusal()) return *r;
     std::shared_ptr<Device> device;
     if (EdsError r = c.device(camera, device, true)) return r;
     return send(*device, command, param);
@@ -45,10 +30,10 @@ EdsError onSession(const char* name, EdsBaseRef camera, uint32_t command, int32_
 
 }  // namespace
 
-GP2_EXPORT EdsError EdsGetDeviceInfo(EdsBaseRef camera, EdsDeviceInfo* outInfo) {
+EDS_EXPORT EdsError EdsGetDeviceInfo(EdsBaseRef camera, EdsDeviceInfo* outInfo) {
   return guarded("EdsGetDeviceInfo", [&](Call& c) -> EdsError {
     c.ref(camera);
-    if (auto r = c.notInitialised()) return *r;
+    if (auto r = c.refusal()) return *r;
     if (!outInfo) return kErrInvalidPointer;
     std::shared_ptr<Device> device;
     if (EdsError r = c.device(camera, device, false)) return r;
@@ -62,42 +47,42 @@ GP2_EXPORT EdsError EdsGetDeviceInfo(EdsBaseRef camera, EdsDeviceInfo* outInfo) 
   });
 }
 
-GP2_EXPORT EdsError EdsOpenSession(EdsBaseRef camera) {
+EDS_EXPORT EdsError EdsOpenSession(EdsBaseRef camera) {
   return guarded("EdsOpenSession", [&](Call& c) -> EdsError {
     c.ref(camera);
-    if (auto r = c.notInitialised()) return *r;
+    if (auto r = c.refusal()) return *r;
     std::shared_ptr<Device> device;
     if (EdsError r = c.device(camera, device, false)) return r;
     return openSession(*device);
   });
 }
 
-GP2_EXPORT EdsError EdsCloseSession(EdsBaseRef camera) {
+EDS_EXPORT EdsError EdsCloseSession(EdsBaseRef camera) {
   return guarded("EdsCloseSession", [&](Call& c) -> EdsError {
     c.ref(camera);
-    if (auto r = c.notInitialised()) return *r;
-    auto* object = c.get<CameraObject>(camera);
+    if (auto r = c.refusal()) return *r;
+    auto object = c.get<CameraObject>(camera);
     if (!object) return kErrInvalidHandle;
     closeSession(*object->device);
     return object->device->connected ? kOk : kErrDisconnected;
   });
 }
 
-GP2_EXPORT EdsError EdsSendCommand(EdsBaseRef camera, uint32_t command, int32_t param) {
+EDS_EXPORT EdsError EdsSendCommand(EdsBaseRef camera, uint32_t command, int32_t param) {
   return onSession("EdsSendCommand", camera, command, param, sendCommand);
 }
 
-GP2_EXPORT EdsError EdsSendStatusCommand(EdsBaseRef camera, uint32_t status, int32_t param) {
+EDS_EXPORT EdsError EdsSendStatusCommand(EdsBaseRef camera, uint32_t status, int32_t param) {
   return onSession("EdsSendStatusCommand", camera, status, param, sendStatusCommand);
 }
 
 // The computer takes every picture of a newer-protocol body; nothing to tell libgphoto2.
-GP2_EXPORT EdsError EdsSetCapacity(EdsBaseRef camera, EdsCapacity capacity) {
+EDS_EXPORT EdsError EdsSetCapacity(EdsBaseRef camera, EdsCapacity capacity) {
   return guarded("EdsSetCapacity", [&](Call& c) -> EdsError {
     c.ref(camera).raw("{" + hex32(static_cast<uint32_t>(capacity.freeClusters)) + ", " +
                       std::to_string(capacity.bytesPerSector) + ", " +
                       std::to_string(capacity.reset) + "}");
-    if (auto r = c.notInitialised()) return *r;
+    if (auto r = c.refusal()) return *r;
     std::shared_ptr<Device> device;
     if (EdsError r = c.device(camera, device, true)) return r;
     device->capacitySet = true;
@@ -105,29 +90,11 @@ GP2_EXPORT EdsError EdsSetCapacity(EdsBaseRef camera, EdsCapacity capacity) {
   });
 }
 
-GP2_EXPORT EdsError EdsSetPropertyEventHandler(EdsBaseRef camera, uint32_t event,
-                                               EdsPropertyEventHandler handler, void* context) {
-  return setHandler("EdsSetPropertyEventHandler", camera, event, handler, context,
-                    kPropertyEventAll, &Device::propertyHandler);
-}
-
-GP2_EXPORT EdsError EdsSetObjectEventHandler(EdsBaseRef camera, uint32_t event,
-                                             EdsObjectEventHandler handler, void* context) {
-  return setHandler("EdsSetObjectEventHandler", camera, event, handler, context, kObjectEventAll,
-                    &Device::objectHandler);
-}
-
-GP2_EXPORT EdsError EdsSetCameraStateEventHandler(EdsBaseRef camera, uint32_t event,
-                                                  EdsStateEventHandler handler, void* context) {
-  return setHandler("EdsSetCameraStateEventHandler", camera, event, handler, context,
-                    kStateEventAll, &Device::stateHandler);
-}
-
 // libgphoto2 has no hot-plug notice; the handler is kept but never called.
-GP2_EXPORT EdsError EdsSetCameraAddedHandler(EdsCameraAddedHandler handler, void* context) {
+EDS_EXPORT EdsError EdsSetCameraAddedHandler(EdsCameraAddedHandler handler, void* context) {
   return guarded("EdsSetCameraAddedHandler", [&](Call& c) -> EdsError {
     c.raw(handler ? "fn" : "null").raw(context ? "ctx" : "null");
-    if (auto r = c.notInitialised()) return *r;
+    if (auto r = c.refusal()) return *r;
     return kOk;
   });
 }

@@ -8,11 +8,11 @@ namespace gp2 {
 class ImageLib {
  public:
   bool load();
-  bool loaded() const { return handle_ != nullptr; }
+  bool loaded() const { return loaded_; }
   const GpImageApi& api() const { return api_; }
 
  private:
-  void* handle_ = nullptr;
+  bool loaded_ = false;
   GpImageApi api_{};
 };
 

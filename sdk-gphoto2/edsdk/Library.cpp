@@ -1,7 +1,7 @@
 #include "Library.h"
 
+#include "Common.h"
 #include "SdkObjects.h"
-#include "Streams.h"
 
 namespace gp2 {
 
@@ -21,13 +21,13 @@ std::shared_ptr<Device> Library::deviceAt(const std::string& model, const std::s
 }
 
 void* Library::cameraHandle(const std::shared_ptr<Device>& device) {
-  if (auto* live = handles.get<CameraObject>(device->handle); live && live->device == device) {
+  if (auto live = handles.get<CameraObject>(device->handle); live && live->device == device) {
     handles.retain(*live);
-    return live;
+    return live.get();
   }
-  auto* made = handles.make<CameraObject>(device);
-  device->handle = made;
-  return made;
+  auto made = handles.make<CameraObject>(device);
+  device->handle = made.get();
+  return made.get();
 }
 
 }  // namespace gp2

@@ -9,10 +9,10 @@
 
 #include <gphoto2/gphoto2-context.h>
 
+#include "Common.h"
 #include "Device.h"
 #include "EventPump.h"
 #include "ImageLib.h"
-#include "Objects.h"
 
 namespace gp2 {
 

@@ -220,8 +220,9 @@ EdsError putChoice(Device& device, const Spec& spec, const std::string& text, bo
   if (int r = readSetting(device, spec.setting, widget); r < GP_OK) return settingError(device, r);
   if (valueText(widget.get()) == text) return kOk;
   const auto offered = choicesOf(widget.get());
+  // The body's own answer to a value it does not take.
   if (!offered.empty() && std::find(offered.begin(), offered.end(), text) == offered.end())
-    return kErrInvalidParameter;
+    return kErrInvalidPropValue;
   if (isReadOnly(widget.get())) return kErrOperationRefused;
   if (int r = putSetting(device, spec.setting, text); r < GP_OK) return settingError(device, r);
   changed = true;
@@ -278,7 +279,7 @@ EdsError writeWord(Device& device, const Spec& spec, uint32_t value, bool& chang
       break;
   }
   const auto text = choiceOfCode(*choiceTableFor(spec.tableId, device.newerProtocol), value);
-  if (!text) return kErrInvalidParameter;
+  if (!text) return kErrInvalidPropValue;
   const EdsError r = putChoice(device, spec, *text, changed);
   if (spec.id == kPropSaveTo) restoreDriverSettings();  // the driver stored the target
   if (r == kOk && spec.id == kPropSaveTo) {

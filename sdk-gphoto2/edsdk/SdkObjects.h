@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "Common.h"
 #include "Device.h"
-#include "Objects.h"
 
 namespace gp2 {
 
@@ -59,11 +59,9 @@ struct ImageObject final : Object {
   uint32_t colorTemperature = 5200;  // 0x107
 };
 
-class StreamObject;
-
 struct EvfObject final : Object {
-  explicit EvfObject(StreamObject* s) : Object(Kind::Evf), stream(s) {}
-  StreamObject* stream;  // one reference held until the evf image is released
+  explicit EvfObject(std::shared_ptr<Stream> s) : Object(Kind::Evf), stream(std::move(s)) {}
+  std::shared_ptr<Stream> stream;  // its handle held (Handles::hold) until the image goes
   int width = 0;
   int height = 0;
   uint32_t zoom = 1;

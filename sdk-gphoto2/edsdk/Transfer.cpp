@@ -23,11 +23,6 @@ int copyOut(CameraFile* file, std::vector<uint8_t>& bytes) {
   return r;
 }
 
-EdsError report(Call& c, const Progress& progress, uint32_t percent) {
-  if (!progress.callback) return eds::kOk;
-  return c.unlocked([&] { return progress.callback(percent, progress.context); });
-}
-
 }  // namespace
 
 EdsError fetchFile(ItemObject& item, CameraFileType type, std::vector<uint8_t>& bytes) {
@@ -57,24 +52,6 @@ EdsError fetchPreview(Device& device, std::vector<uint8_t>& bytes) {
     return eds::kErrObjectNotReady;
   if (r >= GP_OK) r = copyOut(file.get(), bytes);
   return deviceResult(device, r);
-}
-
-EdsError writeWithProgress(Call& c, StreamObject& stream, const std::vector<uint8_t>& bytes) {
-  const Progress progress = stream.progress;
-  const bool everyTenth = progress.option == eds::kProgressPeriodically;
-  if (everyTenth) report(c, progress, 0);
-  size_t done = 0;
-  for (uint32_t tenth = 1; tenth <= 10; ++tenth) {
-    const size_t end = bytes.size() * tenth / 10;
-    uint64_t written = 0;
-    if (end > done) {
-      if (EdsError r = stream.write(end - done, bytes.data() + done, written)) return r;
-    }
-    done = end;
-    if (everyTenth) report(c, progress, tenth * 10);
-  }
-  if (progress.option == eds::kProgressDone) report(c, progress, 100);
-  return eds::kOk;
 }
 
 }  // namespace gp2

@@ -1,4 +1,4 @@
-// Files from the camera into the caller's streams, with progress reports.
+// Files and live-view frames from the camera.
 #pragma once
 
 #include <cstdint>
@@ -7,7 +7,7 @@
 #include <gphoto2/gphoto2-file.h>
 
 #include "Call.h"
-#include "Streams.h"
+#include "Common.h"
 
 namespace gp2 {
 
@@ -16,9 +16,5 @@ EdsError fetchFile(ItemObject& item, CameraFileType type, std::vector<uint8_t>& 
 
 // The camera's live-view frame (a JPEG).
 EdsError fetchPreview(Device& device, std::vector<uint8_t>& bytes);
-
-// Writes the bytes in tenths; the stream's progress callback hears 0, 10 ... 100
-// (every tenth) or 100 (at the end), with the library unlocked.
-EdsError writeWithProgress(Call& c, StreamObject& stream, const std::vector<uint8_t>& bytes);
 
 }  // namespace gp2

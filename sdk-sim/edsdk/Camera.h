@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Card.h"
+#include "Common.h"
 #include "EdsSimTypes.h"
 #include "LiveView.h"
 #include "Properties.h"
@@ -15,7 +16,6 @@
 namespace edssim {
 
 class ImageLib;
-class Object;
 class SimCamera;
 
 // What the camera needs from the library around it: events and delayed work.
@@ -27,13 +27,6 @@ class EventSink {
   virtual void objectEvent(SimCamera& cam, uint32_t event, std::shared_ptr<CardNode> node) = 0;
   // Calls completeShot after the delay.
   virtual void shotLater(SimCamera& cam, int delayMs) = 0;
-};
-
-struct HandlerSlot {
-  void* fn = nullptr;
-  uint32_t event = 0;
-  void* context = nullptr;
-  bool accepts(uint32_t e) const { return fn && (event == e || event == (e & 0xF00)); }
 };
 
 class SimCamera : public std::enable_shared_from_this<SimCamera> {
@@ -74,7 +67,7 @@ class SimCamera : public std::enable_shared_from_this<SimCamera> {
   uint64_t frames = 0;
   uint64_t pictures = 0;
   int focusPosition = -12;
-  HandlerSlot objectHandler, propertyHandler, stateHandler;
+  EventHandlers handlers;
   Object* handle = nullptr;
   std::optional<Volume> card;
   PropertyTable props;

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-namespace edssim {
+#include "Common.h"
 
-class Object;
+namespace edssim {
 
 struct CardNode {
   std::string name;

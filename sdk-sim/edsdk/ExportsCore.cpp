@@ -75,22 +75,6 @@ EdsError parentOf(Call& c, const void* ref, std::shared_ptr<Object>& parent) {
   return kOk;  // lists and cameras have no parent: null
 }
 
-template <class Handler>
-EdsError setHandler(const char* name, EdsBaseRef camera, uint32_t event, Handler handler,
-                    void* context, uint32_t eventClass, HandlerSlot SimCamera::*slot) {
-  return guarded(name, [&](Call& c) -> EdsError {
-    c.ref(camera).hex(event).fn(reinterpret_cast<void*>(handler)).raw(context ? "ctx" : "null");
-    c.match = event;
-    if (auto b = c.blocked()) return *b;
-    std::shared_ptr<SimCamera> cam;
-    if (const EdsError r = c.camera(camera, cam, false)) return r;
-    if ((event & 0xF00) != eventClass) return kErrInvalidParameter;
-    (*cam).*slot =
-        handler ? HandlerSlot{reinterpret_cast<void*>(handler), event, context} : HandlerSlot{};
-    return kOk;
-  });
-}
-
 }  // namespace
 
 EDS_EXPORT EdsError EdsInitializeSDK(void) {
@@ -123,33 +107,9 @@ EDS_EXPORT EdsError EdsTerminateSDK(void) {
     c.sim.cameraAdded = nullptr;
     for (const auto& cam : c.sim.cameras) {
       cam->closeSession();
-      cam->objectHandler = cam->propertyHandler = cam->stateHandler = HandlerSlot{};
+      cam->handlers.clear();
       cam->pendingShots = 0;
     }
-    return kOk;
-  });
-}
-
-EDS_EXPORT EdsError EdsRetain(EdsBaseRef ref) {
-  return guarded("EdsRetain", [&](Call& c) -> EdsError {
-    c.ref(ref);
-    if (auto b = c.blocked()) return *b;
-    const auto obj = c.sim.handles.find(ref);
-    if (!obj) return kErrInvalidHandle;
-    c.sim.handles.retain(*obj);
-    c.out = std::to_string(obj->refs());
-    return kOk;
-  });
-}
-
-EDS_EXPORT EdsError EdsRelease(EdsBaseRef ref) {
-  return guarded("EdsRelease", [&](Call& c) -> EdsError {
-    c.ref(ref);
-    if (auto b = c.blocked()) return *b;
-    const auto obj = c.sim.handles.find(ref);
-    if (!obj) return kErrInvalidHandle;
-    c.sim.handles.release(*obj);
-    c.out = std::to_string(obj->refs());
     return kOk;
   });
 }
@@ -287,22 +247,4 @@ EDS_EXPORT EdsError EdsSetCameraAddedHandler(EdsCameraAddedHandler handler, void
     c.sim.cameraAddedContext = context;
     return kOk;
   });
-}
-
-EDS_EXPORT EdsError EdsSetPropertyEventHandler(EdsBaseRef camera, uint32_t event,
-                                               EdsPropertyEventHandler handler, void* context) {
-  return setHandler("EdsSetPropertyEventHandler", camera, event, handler, context,
-                    kPropertyEventAll, &SimCamera::propertyHandler);
-}
-
-EDS_EXPORT EdsError EdsSetObjectEventHandler(EdsBaseRef camera, uint32_t event,
-                                             EdsObjectEventHandler handler, void* context) {
-  return setHandler("EdsSetObjectEventHandler", camera, event, handler, context, kObjectEventAll,
-                    &SimCamera::objectHandler);
-}
-
-EDS_EXPORT EdsError EdsSetCameraStateEventHandler(EdsBaseRef camera, uint32_t event,
-                                                  EdsStateEventHandler handler, void* context) {
-  return setHandler("EdsSetCameraStateEventHandler", camera, event, handler, context,
-                    kStateEventAll, &SimCamera::stateHandler);
 }

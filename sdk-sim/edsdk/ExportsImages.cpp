@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "Call.h"
+#include "edscommon/ImageInfo.h"
 
 using namespace edssim;
 using namespace eds;
@@ -53,6 +54,22 @@ EdsError encode(Call& c, const ImageObject& img, uint32_t type, uint32_t quality
   }
 }
 
+// The camera in session and the evf image a frame goes into.
+EdsError liveViewTarget(Call& c, const void* camera, const void* evfImage,
+                        std::shared_ptr<SimCamera>& cam, std::shared_ptr<EvfObject>& evf) {
+  if (const EdsError r = c.camera(camera, cam, true)) return r;
+  evf = c.get<EvfObject>(evfImage);
+  return evf ? kOk : kErrInvalidHandle;
+}
+
+// An image and the client's stream its picture goes into.
+EdsError imageAndStream(Call& c, const void* image, const void* stream,
+                        std::shared_ptr<ImageObject>& img, std::shared_ptr<Stream>& out) {
+  img = c.get<ImageObject>(image);
+  out = c.get<Stream>(stream);
+  return img && out ? kOk : kErrInvalidHandle;
+}
+
 }  // namespace
 
 EDS_EXPORT EdsError EdsCreateImageRef(EdsBaseRef stream, EdsBaseRef* outImage) {
@@ -95,12 +112,7 @@ EDS_EXPORT EdsError EdsGetImageInfo(EdsBaseRef image, uint32_t imageSource, EdsI
     if (imageSource > kImageSourcePreview) return kErrInvalidParameter;
     int w = imageWidth(*img), h = imageHeight(*img);
     if (imageSource == kImageSourceThumbnail) w = kThumbWidth, h = kThumbHeight;
-    std::memset(outInfo, 0, sizeof *outInfo);
-    outInfo->width = static_cast<uint32_t>(w);
-    outInfo->height = static_cast<uint32_t>(h);
-    outInfo->components = 3;
-    outInfo->bitsPerComponent = img->raw && imageSource == kImageSourceFullView ? 16 : 8;
-    outInfo->usedArea = {0, 0, w, h};
+    *outInfo = rgbImageInfo(w, h, img->raw && imageSource == kImageSourceFullView ? 16 : 8);
     c.out = std::to_string(w) + "x" + std::to_string(h);
     return kOk;
   });
@@ -111,9 +123,9 @@ EDS_EXPORT EdsError EdsGetImage(EdsBaseRef image, uint32_t imageSource, uint32_t
   return guarded("EdsGetImage", [&](Call& c) -> EdsError {
     c.ref(image).dec(imageSource).dec(imageType).ref(destStream);
     if (auto b = c.blocked()) return *b;
-    const auto img = c.get<ImageObject>(image);
-    const auto out = c.get<Stream>(destStream);
-    if (!img || !out) return kErrInvalidHandle;
+    std::shared_ptr<ImageObject> img;
+    std::shared_ptr<Stream> out;
+    if (const EdsError r = imageAndStream(c, image, destStream, img, out)) return r;
     if (imageSource > kImageSourcePreview) return kErrInvalidParameter;
     const Raster full = picture8(*img);
     if (srcRect.x < 0 || srcRect.y < 0 || srcRect.width <= 0 || srcRect.height <= 0 ||
@@ -137,9 +149,9 @@ EDS_EXPORT EdsError EdsSaveImage(EdsBaseRef image, uint32_t imageType, EdsSaveIm
                                             std::to_string(settings.reserved), "}"}));
     c.ref(destStream);
     if (auto b = c.blocked()) return *b;
-    const auto img = c.get<ImageObject>(image);
-    const auto out = c.get<Stream>(destStream);
-    if (!img || !out) return kErrInvalidHandle;
+    std::shared_ptr<ImageObject> img;
+    std::shared_ptr<Stream> out;
+    if (const EdsError r = imageAndStream(c, image, destStream, img, out)) return r;
     std::vector<uint8_t> icc;
     if (settings.iccProfile) {
       const auto profile = c.get<Stream>(settings.iccProfile);
@@ -153,44 +165,13 @@ EDS_EXPORT EdsError EdsSaveImage(EdsBaseRef image, uint32_t imageType, EdsSaveIm
   });
 }
 
-EDS_EXPORT EdsError EdsCacheImage(EdsBaseRef image, int32_t useCache) {
-  return guarded("EdsCacheImage", [&](Call& c) -> EdsError {
-    c.ref(image).dec(useCache);
-    if (auto b = c.blocked()) return *b;
-    return c.get<ImageObject>(image) ? kOk : kErrInvalidHandle;
-  });
-}
-
-EDS_EXPORT EdsError EdsReflectImageProperty(EdsBaseRef image) {
-  return guarded("EdsReflectImageProperty", [&](Call& c) -> EdsError {
-    c.ref(image);
-    if (auto b = c.blocked()) return *b;
-    return c.get<ImageObject>(image) ? kOk : kErrInvalidHandle;
-  });
-}
-
-EDS_EXPORT EdsError EdsCreateEvfImageRef(EdsBaseRef stream, EdsBaseRef* outEvfImage) {
-  return guarded("EdsCreateEvfImageRef", [&](Call& c) -> EdsError {
-    c.ref(stream);
-    if (auto b = c.blocked()) return *b;
-    const auto s = c.get<Stream>(stream);
-    if (!s) return kErrInvalidHandle;
-    if (!outEvfImage) return kErrInvalidPointer;
-    auto evf = c.sim.handles.make<EvfObject>(s);
-    *outEvfImage = evf.get();
-    c.out = c.sim.handles.label(evf.get());
-    return kOk;
-  });
-}
-
 EDS_EXPORT EdsError EdsDownloadEvfImage(EdsBaseRef camera, EdsBaseRef evfImage) {
   return guarded("EdsDownloadEvfImage", [&](Call& c) -> EdsError {
     c.ref(camera).ref(evfImage);
     if (auto b = c.blocked()) return *b;
     std::shared_ptr<SimCamera> cam;
-    if (const EdsError r = c.camera(camera, cam, true)) return r;
-    const auto evf = c.get<EvfObject>(evfImage);
-    if (!evf) return kErrInvalidHandle;
+    std::shared_ptr<EvfObject> evf;
+    if (const EdsError r = liveViewTarget(c, camera, evfImage, cam, evf)) return r;
     std::vector<uint8_t> jpeg;
     EvfMeta meta;
     if (const EdsError r = cam->evfFrame(c.sim.images, jpeg, meta)) return r;

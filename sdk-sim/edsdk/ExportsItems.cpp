@@ -25,6 +25,14 @@ EdsError fileOf(Call& c, const void* ref, std::shared_ptr<ItemObject>& item) {
   return item->node->folder ? kErrInvalidParameter : kOk;
 }
 
+// A file and the client's stream it goes into.
+EdsError fileAndStream(Call& c, const void* ref, const void* streamRef,
+                       std::shared_ptr<ItemObject>& item, std::shared_ptr<Stream>& stream) {
+  if (const EdsError r = fileOf(c, ref, item)) return r;
+  stream = c.get<Stream>(streamRef);
+  return stream ? kOk : kErrInvalidHandle;
+}
+
 using Clock = std::chrono::steady_clock;
 
 // A camera with a download speed hands over the first `bytes` only once the time they need
@@ -122,9 +130,8 @@ EDS_EXPORT EdsError EdsDownload(EdsBaseRef item, uint32_t readSize, EdsBaseRef d
     c.ref(item).dec(readSize).ref(destStream);
     if (auto b = c.blocked()) return *b;
     std::shared_ptr<ItemObject> obj;
-    if (const EdsError r = fileOf(c, item, obj)) return r;
-    const auto stream = c.get<Stream>(destStream);
-    if (!stream) return kErrInvalidHandle;
+    std::shared_ptr<Stream> stream;
+    if (const EdsError r = fileAndStream(c, item, destStream, obj, stream)) return r;
     const std::vector<uint8_t> bytes = obj->node->data;  // the node may go while unlocked
     if (readSize != bytes.size()) return kErrInvalidLength;
     return transfer(c, *obj->cam, bytes, readSize, stream);
@@ -157,9 +164,8 @@ EDS_EXPORT EdsError EdsDownloadThumbnail(EdsBaseRef item, EdsBaseRef destStream)
     c.ref(item).ref(destStream);
     if (auto b = c.blocked()) return *b;
     std::shared_ptr<ItemObject> obj;
-    if (const EdsError r = fileOf(c, item, obj)) return r;
-    const auto stream = c.get<Stream>(destStream);
-    if (!stream) return kErrInvalidHandle;
+    std::shared_ptr<Stream> stream;
+    if (const EdsError r = fileAndStream(c, item, destStream, obj, stream)) return r;
     if (obj->node->thumbnail.empty()) return kErrNotSupported;
     c.out = std::to_string(obj->node->thumbnail.size()) + " bytes";
     return stream->writeAll(obj->node->thumbnail);

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "ModuleFile.h"
+#include "edscommon/ModuleFile.h"
 
 namespace edssim {
 namespace {
@@ -18,17 +18,8 @@ bool take(int rc, uint8_t* buffer, size_t size, void (*freeBuffer)(void*),
 }  // namespace
 
 bool ImageLib::load() {
-  if (loaded_) return true;
-  void* lib = openLibrary(libraryFolder() + "/EdsImage.dll");
-  if (!lib) return false;
-  using GetApi = int (*)(uint32_t, EdsImageApi*);
-  auto getApi = reinterpret_cast<GetApi>(librarySymbol(lib, "EdsImageGetApi"));
-  if (!getApi || getApi(EDS_IMAGE_API_VERSION, &api_) != 0) {
-    closeLibrary(lib);
-    return false;
-  }
-  loaded_ = true;  // stays loaded for the life of the process
-  return true;
+  if (!loaded_) loaded_ = edscommon::loadImageApi(EDS_IMAGE_API_VERSION, api_);
+  return loaded_;
 }
 
 bool ImageLib::jpeg(const Raster& picture, int quality, const std::vector<uint8_t>& icc,

@@ -6,11 +6,10 @@
 
 #include "Camera.h"
 #include "Card.h"
+#include "Common.h"
 #include "LiveView.h"
-#include "Objects.h"
 #include "Pictures.h"
 #include "Raster.h"
-#include "Streams.h"
 
 namespace edssim {
 

@@ -6,8 +6,8 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "ModuleFile.h"
 #include "SdkObjects.h"
+#include "edscommon/ModuleFile.h"
 
 namespace edssim {
 
@@ -123,7 +123,7 @@ void Sim::propertyEvent(SimCamera& cam, uint32_t event) {
   const uint64_t gen = generation;
   dispatcher.post(0, [this, camera, event, gen] {
     std::unique_lock lock(mutex);
-    const HandlerSlot slot = camera->propertyHandler;
+    const HandlerSlot slot = camera->handlers.property;
     if (gen != generation || !slot.accepts(event)) return;
     journal.add("->PropertyEvent(" + hex32(event) + ")");
     lock.unlock();
@@ -136,7 +136,7 @@ void Sim::stateEvent(SimCamera& cam, uint32_t event) {
   const uint64_t gen = generation;
   dispatcher.post(0, [this, camera, event, gen] {
     std::unique_lock lock(mutex);
-    const HandlerSlot slot = camera->stateHandler;
+    const HandlerSlot slot = camera->handlers.state;
     if (gen != generation || !slot.accepts(event)) return;
     journal.add("->StateEvent(" + hex32(event) + ")");
     lock.unlock();
@@ -149,7 +149,7 @@ void Sim::objectEvent(SimCamera& cam, uint32_t event, std::shared_ptr<CardNode> 
   const uint64_t gen = generation;
   dispatcher.post(0, [this, camera, event, node, gen] {
     std::unique_lock lock(mutex);
-    const HandlerSlot slot = camera->objectHandler;
+    const HandlerSlot slot = camera->handlers.object;
     if (gen != generation || !slot.accepts(event)) return;
     // The client owns the reference it is handed.
     const std::shared_ptr<Object> item = node ? nodeHandle(camera, node) : nullptr;

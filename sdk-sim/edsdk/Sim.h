@@ -7,12 +7,11 @@
 #include <vector>
 
 #include "Camera.h"
+#include "Common.h"
 #include "Dispatcher.h"
 #include "Faults.h"
 #include "Holds.h"
 #include "ImageLib.h"
-#include "Journal.h"
-#include "Objects.h"
 #include "Scenario.h"
 #include "Schedule.h"
 
@@ -25,7 +24,7 @@ class Sim : public EventSink {
   bool initialized = false;
   uint64_t generation = 0;  // changes at every initialise and terminate
   Handles handles;
-  Journal journal;
+  Journal journal{"EDSDK_SIM_JOURNAL", "EDSDK_SIM_JOURNAL_CLOCK"};
   Faults faults;
   Holds holds;
   ImageLib images;

@@ -1,100 +1,20 @@
-// EdsImage.dll: the JPEG and TIFF codecs of the stand-in library.
-#include <csetjmp>
-#include <cstdio>
+// EdsImage.dll: the JPEG (the common codec) and baseline TIFF codecs of the stand-in library.
 #include <cstdlib>
 #include <cstring>
 #include <vector>
 
-#include <jpeglib.h>
-
 #include "EdsImageApi.h"
+#include "edscommon/JpegCodec.h"
 
 namespace {
 
-struct ErrorManager {
-  jpeg_error_mgr base;
-  jmp_buf jump;
-};
-
-void onJpegError(j_common_ptr info) {
-  longjmp(reinterpret_cast<ErrorManager*>(info->err)->jump, 1);
-}
-
-// One compressor per thread, kept from picture to picture (live view encodes
-// a frame every tick): it is set up once, not for every picture.
-struct Compressor {
-  jpeg_compress_struct cinfo;
-  ErrorManager err;
-  Compressor() {
-    std::memset(&cinfo, 0, sizeof cinfo);
-    cinfo.err = jpeg_std_error(&err.base);
-    err.base.error_exit = onJpegError;
-    jpeg_create_compress(&cinfo);
-  }
-  ~Compressor() { jpeg_destroy_compress(&cinfo); }
-};
-
 int encodeJpeg(const uint8_t* rgb, int width, int height, int quality, const uint8_t* icc,
                size_t iccSize, uint8_t** out, size_t* outSize) {
-  if (!rgb || width <= 0 || height <= 0 || !out || !outSize) return 1;
-  thread_local Compressor compressor;
-  jpeg_compress_struct& cinfo = compressor.cinfo;
-  unsigned char* buffer = nullptr;
-  unsigned long size = 0;
-  if (setjmp(compressor.err.jump)) {
-    jpeg_abort_compress(&cinfo);
-    std::free(buffer);
-    return 1;
-  }
-  jpeg_mem_dest(&cinfo, &buffer, &size);
-  cinfo.image_width = static_cast<JDIMENSION>(width);
-  cinfo.image_height = static_cast<JDIMENSION>(height);
-  cinfo.input_components = 3;
-  cinfo.in_color_space = JCS_RGB;
-  jpeg_set_defaults(&cinfo);
-  jpeg_set_quality(&cinfo, quality < 1 ? 1 : (quality > 100 ? 100 : quality), TRUE);
-  jpeg_start_compress(&cinfo, TRUE);
-  if (icc && iccSize) jpeg_write_icc_profile(&cinfo, icc, static_cast<unsigned>(iccSize));
-  while (cinfo.next_scanline < cinfo.image_height) {
-    JSAMPROW row = const_cast<uint8_t*>(rgb) + static_cast<size_t>(cinfo.next_scanline) * width * 3;
-    jpeg_write_scanlines(&cinfo, &row, 1);
-  }
-  jpeg_finish_compress(&cinfo);
-  *out = buffer;
-  *outSize = size;
-  return 0;
+  return edscommon::encodeJpeg(rgb, width, height, quality, icc, iccSize, out, outSize) ? 1 : 0;
 }
 
 int decodeJpeg(const uint8_t* data, size_t size, uint8_t** rgb, int* width, int* height) {
-  if (!data || size < 4 || !rgb || !width || !height) return 1;
-  jpeg_decompress_struct cinfo;
-  ErrorManager err;
-  cinfo.err = jpeg_std_error(&err.base);
-  err.base.error_exit = onJpegError;
-  uint8_t* pixels = nullptr;
-  if (setjmp(err.jump)) {
-    jpeg_destroy_decompress(&cinfo);
-    std::free(pixels);
-    return 1;
-  }
-  jpeg_create_decompress(&cinfo);
-  jpeg_mem_src(&cinfo, data, static_cast<unsigned long>(size));
-  jpeg_read_header(&cinfo, TRUE);
-  cinfo.out_color_space = JCS_RGB;
-  jpeg_start_decompress(&cinfo);
-  const size_t stride = static_cast<size_t>(cinfo.output_width) * 3;
-  pixels = static_cast<uint8_t*>(std::malloc(stride * cinfo.output_height));
-  if (!pixels) longjmp(err.jump, 1);
-  while (cinfo.output_scanline < cinfo.output_height) {
-    JSAMPROW row = pixels + stride * cinfo.output_scanline;
-    jpeg_read_scanlines(&cinfo, &row, 1);
-  }
-  *width = static_cast<int>(cinfo.output_width);
-  *height = static_cast<int>(cinfo.output_height);
-  jpeg_finish_decompress(&cinfo);
-  jpeg_destroy_decompress(&cinfo);
-  *rgb = pixels;
-  return 0;
+  return edscommon::decodeJpeg(data, size, rgb, width, height) ? 1 : 0;
 }
 
 class TiffWriter {

@@ -6,7 +6,7 @@
 
 #include <jpeglib.h>
 
-#include "imaging/JpegErrorJump.h"
+#include "JpegErrorTrap.h"
 
 namespace vx {
 namespace {
@@ -66,10 +66,10 @@ void readScanlines(jpeg_decompress_struct& info, DecodeJob& job) {
   }
 }
 
-bool runDecode(DecodeJob& job, JumpErrorManager& errors) {
+bool runDecode(DecodeJob& job, jpegtrap::ErrorTrap& errors) {
   jpeg_decompress_struct info;
   std::memset(&info, 0, sizeof info);
-  installErrorManager(errors, info.err);
+  jpegtrap::install(errors, info.err);
   if (setjmp(errors.jump)) {
     jpeg_destroy_decompress(&info);
     return false;
@@ -97,10 +97,10 @@ struct EncodeJob {
   unsigned long outputSize = 0;
 };
 
-bool runEncode(EncodeJob& job, JumpErrorManager& errors) {
+bool runEncode(EncodeJob& job, jpegtrap::ErrorTrap& errors) {
   jpeg_compress_struct info;
   std::memset(&info, 0, sizeof info);
-  installErrorManager(errors, info.err);
+  jpegtrap::install(errors, info.err);
   if (setjmp(errors.jump)) {
     jpeg_destroy_compress(&info);
     return false;
@@ -129,7 +129,7 @@ QImage decodeJpeg(QByteArrayView data, QString* error) {
   DecodeJob job;
   job.data = reinterpret_cast<const unsigned char*>(data.data());
   job.size = static_cast<unsigned long>(data.size());
-  JumpErrorManager errors;
+  jpegtrap::ErrorTrap errors;
   if (data.isEmpty()) {
     if (error) *error = QStringLiteral("empty JPEG data");
     return {};
@@ -148,7 +148,7 @@ QByteArray encodeJpeg(const QImage& image, int quality) {
   EncodeJob job;
   job.source = image.convertToFormat(QImage::Format_RGB888);
   job.quality = qBound(1, quality, 100);
-  JumpErrorManager errors;
+  jpegtrap::ErrorTrap errors;
   const bool ok = runEncode(job, errors);
   QByteArray result;
   if (ok && job.output) {

@@ -2,8 +2,8 @@
 
 #include <cstring>
 
+#include "JpegErrorTrap.h"
 #include "imaging/JpegCodec.h"
-#include "imaging/JpegErrorJump.h"
 
 namespace vx {
 namespace {
@@ -30,11 +30,11 @@ int LiveViewScaleDenominator(QSize frame, QSize cover) {
 
 struct LiveViewDecoder::Session {
   jpeg_decompress_struct info;
-  JumpErrorManager errors;
+  jpegtrap::ErrorTrap errors;
 
   Session() {
     std::memset(&info, 0, sizeof info);
-    installErrorManager(errors, info.err);
+    jpegtrap::install(errors, info.err);
     jpeg_create_decompress(&info);
   }
   ~Session() { jpeg_destroy_decompress(&info); }

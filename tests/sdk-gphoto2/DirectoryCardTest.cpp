@@ -12,14 +12,14 @@
 namespace gp2test {
 namespace {
 
-CameraLibrary& realLibrary() {
-  static CameraLibrary instance(VX_CAMERA_MODULE_DIR "/Canon_EOS_SDK_redist/EDSDK.DLL");
+edstest::EdsLibrary& realLibrary() {
+  static edstest::EdsLibrary instance(VX_CAMERA_MODULE_DIR "/Canon_EOS_SDK_redist/EDSDK.DLL");
   return instance;
 }
 
 class DirectoryCardTest : public ::testing::Test {
  protected:
-  CameraLibrary& s = realLibrary();
+  edstest::EdsLibrary& s = realLibrary();
   QTemporaryDir card;
   std::unique_ptr<vxtest::ScopedEnv> named;
   EdsBaseRef camera = nullptr;
@@ -138,7 +138,7 @@ TEST_F(DirectoryCardTest, DownloadGivesTheFileAndDeleteRemovesIt) {
   QFile original(file("IMG_0001.JPG"));
   ASSERT_TRUE(original.open(QIODevice::ReadOnly));
   const QByteArray expected = original.readAll();
-  const auto got = bytesOf(s, stream);
+  const auto got = s.bytesOf(stream);
   EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(got.data()), got.size()), expected);
   s.EdsRelease(stream);
 

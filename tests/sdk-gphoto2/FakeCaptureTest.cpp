@@ -122,24 +122,6 @@ TEST_F(CaptureTest, ShutterButtonStatesAreTheDriversPressAndReleasePairs) {
   EXPECT_EQ(s.EdsSendCommand(camera, 4, 0x20003), 0x60u);
 }
 
-TEST_F(CaptureTest, RawAndJpegMakeTwoItemsTheJpegFirst) {
-  ASSERT_EQ(setU32(camera, 0x100, 0x00640013), 0u);
-  ASSERT_EQ(s.EdsSendCommand(camera, 0, 0), 0u);
-  ASSERT_NE(rec.waitFor('o', 0x208).item, nullptr);
-  for (int i = 0; i < 300 && rec.of('o').size() < 2; ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  const auto events = rec.of('o');
-  ASSERT_EQ(events.size(), 2u);
-  std::vector<std::string> names;
-  for (const auto& e : events) {
-    EdsDirectoryItemInfo info{};
-    EXPECT_EQ(s.EdsGetDirectoryItemInfo(e.item, &info), 0u);
-    names.push_back(info.fileName);
-    s.EdsRelease(e.item);
-  }
-  EXPECT_EQ(names, (std::vector<std::string>{"capt0000.jpg", "capt0001.cr2"}));
-}
-
 TEST_F(CaptureTest, BusyCameraAndUnknownCommandsAreRefusedCleanly) {
   const std::string body = scriptText("eos-body.json");
   useScript(body.substr(0, body.rfind('}')) +

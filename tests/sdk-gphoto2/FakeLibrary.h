@@ -11,18 +11,18 @@
 #include <string>
 #include <vector>
 
-#include "CameraLibrary.h"
 #include "fake/FakeControl.h"
 #include "fixtures/ScopedEnv.h"
-#include "sdk-sim/EventRecorder.h"
-#include "sdk-sim/SdkLib.h"
+#include "sdk-contract/EdsLibrary.h"
+#include "sdk-contract/EventRecorder.h"
+#include "sdk-contract/LibraryTest.h"
 
 namespace gp2test {
 
 inline std::string fakeRedist() { return VX_FAKE_MODULE_DIR "/Canon_EOS_SDK_redist"; }
 
 // The library of the fake module folder with the fake's control exports.
-struct FakeLibrary : CameraLibrary {
+struct FakeLibrary : edstest::EdsLibrary {
   decltype(&::gpfake_load) load = nullptr;
   decltype(&::gpfake_calls) calls = nullptr;
   decltype(&::gpfake_setting) setting = nullptr;
@@ -30,7 +30,7 @@ struct FakeLibrary : CameraLibrary {
   decltype(&::gpfake_open_sessions) openSessions = nullptr;
   decltype(&::gpfake_file_count) fileCount = nullptr;
 
-  FakeLibrary() : CameraLibrary(fakeRedist() + "/EDSDK.DLL") {
+  FakeLibrary() : EdsLibrary(fakeRedist() + "/EDSDK.DLL") {
     void* fake = dlopen(VX_FAKE_LIBRARY, RTLD_NOW | RTLD_NOLOAD);
     if (!fake) {
       if (missing.empty()) missing = dlerror();
@@ -61,10 +61,10 @@ inline std::string scriptText(const char* name) {
 
 // The fake's body of scripts/eos-body.json (or another script), a journal file,
 // the library initialised in each test and ended after it.
-class FakeBodyTest : public ::testing::Test {
+class FakeBodyTest : public edstest::LibraryTest {
  protected:
+  FakeBodyTest() : LibraryTest(fakeLibrary()) {}
   FakeLibrary& s = fakeLibrary();
-  sdktest::EventRecorder rec;
   QTemporaryDir dir;
   std::string port = "usb:001,004";
   std::unique_ptr<vxtest::ScopedEnv> journalEnv;
@@ -82,7 +82,7 @@ class FakeBodyTest : public ::testing::Test {
   void useScript(const std::string& json) { ASSERT_EQ(s.load(json.c_str()), 0); }
 
   std::vector<std::string> journal() const {
-    return linesOf(readText(dir.filePath(QStringLiteral("journal.txt"))));
+    return edstest::linesOf(readText(dir.filePath(QStringLiteral("journal.txt"))));
   }
   // Journal lines that start with the prefix.
   std::vector<std::string> journalOf(const std::string& prefix) const {
@@ -94,47 +94,12 @@ class FakeBodyTest : public ::testing::Test {
   std::vector<std::string> driverCalls() const {
     std::vector<char> text(1 << 20);
     s.calls(text.data(), static_cast<int>(text.size()));
-    return linesOf(text.data());
+    return edstest::linesOf(text.data());
   }
   std::string setting(const char* name) const {
     char value[256] = {};
     return s.setting(port.c_str(), name, value, sizeof value) < 0 ? "<none>" : value;
   }
-
-  EdsBaseRef firstCamera() {
-    EdsBaseRef list = nullptr, camera = nullptr;
-    EXPECT_EQ(s.EdsGetCameraList(&list), 0u);
-    EXPECT_EQ(s.EdsGetChildAtIndex(list, 0, &camera), 0u);
-    EXPECT_EQ(s.EdsRelease(list), 0u);
-    return camera;
-  }
-  // Initialise, open the session of the first camera, listen to every event.
-  EdsBaseRef openCamera() {
-    EXPECT_EQ(s.EdsInitializeSDK(), 0u);
-    EdsBaseRef camera = firstCamera();
-    EXPECT_EQ(s.EdsSetObjectEventHandler(camera, 0x200, &sdktest::EventRecorder::onObject, &rec),
-              0u);
-    EXPECT_EQ(
-        s.EdsSetPropertyEventHandler(camera, 0x100, &sdktest::EventRecorder::onProperty, &rec), 0u);
-    EXPECT_EQ(
-        s.EdsSetCameraStateEventHandler(camera, 0x300, &sdktest::EventRecorder::onState, &rec), 0u);
-    EXPECT_EQ(s.EdsOpenSession(camera), 0u);
-    return camera;
-  }
-  uint32_t getU32(EdsBaseRef ref, uint32_t id) {
-    uint32_t v = 0xDEADBEEF;
-    EXPECT_EQ(s.EdsGetPropertyData(ref, id, 0, 4, &v), 0u) << std::hex << id;
-    return v;
-  }
-  EdsError setU32(EdsBaseRef ref, uint32_t id, uint32_t v) {
-    return s.EdsSetPropertyData(ref, id, 0, 4, &v);
-  }
-  EdsBaseRef memoryStream() {
-    EdsBaseRef stream = nullptr;
-    EXPECT_EQ(s.EdsCreateMemoryStream(0, &stream), 0u);
-    return stream;
-  }
-  std::vector<uint8_t> streamBytes(EdsBaseRef stream) { return bytesOf(s, stream); }
 };
 
 // The fake body with its session open for the whole test.

@@ -117,10 +117,10 @@ TEST_F(PropertyTest, WritesSetTheDriverSettingAndReportTheChange) {
 }
 
 TEST_F(PropertyTest, ChoicesTheCameraDoesNotOfferAreRefused) {
-  EXPECT_EQ(setU32(camera, 0x402, 0x98), 0x60u) << "ISO 102400 is not among this body's";
-  EXPECT_EQ(setU32(camera, 0x402, 0x12345), 0x60u) << "no code of the table";
+  EXPECT_EQ(setU32(camera, 0x402, 0x98), 0x201Cu) << "ISO 102400 is not among this body's";
+  EXPECT_EQ(setU32(camera, 0x402, 0x12345), 0x201Cu) << "no code of the table";
   EXPECT_EQ(setting("iso"), "100");
-  EXPECT_EQ(setU32(camera, 0x510, 4), 0x60u) << "this body offers no movie recording";
+  EXPECT_EQ(setU32(camera, 0x510, 4), 0x201Cu) << "this body offers no movie recording";
   EXPECT_EQ(setU32(camera, 0x40A, 1), 0xA005u) << "read-only";
   EXPECT_EQ(setU32(camera, 0x104, 1), 0x50u);
   uint16_t half = 0;

@@ -58,25 +58,6 @@ TEST_F(SessionTest, SessionOpensAndClosesTheDriverCamera) {
   EXPECT_NE(std::find(opened, lines.end(), "  gp_camera_init(usb:001,004) -> 0"), lines.end());
 }
 
-TEST_F(SessionTest, ObjectsAreCountedAsTheClientHoldsThem) {
-  ASSERT_EQ(s.EdsInitializeSDK(), 0u);
-  EdsBaseRef list = nullptr, camera = nullptr, again = nullptr;
-  ASSERT_EQ(s.EdsGetCameraList(&list), 0u);
-  ASSERT_EQ(s.EdsGetChildAtIndex(list, 0, &camera), 0u);
-  ASSERT_EQ(s.EdsGetChildAtIndex(list, 0, &again), 0u);
-  EXPECT_EQ(camera, again) << "one camera, one handle with two references";
-  EXPECT_EQ(s.EdsRelease(list), 0u);
-  EXPECT_EQ(s.EdsRelease(camera), 0u);
-  EXPECT_EQ(s.EdsGetDeviceInfo(camera, nullptr), 0x62u) << "still held once";
-  EdsBaseRef stream = memoryStream();
-  EXPECT_EQ(s.EdsRelease(camera), 0u);
-  EXPECT_EQ(s.EdsRelease(camera), 0x61u);
-  ASSERT_EQ(s.EdsTerminateSDK(), 0u);
-  EXPECT_EQ(journalOf("EdsTerminateSDK").back(),
-            "EdsTerminateSDK() -> 0x00000000 => [live stream=1]");
-  (void)stream;
-}
-
 TEST_F(SessionTest, ProcessEndingWithoutTerminateEndsCleanly) {
   EXPECT_EXIT(
       {
@@ -84,28 +65,6 @@ TEST_F(SessionTest, ProcessEndingWithoutTerminateEndsCleanly) {
         std::exit(0);
       },
       ::testing::ExitedWithCode(0), "");
-}
-
-TEST_F(SessionTest, CallsBeforeInitialisationAreRefused) {
-  EdsBaseRef list = nullptr;
-  EXPECT_EQ(s.EdsGetCameraList(&list), 0xF1u);
-}
-
-TEST_F(SessionTest, VanishedCameraAnswersDisconnectedAndRaisesShutDown) {
-  EdsBaseRef camera = openCamera();
-  s.vanish(port.c_str());
-  uint32_t iso = 0;
-  EXPECT_EQ(s.EdsGetPropertyData(camera, 0x402, 0, 4, &iso), 0xC1u);
-  EXPECT_EQ(rec.waitFor('s', 0x301).code, 0x301u) << "state event of the camera's end";
-  EXPECT_EQ(s.EdsSendCommand(camera, 0, 0), 0xC1u);
-  EdsBaseRef list = nullptr;
-  int32_t count = -1;
-  ASSERT_EQ(s.EdsGetCameraList(&list), 0u);
-  EXPECT_EQ(s.EdsGetChildCount(list, &count), 0u);
-  EXPECT_EQ(count, 0);
-  s.EdsRelease(list);
-  EXPECT_EQ(s.EdsCloseSession(camera), 0xC1u);
-  s.EdsRelease(camera);
 }
 
 TEST_F(SessionTest, DriverFailuresBecomeTheVendorCodes) {

@@ -107,34 +107,5 @@ TEST_F(RawTest, ColourTemperatureChangesTheDevelopedColours) {
   s.EdsRelease(image);
 }
 
-TEST_F(RawTest, JpegsAreImagesAndOtherDataIsRefused) {
-  QImage picture(40, 30, QImage::Format_RGB32);
-  picture.fill(Qt::red);
-  const QString jpeg = dir.filePath(QStringLiteral("a.jpg"));
-  ASSERT_TRUE(picture.save(jpeg, "JPG"));
-  EdsBaseRef in = fileStream(jpeg.toStdString(), 2, 0);
-  EdsBaseRef image = nullptr;
-  ASSERT_EQ(s.EdsCreateImageRef(in, &image), 0u);
-  EdsImageInfo info{};
-  ASSERT_EQ(s.EdsGetImageInfo(image, 0, &info), 0u);
-  EXPECT_EQ(info.width, 40u);
-  EXPECT_EQ(info.bitsPerComponent, 8u);
-  EdsBaseRef rgb = memoryStream();
-  ASSERT_EQ(s.EdsGetImage(image, 0, 1, EdsRect{0, 0, 40, 30}, EdsSize{20, 15}, rgb), 0u);
-  const auto pixels = streamBytes(rgb);
-  ASSERT_EQ(pixels.size(), 20u * 15 * 3);
-  EXPECT_GT(pixels[0], 200);
-  EXPECT_LT(pixels[1], 60);
-  s.EdsRelease(rgb);
-  s.EdsRelease(image);
-  s.EdsRelease(in);
-
-  EdsBaseRef junk = memoryStream();
-  uint64_t written = 0;
-  ASSERT_EQ(s.EdsWrite(junk, 5, "plain", &written), 0u);
-  EXPECT_EQ(s.EdsCreateImageRef(junk, &image), 0x2Cu);
-  s.EdsRelease(junk);
-}
-
 }  // namespace
 }  // namespace gp2test

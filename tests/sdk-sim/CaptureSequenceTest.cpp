@@ -5,8 +5,8 @@
 #include <QImage>
 #include <cstring>
 
-#include "EventRecorder.h"
 #include "SdkLib.h"
+#include "sdk-contract/EventRecorder.h"
 
 namespace sdktest {
 namespace {
@@ -142,25 +142,6 @@ TEST_F(CaptureSequenceTest, PictureOnCameraOnlyIsWrittenToTheCardAndAnnouncedAsC
   ASSERT_EQ(s.EdsGetDirectoryItemInfo(parent, &folder), 0u);
   EXPECT_STREQ(folder.fileName, "101CANON");
   EXPECT_TRUE(rec.of('o').size() == 1u) << "no transfer request when saving to the camera";
-}
-
-TEST_F(CaptureSequenceTest, RawPlusJpegOffersTwoPicturesJpegFirst) {
-  EdsBaseRef camera = openCamera();
-  ASSERT_EQ(s.EdsSetObjectEventHandler(camera, 0x200, &EventRecorder::onObject, &rec), 0u);
-  ASSERT_EQ(setU32(camera, 0x0B, 2), 0u);
-  ASSERT_EQ(s.EdsSetCapacity(camera, EdsCapacity{0x7FFFFFFF, 0x1000, 1}), 0u);
-  ASSERT_EQ(setU32(camera, 0x100, 0x00640013), 0u);
-  ASSERT_EQ(s.EdsSendCommand(camera, 0, 0), 0u);
-  ASSERT_EQ(s.EdsSimWaitIdle(3000), 0u);
-  const auto offers = rec.of('o');
-  ASSERT_EQ(offers.size(), 2u);
-  std::vector<std::string> names;
-  for (const auto& o : offers) {
-    EdsDirectoryItemInfo info{};
-    ASSERT_EQ(s.EdsGetDirectoryItemInfo(o.item, &info), 0u);
-    names.push_back(info.fileName);
-  }
-  EXPECT_THAT(names, ElementsAre("IMG_0102.JPG", "IMG_0102.CR2"));
 }
 
 TEST_F(CaptureSequenceTest, NewerCameraWithoutCapacityReportsACaptureError) {

@@ -54,30 +54,6 @@ INSTANTIATE_TEST_SUITE_P(States, StateEventTest,
                                            StateCase{0x305, 0}, StateCase{0x306, 0},
                                            StateCase{0x101, 0x60}, StateCase{0x208, 0x60}));
 
-TEST_F(EventTest, RegistrationOfOneEventOrOfTheWrongClass) {
-  EdsBaseRef camera = openCamera();
-  EXPECT_EQ(s.EdsSetPropertyEventHandler(camera, 0x200, &EventRecorder::onProperty, &rec), 0x60u);
-  EXPECT_EQ(s.EdsSetObjectEventHandler(camera, 0x100, &EventRecorder::onObject, &rec), 0x60u);
-  EXPECT_EQ(s.EdsSetCameraStateEventHandler(camera, 0x200, &EventRecorder::onState, &rec), 0x60u);
-  ASSERT_EQ(s.EdsSetCameraStateEventHandler(camera, 0x303, &EventRecorder::onState, &rec), 0u);
-  ASSERT_EQ(s.EdsSimFireStateEvent(0, 0x305), 0u);
-  ASSERT_EQ(s.EdsSimFireStateEvent(0, 0x303), 0u);
-  ASSERT_EQ(s.EdsSimWaitIdle(2000), 0u);
-  ASSERT_EQ(rec.of('s').size(), 1u) << "only the registered event";
-  EXPECT_EQ(rec.of('s')[0].code, 0x303u);
-}
-
-TEST_F(EventTest, NullHandlerEndsTheRegistration) {
-  EdsBaseRef camera = openCamera();
-  listen(camera, rec);
-  ASSERT_EQ(s.EdsSetCameraStateEventHandler(camera, 0x300, nullptr, nullptr), 0u);
-  ASSERT_EQ(s.EdsSetPropertyEventHandler(camera, 0x100, nullptr, nullptr), 0u);
-  ASSERT_EQ(s.EdsSimFireStateEvent(0, 0x301), 0u);
-  ASSERT_EQ(setU32(camera, 0x402, 0x50), 0u);
-  ASSERT_EQ(s.EdsSimWaitIdle(2000), 0u);
-  EXPECT_TRUE(rec.empty());
-}
-
 TEST_F(EventTest, UnpluggedCameraShutsDownAndPluggedBackIsAnnounced) {
   std::atomic<int> added{0};
   EdsBaseRef camera = openCamera();

@@ -219,18 +219,6 @@ TEST_F(ImageTest, JpegPictureOpensButHasNoDevelopmentSettings) {
   EXPECT_EQ(s.EdsReflectImageProperty(picture), 0u);
 }
 
-TEST_F(ImageTest, OtherDataIsNoPicture) {
-  ASSERT_EQ(s.EdsInitializeSDK(), 0u);
-  const std::string text = "EDSIMRAW but not really a picture at all";
-  EdsBaseRef stream = memoryStream();
-  uint64_t n = 0;
-  ASSERT_EQ(s.EdsWrite(stream, text.size(), text.data(), &n), 0u);
-  EdsBaseRef image = nullptr;
-  EXPECT_EQ(s.EdsCreateImageRef(stream, &image), 0x2Cu);
-  EXPECT_EQ(live("image"), 0u);
-  EXPECT_EQ(s.EdsRelease(stream), 0u);
-}
-
 TEST_F(ImageTest, GetImageScalesAPartToRgb) {
   EdsBaseRef image = rawImage();
   ASSERT_NE(image, nullptr);

@@ -344,6 +344,8 @@ TEST_F(ScenarioTest, LiveObjectsAreCountedByKind) {
   ASSERT_EQ(s.EdsRelease(stream), 0u);
   EXPECT_EQ(live("stream"), 1u) << "retained once more";
   ASSERT_EQ(s.EdsRelease(stream), 0u);
+  EXPECT_EQ(live("stream"), 1u) << "the evf image holds its stream";
+  ASSERT_EQ(s.EdsRelease(evf), 0u);
   EXPECT_EQ(live("stream"), 0u);
   uint32_t n = 0;
   EXPECT_EQ(s.EdsSimGetLiveObjectCount("gadget", &n), 0x60u);

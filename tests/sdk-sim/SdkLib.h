@@ -1,7 +1,6 @@
-// Loads the stand-in camera library from the module folder and resolves its exports.
+// The stand-in camera library of the module folder, loaded once, and the fixture of its tests.
 #pragma once
 
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <QString>
@@ -9,37 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "EdsSimControl.h"
-#include "EdsSimExports.h"
-#include "EventRecorder.h"
 #include "fixtures/TestPaths.h"
-
-// clang-format off
-#define EDS_CAMERA_EXPORTS(X)                                                                   \
-  X(EdsInitializeSDK) X(EdsTerminateSDK) X(EdsRetain) X(EdsRelease) X(EdsGetChildCount)          \
-  X(EdsGetChildAtIndex) X(EdsGetParent) X(EdsGetPropertySize) X(EdsGetPropertyData)              \
-  X(EdsSetPropertyData) X(EdsGetPropertyDesc) X(EdsGetCameraList) X(EdsGetDeviceInfo)            \
-  X(EdsOpenSession) X(EdsCloseSession) X(EdsSendCommand) X(EdsSendStatusCommand)                 \
-  X(EdsSetCapacity) X(EdsGetVolumeInfo) X(EdsFormatVolume) X(EdsGetDirectoryItemInfo)            \
-  X(EdsDeleteDirectoryItem) X(EdsDownload) X(EdsDownloadCancel) X(EdsDownloadComplete)           \
-  X(EdsDownloadThumbnail) X(EdsGetAttribute) X(EdsSetAttribute) X(EdsCreateFileStream)           \
-  X(EdsCreateMemoryStream) X(EdsCreateFileStreamEx) X(EdsCreateMemoryStreamFromPointer)          \
-  X(EdsGetPointer) X(EdsRead) X(EdsWrite) X(EdsSeek) X(EdsGetPosition) X(EdsGetLength)            \
-  X(EdsCopyData) X(EdsSetProgressCallback) X(EdsCreateImageRef) X(EdsGetImageInfo) X(EdsGetImage) \
-  X(EdsSaveImage) X(EdsCacheImage) X(EdsReflectImageProperty) X(EdsCreateEvfImageRef)            \
-  X(EdsDownloadEvfImage) X(EdsSetCameraAddedHandler) X(EdsSetPropertyEventHandler)               \
-  X(EdsSetObjectEventHandler) X(EdsSetCameraStateEventHandler) X(EdsCreateStream) X(EdsGetEvent)
-// clang-format on
-
-// clang-format off
-#define EDS_CONTROL_EXPORTS(X)                                                                   \
-  X(EdsSimLoadScenarioText) X(EdsSimLoadScenarioFile) X(EdsSimReset) X(EdsSimGetLastError)       \
-  X(EdsSimGetJournal) X(EdsSimClearJournal) X(EdsSimGetLiveObjectCount) X(EdsSimSetFault)        \
-  X(EdsSimClearFaults) X(EdsSimWaitIdle) X(EdsSimFireStateEvent) X(EdsSimFirePropertyEvent)      \
-  X(EdsSimDisconnectCamera) X(EdsSimConnectCamera) X(EdsSimAddCardFile)                          \
-  X(EdsSimGetCameraProperty) X(EdsSimGetStats) X(EdsSimHoldCall) X(EdsSimWaitHeld)               \
-  X(EdsSimReleaseHeld)
-// clang-format on
+#include "sdk-contract/EdsLibrary.h"
+#include "sdk-contract/EventRecorder.h"
 
 namespace sdktest {
 
@@ -50,28 +21,9 @@ inline std::string fixtureDir(const char* variant) {
   return (vxtest::testBinaryDir() + "/sdk-fixtures/").toStdString() + variant;
 }
 
-struct Sdk {
-#define EDS_MEMBER(name) decltype(&::name) name = nullptr;
-  EDS_CAMERA_EXPORTS(EDS_MEMBER)
-  EDS_CONTROL_EXPORTS(EDS_MEMBER)
-#undef EDS_MEMBER
-  void* handle = nullptr;
-  std::string missing;  // first export that did not resolve
-
-  explicit Sdk(const std::string& path) {
-    handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (!handle) {
-      missing = dlerror();
-      return;
-    }
-#define EDS_RESOLVE(name)                                        \
-  name = reinterpret_cast<decltype(name)>(dlsym(handle, #name)); \
-  if (!name && missing.empty()) missing = #name;
-    EDS_CAMERA_EXPORTS(EDS_RESOLVE)
-    EDS_CONTROL_EXPORTS(EDS_RESOLVE)
-#undef EDS_RESOLVE
-  }
-};
+// The stand-in's exports with its test-control exports.
+using Sdk = edstest::EdsLibrary;
+using edstest::EventRecorder;
 
 // The library of the module folder, loaded once per process.
 inline Sdk& sdk() {
@@ -88,14 +40,7 @@ inline std::string journal() {
   return text;
 }
 
-inline std::vector<std::string> journalLines() {
-  std::vector<std::string> lines;
-  const std::string text = journal();
-  size_t start = 0;
-  for (size_t nl; (nl = text.find('\n', start)) != std::string::npos; start = nl + 1)
-    lines.push_back(text.substr(start, nl - start));
-  return lines;
-}
+inline std::vector<std::string> journalLines() { return edstest::linesOf(journal()); }
 
 // Journal lines of calls (not of handler calls), reduced to the function names.
 inline std::vector<std::string> callNames() {
@@ -119,6 +64,7 @@ class SdkTest : public ::testing::Test {
   EventRecorder rec;
   void SetUp() override {
     ASSERT_TRUE(s.missing.empty()) << s.missing;
+    ASSERT_TRUE(s.missingControl.empty()) << s.missingControl;
     ASSERT_EQ(s.EdsSimReset(), 0u);
   }
   void TearDown() override { s.EdsSimReset(); }
@@ -132,32 +78,13 @@ class SdkTest : public ::testing::Test {
   // Initialise, take the first camera and open its session.
   EdsBaseRef openCamera() {
     EXPECT_EQ(s.EdsInitializeSDK(), 0u);
-    EdsBaseRef list = nullptr, camera = nullptr;
-    EXPECT_EQ(s.EdsGetCameraList(&list), 0u);
-    EXPECT_EQ(s.EdsGetChildAtIndex(list, 0, &camera), 0u);
-    EXPECT_EQ(s.EdsRelease(list), 0u);
-    EXPECT_EQ(s.EdsOpenSession(camera), 0u);
-    return camera;
+    return s.openCamera();
   }
-  uint32_t getU32(EdsBaseRef ref, uint32_t id) {
-    uint32_t v = 0xDEADBEEF;
-    EXPECT_EQ(s.EdsGetPropertyData(ref, id, 0, 4, &v), 0u) << std::hex << id;
-    return v;
-  }
-  uint32_t setU32(EdsBaseRef ref, uint32_t id, uint32_t v) {
-    return s.EdsSetPropertyData(ref, id, 0, 4, &v);
-  }
-  EdsBaseRef memoryStream() {
-    EdsBaseRef stream = nullptr;
-    EXPECT_EQ(s.EdsCreateMemoryStream(0, &stream), 0u);
-    return stream;
-  }
+  uint32_t getU32(EdsBaseRef ref, uint32_t id) { return s.getU32(ref, id); }
+  uint32_t setU32(EdsBaseRef ref, uint32_t id, uint32_t v) { return s.setU32(ref, id, v); }
+  EdsBaseRef memoryStream() { return s.memoryStream(); }
   // Registers the recorder for every object, property and state event of the camera.
-  void listen(EdsBaseRef camera, EventRecorder& rec) {
-    EXPECT_EQ(s.EdsSetObjectEventHandler(camera, 0x200, &EventRecorder::onObject, &rec), 0u);
-    EXPECT_EQ(s.EdsSetPropertyEventHandler(camera, 0x100, &EventRecorder::onProperty, &rec), 0u);
-    EXPECT_EQ(s.EdsSetCameraStateEventHandler(camera, 0x300, &EventRecorder::onState, &rec), 0u);
-  }
+  void listen(EdsBaseRef camera, EventRecorder& rec) { s.listen(camera, rec); }
   // Pictures go to the computer (save-to 2 with the capacity set).
   void saveToHost(EdsBaseRef camera) {
     EXPECT_EQ(setU32(camera, 0x0B, 2), 0u);
@@ -173,14 +100,7 @@ class SdkTest : public ::testing::Test {
     EXPECT_EQ(s.EdsRelease(stream), 0u);
     return bytes;
   }
-  std::vector<uint8_t> streamBytes(EdsBaseRef stream) {
-    void* p = nullptr;
-    uint64_t len = 0;
-    EXPECT_EQ(s.EdsGetPointer(stream, &p), 0u);
-    EXPECT_EQ(s.EdsGetLength(stream, &len), 0u);
-    const auto* b = static_cast<const uint8_t*>(p);
-    return std::vector<uint8_t>(b, b + len);
-  }
+  std::vector<uint8_t> streamBytes(EdsBaseRef stream) { return s.bytesOf(stream); }
 };
 
 }  // namespace sdktest

@@ -29,9 +29,17 @@ QString releasedHandle(const JournalCall& call) {
   return handle.match(call.line).captured(1);
 }
 
-// Objects the library still counts because it refused their release, per kind.
+// Objects the library still counts because it refused their release, per kind,
+// with what they hold: a live-view image keeps its stream (sdk-sim/ABI.md).
 class RefusedReleases {
  public:
+  // "EdsCreateEvfImageRef(stream#3) -> 0x00000000 => evf#4": evf#4 holds stream#3.
+  void noteHold(const JournalCall& call) {
+    static const QRegularExpression made(
+        QStringLiteral(R"(^EdsCreateEvfImageRef\((\w+#\d+)\) -> 0x00000000 => (\w+#\d+))"));
+    const auto m = made.match(call.line);
+    if (m.hasMatch()) holds_.insert(m.captured(2), m.captured(1));
+  }
   void note(const JournalCall& call) {
     const QString handle = releasedHandle(call);
     if (handle.isEmpty()) return;
@@ -44,17 +52,24 @@ class RefusedReleases {
   // Live objects at a terminate beyond the refused ones, as "camera=1".
   QStringList beyond(const QHash<QString, int>& live) const {
     QHash<QString, int> left = live;
-    for (const QString& kind : refused_) left[kind] -= 1;
+    for (auto it = refused_.cbegin(); it != refused_.cend(); ++it) {
+      left[it.value()] -= 1;
+      if (holds_.contains(it.key())) left[holds_[it.key()].section(u'#', 0, 0)] -= 1;
+    }
     QStringList out;
     for (auto it = left.cbegin(); it != left.cend(); ++it)
       if (it.value() > 0) out << it.key() + u'=' + QString::number(it.value());
     out.sort();
     return out;
   }
-  void clear() { refused_.clear(); }
+  void clear() {
+    refused_.clear();
+    holds_.clear();
+  }
 
  private:
   QHash<QString, QString> refused_;  // handle -> kind
+  QHash<QString, QString> holds_;    // holder -> the handle it holds
 };
 
 QString liveSummaryOf(const JournalCall& terminate) {
@@ -84,6 +99,8 @@ QList<Finding> libraryStateFindings(const QString& journal) {
       initialised = initialised || succeeded(call);
     } else if (call.exportName == QLatin1String("EdsRelease")) {
       refused.note(call);
+    } else if (call.exportName == QLatin1String("EdsCreateEvfImageRef")) {
+      refused.noteHold(call);
     } else if (call.exportName == QLatin1String("EdsTerminateSDK")) {
       // A refused terminate has no effect and lists nothing: only the call is asked for.
       initialised = false;

@@ -10,14 +10,14 @@
 #include <optional>
 
 #include "BodyRun.h"
-#include "CameraLibrary.h"
 #include "camera/CamRemote.h"
 #include "camera/EDSDK.h"
 #include "fixtures/FakeClock.h"
 #include "fixtures/ScopedEnv.h"
 #include "platform/Clock.h"
 #include "platform/Environment.h"
-#include "sdk-sim/EventRecorder.h"
+#include "sdk-contract/EdsLibrary.h"
+#include "sdk-contract/EventRecorder.h"
 
 namespace gp2test {
 namespace {
@@ -43,8 +43,8 @@ class LibraryBodyTest : public ::testing::Test {
   std::string journal() const { return fileText(dir.filePath(QStringLiteral("journal.txt"))); }
 };
 
-CameraLibrary& cameraLibrary() {
-  static CameraLibrary instance(kRedist + "/EDSDK.DLL");
+edstest::EdsLibrary& cameraLibrary() {
+  static edstest::EdsLibrary instance(kRedist + "/EDSDK.DLL");
   return instance;
 }
 
@@ -56,15 +56,15 @@ TEST_F(LibraryBodyTest, PictureForTheCardIsAnnouncedAndDownloadsAsTheBodyServedI
   source.write(served);
   source.close();
   startBody(R"({"capture": {"source": "picture.jpg"}})");
-  CameraLibrary& s = cameraLibrary();
+  edstest::EdsLibrary& s = cameraLibrary();
   ASSERT_TRUE(s.missing.empty()) << s.missing;
-  sdktest::EventRecorder rec;
+  edstest::EventRecorder rec;
   ASSERT_EQ(s.EdsInitializeSDK(), 0u);
   EdsBaseRef list = nullptr, camera = nullptr;
   ASSERT_EQ(s.EdsGetCameraList(&list), 0u);
   ASSERT_EQ(s.EdsGetChildAtIndex(list, 0, &camera), 0u);
   ASSERT_EQ(s.EdsRelease(list), 0u);
-  ASSERT_EQ(s.EdsSetObjectEventHandler(camera, 0x200, &sdktest::EventRecorder::onObject, &rec), 0u);
+  ASSERT_EQ(s.EdsSetObjectEventHandler(camera, 0x200, &edstest::EventRecorder::onObject, &rec), 0u);
   ASSERT_EQ(s.EdsOpenSession(camera), 0u);
   uint32_t card = 1;
   ASSERT_EQ(s.EdsSetPropertyData(camera, 0x0B, 0, sizeof card, &card), 0u);
@@ -78,7 +78,7 @@ TEST_F(LibraryBodyTest, PictureForTheCardIsAnnouncedAndDownloadsAsTheBodyServedI
   EdsBaseRef stream = nullptr;
   ASSERT_EQ(s.EdsCreateMemoryStream(0, &stream), 0u);
   ASSERT_EQ(s.EdsDownload(item, info.size, stream), 0u);
-  const std::vector<uint8_t> got = bytesOf(s, stream);
+  const std::vector<uint8_t> got = s.bytesOf(stream);
   EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(got.data()), qsizetype(got.size())), served);
   EXPECT_EQ(s.EdsDownloadComplete(item), 0u);
   EXPECT_EQ(s.EdsRelease(stream), 0u);
