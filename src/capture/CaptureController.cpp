@@ -83,8 +83,8 @@ void CaptureController::HandleCameraEvent(const EventCallbackType& event) {
   Log(QStringLiteral("CamRemoteEvent: ") + text + QLatin1Char(' ') + LogTime());
   if (event.Severity == EventSeverityClosing) {
     // The camera is shutting down or gone: nothing more can be taken.
-    state_.lastError = eventText.isEmpty() ? text : text + QStringLiteral(": ") + eventText;
-    if (hooks_.cameraClosing) hooks_.cameraClosing();
+    const QString reason = eventText.isEmpty() ? text : text + QStringLiteral(": ") + eventText;
+    if (hooks_.cameraClosing) hooks_.cameraClosing(reason);
   }
 }
 

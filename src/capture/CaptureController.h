@@ -42,8 +42,10 @@ struct CameraOutcome {
 struct CaptureHooks {
   // Remote mode opened with shooting parameters: the camera's values as read then.
   std::function<void(const RemoteReleaseParametersType& values)> shootingParametersReady;
-  // The camera is shutting down or gone; the reason is in the last-error text.
-  std::function<void()> cameraClosing;
+  // The camera is shutting down or gone, with the user-facing reason. The
+  // owner decides whether it becomes the last-error text: a capture already
+  // ended by another failure keeps that failure's reason.
+  std::function<void(const QString& reason)> cameraClosing;
   std::function<void(QBuffer& jpeg, ViewfinderPositionType& metadata)> liveViewFrame;
   std::function<void()> liveViewStopped;
   // The camera's picture was downloaded and stored at the shared state's

@@ -221,7 +221,7 @@ void TdlgCanonEosSDK::BindCamera() {
     GetCameraValues();
     ShowCameraValues(values, nullptr);
   };
-  hooks.cameraClosing = [this] { EndAfterError(); };
+  hooks.cameraClosing = [this](const QString& reason) { CameraClosing(reason); };
   hooks.pictureStored = [this](bool stored, const QString&) { PictureStored(stored); };
   hooks.liveViewFrame = [this](QBuffer& jpeg, ViewfinderPositionType& meta) {
     CamRemoteViewfinderEvent(jpeg, meta);
@@ -362,6 +362,17 @@ void TdlgCanonEosSDK::CancelWithError(const QString& text) {
   if (TdlgCanonEosSdkSettings* settings = Settings(); settings && settings->isVisible())
     settings->done(2);
   done(2);
+}
+
+void TdlgCanonEosSDK::CameraClosing(const QString& reason) {
+  // A camera unplugged by a failed download closes after that failure ended
+  // the capture: the host hears the failure that ended it, not its echo.
+  if (endedByError_) {
+    Log(QStringLiteral("Camera closing after the capture ended: ") + reason);
+    return;
+  }
+  state_.lastError = reason;
+  EndAfterError();
 }
 
 void TdlgCanonEosSDK::EndAfterError() {

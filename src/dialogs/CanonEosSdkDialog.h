@@ -178,6 +178,7 @@ class TdlgCanonEosSDK : public QDialog {
   // waiting for a person ends it as CancelWithError with the last-error text.
   // With a display the dialog stays open.
   void EndAfterError();
+  void CameraClosing(const QString& reason);  // the cameraClosing hook
   void btCancelClick();
   void btSettingsXClick();
   void timSettingsTimer();
