@@ -61,7 +61,8 @@ bool CreateCaptureDialog() {
     UseWriteLogAsDiagnosticLog();
     gDialog = new TdlgCanonEosSDK(pluginState(), Services());
     SetApplicationIcon();
-    if (!gDialog->CreateSettingsDialog()) return CreationFailed(PickText(texts::kSettingsDialogNotCreated));
+    if (!gDialog->CreateSettingsDialog())
+      return CreationFailed(PickText(texts::kSettingsDialogNotCreated));
     gDialog->StartMessageThread();
     return true;
   } catch (...) {
