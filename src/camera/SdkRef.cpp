@@ -5,26 +5,26 @@
 namespace vx {
 
 SdkRef::SdkRef(SdkRef&& other) noexcept
-    : mRef(std::exchange(other.mRef, nullptr)), mGeneration(other.mGeneration) {}
+    : ref_(std::exchange(other.ref_, nullptr)), generation_(other.generation_) {}
 
 SdkRef& SdkRef::operator=(SdkRef&& other) noexcept {
   if (this != &other) {
     reset();
-    mRef = std::exchange(other.mRef, nullptr);
-    mGeneration = other.mGeneration;
+    ref_ = std::exchange(other.ref_, nullptr);
+    generation_ = other.generation_;
   }
   return *this;
 }
 
 EdsBaseRef* SdkRef::out() noexcept {
   reset();
-  mGeneration = sdkGeneration();
-  return &mRef;
+  generation_ = sdkGeneration();
+  return &ref_;
 }
 
 EdsError SdkRef::releaseNow() noexcept {
-  const EdsBaseRef ref = std::exchange(mRef, nullptr);
-  if (!ref || mGeneration != sdkGeneration()) return EDS_ERR_OK;
+  const EdsBaseRef ref = std::exchange(ref_, nullptr);
+  if (!ref || generation_ != sdkGeneration()) return EDS_ERR_OK;
   return eds().EdsRelease(ref);
 }
 

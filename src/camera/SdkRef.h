@@ -16,7 +16,7 @@ class SdkRef {
  public:
   SdkRef() = default;
   // Takes over a reference the library handed out; nullptr holds nothing.
-  explicit SdkRef(EdsBaseRef ref) noexcept : mRef(ref), mGeneration(sdkGeneration()) {}
+  explicit SdkRef(EdsBaseRef ref) noexcept : ref_(ref), generation_(sdkGeneration()) {}
   ~SdkRef() { reset(); }
 
   SdkRef(SdkRef&& other) noexcept;
@@ -24,8 +24,8 @@ class SdkRef {
   SdkRef(const SdkRef&) = delete;
   SdkRef& operator=(const SdkRef&) = delete;
 
-  EdsBaseRef get() const noexcept { return mRef; }
-  explicit operator bool() const noexcept { return mRef != nullptr; }
+  EdsBaseRef get() const noexcept { return ref_; }
+  explicit operator bool() const noexcept { return ref_ != nullptr; }
 
   // The slot a creating call fills: whatever was held is released first, and
   // the handle owns what the call stores there.
@@ -45,8 +45,8 @@ class SdkRef {
   void reset() noexcept { releaseNow(); }
 
  private:
-  EdsBaseRef mRef = nullptr;
-  quint32 mGeneration = 0;
+  EdsBaseRef ref_ = nullptr;
+  quint32 generation_ = 0;
 };
 
 // Releases every reference of the list from the last to the first, also
