@@ -23,11 +23,12 @@ void forgetDriverMessages();
 // Sends the context's error texts and the driver's logged errors to the journal.
 void captureDriverMessages(GPContext* context);
 
-// While one lives, the driver's log is not listened to. libgphoto2 2.5.30 formats
-// every message of every level, a hex dump of each packet included, as soon as
-// any log function is registered, whatever its level: a live-view frame costs
-// about half as much again with one. What the driver logs meanwhile is lost;
-// the context's error texts still come. Made and ended with the library locked.
+// While one lives, the driver's log is not listened to. libgphoto2 2.5.30
+// formats every message of every level, a hex dump of each packet included, as
+// soon as any log function is registered, whatever its level: a live-view frame
+// takes about two thirds as much CPU again with one. What the driver logs
+// meanwhile is lost; the context's error texts still come. Made and ended with
+// the library locked.
 class DriverLogPause {
  public:
   DriverLogPause();
