@@ -11,6 +11,9 @@ taskset to the client cores while the body runs on cores of its own:
   a memory stream, an evf image, `EdsDownloadEvfImage`, the length, both
   released, as the camera component does, as fast as frames come (no decode,
   as the peer does none);
+- `before` (with `--before DIR`): the same bare loop through the camera
+  library of another build folder (`DIR/bin-camera/`), for a comparison of two
+  versions of the library in one run;
 - `dialog`: the plug-in's capture dialog (`vxhost 1 'Timeout=S'`, no automatic
   release) on an Xvfb display of its own with the xcb platform: frames from
   the body to the screen at the dialog's own cadence (its live-view timer
@@ -36,6 +39,7 @@ measured: time spent waiting for the library's lock (it is not CPU).
 
 Usage: real_driver_live_view.py BUILD [--rounds 5] [--frames 1000]
            [--seconds 10] [--size 960x640] [--cpus 2,3] [--body-cpus 4,5]
+           [--before OTHER_BUILD]
 """
 import argparse
 import ctypes
@@ -166,9 +170,10 @@ def client_args(name, build, body, options, folder):
     if name == "gphoto2":
         return ["gphoto2", "--camera", "Canon EOS (WLAN)", "--port", body.port_path(),
                 "--capture-movie=%d" % options.frames]
-    if name == "library":
+    if name in ("library", "before"):
+        library = options.before if name == "before" else build
         return [sys.executable, os.path.abspath(__file__), "--loop",
-                os.path.join(build, "bin-camera"), str(options.frames)]
+                os.path.join(library, "bin-camera"), str(options.frames)]
     text = "File=%s\tTimeout=%d" % (os.path.join(folder, "picture.jpg"), options.seconds)
     return [os.path.join(build, "bin-camera", "vxhost"), "--quiet", "1", text]
 
@@ -288,17 +293,21 @@ def main():
     parser.add_argument("--size", type=parse_size, default=(960, 640))
     parser.add_argument("--cpus", default="2,3", help="cores of the clients")
     parser.add_argument("--body-cpus", default="4,5", help="cores of the body")
+    parser.add_argument("--before", help="a build folder whose camera library is looped too")
     options = parser.parse_args()
     options.build = os.path.abspath(options.build)
+    if options.before:
+        options.before = os.path.abspath(options.before)
 
     xvfb, display = start_xvfb()
     try:
         print("load average before: %.1f %.1f %.1f" % os.getloadavg(), flush=True)
-        names = ["gphoto2", "library", "dialog"]
+        names = ["gphoto2", "library"] + (["before"] if options.before else []) + ["dialog"]
         results = {name: [] for name in names}
         frames = []
         for round_ in range(options.rounds):
-            for name in names[round_ % 3:] + names[:round_ % 3]:
+            turn = round_ % len(names)
+            for name in names[turn:] + names[:turn]:
                 results[name].append(run_client(name, options.build, options, display, frames))
                 print("round %d %-8s %5d frames %7.1f frames/s %6.3f ms CPU a frame"
                       % ((round_ + 1, name) + results[name][-1]), flush=True)
@@ -318,6 +327,12 @@ def main():
         print("fastest decode of the frame (tjbench -fastdct -fastupsample): %.3f ms" % decode)
         print("library loop's CPU a frame less gphoto2's: %.3f ms = %.1f %% of the decode"
               % (extra, 100.0 * extra / decode))
+        if options.before:
+            before = median_of(results["before"], 1)
+            extra = median_of(results["before"], 2) - median_of(results["gphoto2"], 2)
+            print("before: loop / gphoto2 frame rate %.2fx, CPU a frame less gphoto2's %.3f ms"
+                  " = %.1f %% of the decode" % (before / peer if peer else 0, extra,
+                                                100.0 * extra / decode))
     finally:
         xvfb.terminate()
         xvfb.wait()

@@ -27,6 +27,7 @@ struct Device {
   bool halfPressed = false;             // the shutter button as the library left it
   bool fullPressed = false;
   int picturesExpected = 0;      // releases whose files have not been announced yet
+  bool previewInDoubt = true;    // no frame since live view started or since a failed one
   const void* handle = nullptr;  // its camera handle while one lives
   edscommon::EventHandlers handlers;
 };

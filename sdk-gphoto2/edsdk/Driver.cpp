@@ -17,6 +17,9 @@ namespace {
 thread_local std::string lastMessage;
 thread_local std::string previousMessage;  // of the last call noted
 
+// The id libgphoto2 gave the log function while it is registered, else 0.
+int logFunction = 0;
+
 // Each text once: the driver logs what it tells the context, too.
 void noteMessage(const char* text) {
   if (!text || lastMessage.find(text) != std::string::npos) return;
@@ -65,8 +68,16 @@ int driver(const std::string& call, int result) {
 
 void captureDriverMessages(GPContext* context) {
   gp_context_set_error_func(context, onDriverError, nullptr);
-  static const int logged = gp_log_add_func(GP_LOG_ERROR, onDriverLog, nullptr);
-  (void)logged;
+  if (logFunction <= 0) logFunction = gp_log_add_func(GP_LOG_ERROR, onDriverLog, nullptr);
+}
+
+DriverLogPause::DriverLogPause()
+    : paused_(logFunction > 0 && gp_log_remove_func(logFunction) >= GP_OK) {
+  if (paused_) logFunction = 0;
+}
+
+DriverLogPause::~DriverLogPause() {
+  if (paused_) logFunction = gp_log_add_func(GP_LOG_ERROR, onDriverLog, nullptr);
 }
 
 const std::string& lastDriverMessage() { return previousMessage; }

@@ -20,8 +20,25 @@ const std::string& lastDriverMessage();
 // Drops what the driver said since the last call noted (after a quiet poll).
 void forgetDriverMessages();
 
-// Sends the context's error texts to the journal.
+// Sends the context's error texts and the driver's logged errors to the journal.
 void captureDriverMessages(GPContext* context);
+
+// While one lives, the driver's log is not listened to. libgphoto2 2.5.30
+// formats every message of every level, a hex dump of each packet included, as
+// soon as any log function is registered, whatever its level: a live-view frame
+// takes about two thirds as much CPU again with one. What the driver logs
+// meanwhile is lost; the context's error texts still come. Made and ended with
+// the library locked.
+class DriverLogPause {
+ public:
+  DriverLogPause();
+  ~DriverLogPause();
+  DriverLogPause(const DriverLogPause&) = delete;
+  DriverLogPause& operator=(const DriverLogPause&) = delete;
+
+ private:
+  bool paused_ = false;
+};
 
 // The vendor code for a failed call on a device; when the failure looks like the
 // camera left the bus and autodetection no longer finds it, the device is marked

@@ -242,6 +242,7 @@ EdsError writeLiveView(Device& device, const Spec& spec, uint32_t value, bool& c
   if (computerBefore != computerAfter) {
     const int r = putSetting(device, spec.setting, computerAfter ? "1" : "0");
     if (r < GP_OK) return settingError(device, r);
+    device.previewInDoubt = true;
   }
   changed = device.evfOutput != value;
   device.evfOutput = value;

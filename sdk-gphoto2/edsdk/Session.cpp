@@ -124,6 +124,7 @@ EdsError openSession(Device& device) {
   device.evfMode = 0;
   device.evfOutput = 0;
   device.picturesExpected = 0;
+  device.previewInDoubt = true;
   device.evfZoom = 1;
   device.evfZoomPosition[0] = device.evfZoomPosition[1] = 0;
   device.halfPressed = device.fullPressed = false;

@@ -26,6 +26,7 @@ struct FakeLibrary : edstest::EdsLibrary {
   decltype(&::gpfake_load) load = nullptr;
   decltype(&::gpfake_calls) calls = nullptr;
   decltype(&::gpfake_setting) setting = nullptr;
+  decltype(&::gpfake_calls_heard_by_log) callsHeardByLog = nullptr;
   decltype(&::gpfake_vanish) vanish = nullptr;
   decltype(&::gpfake_open_sessions) openSessions = nullptr;
   decltype(&::gpfake_file_count) fileCount = nullptr;
@@ -39,6 +40,8 @@ struct FakeLibrary : edstest::EdsLibrary {
     load = reinterpret_cast<decltype(load)>(dlsym(fake, "gpfake_load"));
     calls = reinterpret_cast<decltype(calls)>(dlsym(fake, "gpfake_calls"));
     setting = reinterpret_cast<decltype(setting)>(dlsym(fake, "gpfake_setting"));
+    callsHeardByLog =
+        reinterpret_cast<decltype(callsHeardByLog)>(dlsym(fake, "gpfake_calls_heard_by_log"));
     vanish = reinterpret_cast<decltype(vanish)>(dlsym(fake, "gpfake_vanish"));
     openSessions = reinterpret_cast<decltype(openSessions)>(dlsym(fake, "gpfake_open_sessions"));
     fileCount = reinterpret_cast<decltype(fileCount)>(dlsym(fake, "gpfake_file_count"));

@@ -68,6 +68,53 @@ TEST_F(LiveViewTest, BusyPreviewSkipsTheFrame) {
   EXPECT_EQ(frame(bytes), 0u);
 }
 
+// The driver tells "not ready" (0xA102) after its own wait only in its log
+// (the result is the generic -1). Frames after the first are asked for without
+// the log, which the driver formats at great cost once anybody listens: a
+// failure then is asked for once more with it, and only that answer counts.
+TEST_F(LiveViewTest, NotReadyIsToldFromTheDriversLogWhereverItComes) {
+  const std::string notReady =
+      "'ptp_canon_eos_get_viewfinder_image (params , &data, &size)' failed: get_viewfinder_image "
+      "failed (0xa102: PTP Object Not Ready)";
+  const std::string generalError =
+      "'ptp_canon_eos_get_viewfinder_image (params , &data, &size)' failed: get_viewfinder_image "
+      "failed (0x2002: PTP General Error)";
+  struct Case {
+    const char* what;
+    int from, count;  // of the driver's previews
+    const std::string& log;
+    std::vector<EdsError> frames;  // the answers, one a frame
+    int heardByLog;                // previews asked for with the log listened to
+  };
+  const Case cases[] = {
+      {"not ready at the first frame", 1, 1, notReady, {0xA102, 0, 0}, 2},
+      {"not ready once frames came", 3, 2, notReady, {0, 0, 0xA102, 0, 0}, 3},
+      {"not ready in a row", 3, 3, notReady, {0, 0, 0xA102, 0xA102, 0}, 4},
+      {"ready again for the second question", 3, 1, notReady, {0, 0, 0, 0}, 2},
+      {"another failure", 3, 2, generalError, {0, 0, 0x02, 0, 0}, 3},
+  };
+  const std::string body = scriptText("eos-body.json");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const nlohmann::json failure = {{"call", "gp_camera_capture_preview"},
+                                    {"result", -1},
+                                    {"from", c.from},
+                                    {"count", c.count},
+                                    {"log", c.log}};
+    s.EdsCloseSession(camera);
+    useScript(body.substr(0, body.rfind('}')) + R"(, "failures": [)" + failure.dump() + "]}");
+    ASSERT_EQ(s.EdsOpenSession(camera), 0u);
+    startLiveView();
+    std::vector<uint8_t> bytes;
+    for (size_t i = 0; i < c.frames.size(); ++i)
+      EXPECT_EQ(frame(bytes), c.frames[i]) << "frame " << i + 1;
+    EXPECT_EQ(s.callsHeardByLog("gp_camera_capture_preview"), c.heardByLog);
+  }
+  const std::string j = readText(dir.filePath(QStringLiteral("journal.txt")));
+  EXPECT_NE(j.find("(0x2002: PTP General Error)"), std::string::npos)
+      << "the other failure's reason is journaled";
+}
+
 TEST_F(LiveViewTest, FocusDrivesTheLensThroughTheDriver) {
   EXPECT_EQ(s.EdsSendCommand(camera, 0x103, 2), 0xA102u) << "live view is off";
   startLiveView();

@@ -154,7 +154,22 @@ const char* gp_result_as_string(int result) {
 
 int gp_init_localedir(const char*) { return GP_OK; }
 
-int gp_log_add_func(GPLogLevel, GPLogFunc, void*) { return 1; }
+int gp_log_add_func(GPLogLevel level, GPLogFunc func, void* data) {
+  static int lastId = 0;
+  Lock lock(state().lock);
+  state().logFunctions.push_back({++lastId, level, func, data});
+  return lastId;
+}
+
+int gp_log_remove_func(int id) {
+  Lock lock(state().lock);
+  auto& functions = state().logFunctions;
+  const auto found = std::find_if(functions.begin(), functions.end(),
+                                  [id](const LogFunction& f) { return f.id == id; });
+  if (found == functions.end()) return GP_ERROR_BAD_PARAMETERS;
+  functions.erase(found);
+  return GP_OK;
+}
 
 GPContext* gp_context_new(void) { return new _GPContext; }
 void gp_context_unref(GPContext* context) { delete context; }

@@ -52,6 +52,17 @@ struct Failure {
   int from = 1;   // counted from 1 among that call's calls
   int count = 0;  // 0: every call from `from` on
   int seen = 0;
+  // What the driver logs at the error level as it fails, as the ptp2 driver
+  // tells a camera's own result code its return code does not ("... (0xa102:
+  // ...)"): heard only by log functions registered at the time.
+  std::string log;
+};
+
+struct LogFunction {
+  int id = 0;
+  GPLogLevel level = GP_LOG_ERROR;
+  GPLogFunc func = nullptr;
+  void* data = nullptr;
 };
 
 struct Shot {
@@ -88,6 +99,8 @@ struct State {
   std::vector<std::shared_ptr<FakeCameraState>> cameras;
   std::vector<Failure> failures;
   std::vector<std::string> calls;
+  std::map<std::string, int> callsHeardByLog;  // calls made while a log function was registered
+  std::vector<LogFunction> logFunctions;
   std::string error;
   bool loaded = false;
 };
@@ -100,7 +113,8 @@ bool loadScript(const std::string& json, std::string& error);
 // Records a call with its result (and appends it to GPFAKE_CALLS when set);
 // an injected failure replaces the result.
 int record(const std::string& call, const std::string& args, int result);
-// The injected failure for this call, if one applies now.
+// The injected failure for this call, if one applies now (its log text goes
+// to the log functions registered now).
 std::optional<int> injected(const std::string& call);
 // A call about the camera: counts towards its scripted departure.
 void countTowardsVanishing(FakeCameraState& camera, const std::string& call);

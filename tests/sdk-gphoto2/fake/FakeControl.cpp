@@ -37,6 +37,12 @@ int gpfake_calls(char* buffer, int size) {
   return copyText(text, buffer, size);
 }
 
+int gpfake_calls_heard_by_log(const char* call) {
+  std::lock_guard lock(state().lock);
+  const auto found = state().callsHeardByLog.find(call ? call : "");
+  return found == state().callsHeardByLog.end() ? 0 : found->second;
+}
+
 int gpfake_setting(const char* port, const char* name, char* buffer, int size) {
   std::lock_guard lock(state().lock);
   for (const auto& c : state().cameras) {

@@ -11,6 +11,8 @@ int gpfake_load(const char* json);
 int gpfake_error(char* buffer, int size);
 // Every recorded call, "name(args) -> result", one a line.
 int gpfake_calls(char* buffer, int size);
+// How many calls of that name were made while a log function was registered.
+int gpfake_calls_heard_by_log(const char* call);
 // A setting's current value as text; -1 when the camera has none.
 int gpfake_setting(const char* port, const char* name, char* buffer, int size);
 int gpfake_vanish(const char* port);

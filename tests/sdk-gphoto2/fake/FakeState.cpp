@@ -110,9 +110,11 @@ bool loadScript(const std::string& text, std::string& error) {
     std::lock_guard lock(s.lock);
     s.cameras.clear();
     s.failures.clear();
+    s.callsHeardByLog.clear();
     for (const json& c : listed(j, "cameras")) s.cameras.push_back(cameraFrom(c));
     for (const json& f : listed(j, "failures"))
-      s.failures.push_back({f.at("call"), f.at("result"), f.value("from", 1), f.value("count", 0)});
+      s.failures.push_back({f.at("call"), f.at("result"), f.value("from", 1), f.value("count", 0),
+                            0, f.value("log", "")});
     s.loaded = true;
     return true;
   } catch (const std::exception& e) {
@@ -138,7 +140,12 @@ std::optional<int> injected(const std::string& call) {
   for (Failure& f : state().failures) {
     if (f.call != call) continue;
     const int n = ++f.seen;
-    if (n >= f.from && (f.count == 0 || n < f.from + f.count)) return f.result;
+    if (n < f.from || (f.count != 0 && n >= f.from + f.count)) continue;
+    if (!f.log.empty())
+      for (const LogFunction& listener : state().logFunctions)
+        if (listener.level >= GP_LOG_ERROR)
+          listener.func(GP_LOG_ERROR, "ptp2/library.c", f.log.c_str(), listener.data);
+    return f.result;
   }
   return std::nullopt;
 }
@@ -147,6 +154,7 @@ int record(const std::string& call, const std::string& args, int result) {
   State& s = state();
   const std::string line = call + "(" + args + ") -> " + std::to_string(result);
   s.calls.push_back(line);
+  if (!s.logFunctions.empty()) ++s.callsHeardByLog[call];
   if (const char* path = std::getenv("GPFAKE_CALLS")) {
     if (FILE* f = std::fopen(path, "a")) {
       std::fprintf(f, "%s\n", line.c_str());

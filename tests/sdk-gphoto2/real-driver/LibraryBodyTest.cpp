@@ -48,6 +48,16 @@ edstest::EdsLibrary& cameraLibrary() {
   return instance;
 }
 
+// The library started and the first camera of its list (the body), no session yet.
+EdsBaseRef firstCamera(edstest::EdsLibrary& s) {
+  EXPECT_EQ(s.EdsInitializeSDK(), 0u);
+  EdsBaseRef list = nullptr, camera = nullptr;
+  EXPECT_EQ(s.EdsGetCameraList(&list), 0u);
+  EXPECT_EQ(s.EdsGetChildAtIndex(list, 0, &camera), 0u);
+  EXPECT_EQ(s.EdsRelease(list), 0u);
+  return camera;
+}
+
 TEST_F(LibraryBodyTest, PictureForTheCardIsAnnouncedAndDownloadsAsTheBodyServedIt) {
   QFile source(body.path(QStringLiteral("picture.jpg")));
   ASSERT_TRUE(source.open(QIODevice::WriteOnly));
@@ -59,11 +69,8 @@ TEST_F(LibraryBodyTest, PictureForTheCardIsAnnouncedAndDownloadsAsTheBodyServedI
   edstest::EdsLibrary& s = cameraLibrary();
   ASSERT_TRUE(s.missing.empty()) << s.missing;
   edstest::EventRecorder rec;
-  ASSERT_EQ(s.EdsInitializeSDK(), 0u);
-  EdsBaseRef list = nullptr, camera = nullptr;
-  ASSERT_EQ(s.EdsGetCameraList(&list), 0u);
-  ASSERT_EQ(s.EdsGetChildAtIndex(list, 0, &camera), 0u);
-  ASSERT_EQ(s.EdsRelease(list), 0u);
+  const EdsBaseRef camera = firstCamera(s);
+  ASSERT_NE(camera, nullptr);
   ASSERT_EQ(s.EdsSetObjectEventHandler(camera, 0x200, &edstest::EventRecorder::onObject, &rec), 0u);
   ASSERT_EQ(s.EdsOpenSession(camera), 0u);
   uint32_t card = 1;
@@ -91,6 +98,48 @@ TEST_F(LibraryBodyTest, PictureForTheCardIsAnnouncedAndDownloadsAsTheBodyServedI
   EXPECT_NE(seen.find("capture IMG_0001.JPG card 1300000"), std::string::npos) << seen;
   EXPECT_EQ(seen.find("transfer-complete"), std::string::npos) << "a card picture was dropped";
   EXPECT_EQ(seen.find("DeleteObject"), std::string::npos) << "the card picture was deleted";
+}
+
+// Once frames came the driver is asked for them without its log; a body that
+// then has none for longer than the driver waits (0xA102, told only in that
+// log) skips frames with 0xA102, and live view goes on.
+TEST_F(LibraryBodyTest, FramesTheBodyHasNotReadyAfterOthersAreSkipped) {
+  startBody(R"({"faults": {"not_ready_frames": {"after": 3, "count": 80}}})");
+  edstest::EdsLibrary& s = cameraLibrary();
+  ASSERT_TRUE(s.missing.empty()) << s.missing;
+  const EdsBaseRef camera = firstCamera(s);
+  ASSERT_NE(camera, nullptr);
+  ASSERT_EQ(s.EdsOpenSession(camera), 0u);
+  for (const auto& [id, value] : {std::pair<uint32_t, uint32_t>{0x501, 1}, {0x500, 2}})
+    ASSERT_EQ(s.EdsSetPropertyData(camera, id, 0, sizeof value, &value), 0u);
+  std::vector<EdsError> answers;
+  bool skipped = false, cameBack = false;
+  while (answers.size() < 12 && !cameBack) {
+    EdsBaseRef stream = nullptr, evf = nullptr;
+    ASSERT_EQ(s.EdsCreateMemoryStream(0, &stream), 0u);
+    ASSERT_EQ(s.EdsCreateEvfImageRef(stream, &evf), 0u);
+    answers.push_back(s.EdsDownloadEvfImage(camera, evf));
+    skipped = skipped || answers.back() == 0xA102;
+    cameBack = skipped && answers.back() == 0;
+    EXPECT_EQ(s.EdsRelease(evf), 0u);
+    EXPECT_EQ(s.EdsRelease(stream), 0u);
+  }
+  EXPECT_EQ(s.EdsCloseSession(camera), 0u);
+  EXPECT_EQ(s.EdsRelease(camera), 0u);
+  EXPECT_EQ(s.EdsTerminateSDK(), 0u);
+
+  std::string told;
+  for (EdsError a : answers) told += " " + std::to_string(a);
+  ASSERT_GE(answers.size(), 4u) << told;
+  for (size_t i = 0; i < 3; ++i) EXPECT_EQ(answers[i], 0u) << told;
+  for (EdsError a : answers) EXPECT_TRUE(a == 0 || a == 0xA102) << told;
+  EXPECT_TRUE(skipped) << told;
+  EXPECT_TRUE(cameBack) << "live view did not go on:" << told;
+  const std::string j = journal();
+  EXPECT_NE(j.find("gp_camera_capture_preview() -> -1 (Unspecified error) \""), std::string::npos)
+      << j;
+  EXPECT_NE(j.find("(0xa102"), std::string::npos) << j;
+  EXPECT_EQ(countOf(body.journal(), "fault not-ready"), 80) << "the body's fault did not run out";
 }
 
 // The plug-in's camera component drives the lens; the body counts each step.
