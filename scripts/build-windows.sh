@@ -9,9 +9,11 @@
 # repository, one folder per target and package version, reused when present:
 #   $VX_WIN_CACHE, else /var/cache/vxplugin-win when writable,
 #   else ${XDG_CACHE_HOME:-~/.cache}/vxplugin-win.
-# JOBS=N sets the parallel jobs (default: the cores, at most 4). VX_HOST_VXSKIN
-# names a vxskin of the build machine to draw the sample skins with (default:
-# one built in build-win32/host-tools/).
+# JOBS=N sets the parallel jobs (default: the cores, at most 4). VX_WIN_TESTS=1
+# adds GoogleTest (from its source package, into the same cache) and the unit
+# suites built for the target. VX_HOST_VXSKIN names a vxskin of the build
+# machine to draw the sample skins with (default: one built in
+# build-win32/host-tools/).
 # Extra arguments go to the project's CMake configure step.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -19,6 +21,9 @@ repo=$PWD
 target=i686-w64-mingw32
 build_dir=${BUILD_DIR:-build-win32}
 jobs=${JOBS:-$(($(nproc) < 4 ? $(nproc) : 4))}
+# VX_WIN_TESTS=1 builds GoogleTest for the target and the unit suites that
+# run under Wine (scripts/test-windows.sh sets it).
+tests=$([ "${VX_WIN_TESTS:-0}" = 1 ] && echo ON || echo OFF)
 # Raise when the way a dependency is built changes: the cache key changes too.
 recipe=2
 
@@ -132,6 +137,18 @@ build_qtsvg() {
   rm -rf "$work"
 }
 
+# GoogleTest and GoogleMock, static: the platform-neutral unit suites built for
+# the target (VX_WIN_TESTS=1).
+build_gtest() {
+  local work="$prefix-work/gtest"
+  rm -rf "$work"
+  cross_cmake -S "$1" -B "$work" -DBUILD_SHARED_LIBS=OFF -DBUILD_GMOCK=ON -DINSTALL_GTEST=ON \
+    >"$work.log"
+  cmake --build "$work" -j "$jobs" >>"$work.log"
+  cmake --install "$work" >>"$work.log"
+  rm -rf "$work"
+}
+
 build_jpeg() {
   local work="$prefix-work/jpeg"
   rm -rf "$work"
@@ -184,6 +201,7 @@ main() {
   fi
   build_dependency jpeg libjpeg-turbo turbojpeg
   build_dependency zint zint
+  if [ "$tests" = ON ]; then build_dependency gtest googletest; fi
   install_json_headers
   echo "== dependencies ready in $((SECONDS - started)) s ($prefix)"
 
@@ -193,7 +211,7 @@ main() {
     build_host_tools
     vxskin=$PWD/$build_dir/host-tools/tools/vxskin/vxskin
   fi
-  cross_cmake -S . -B "$build_dir" -DVX_REAL_CAMERA=OFF -DVX_BUILD_TESTS=OFF \
+  cross_cmake -S . -B "$build_dir" -DVX_REAL_CAMERA=OFF -DVX_BUILD_TESTS="$tests" \
     -DVX_HOST_VXSKIN="$vxskin" "$@" >/dev/null
   cmake --build "$build_dir" -j "$jobs"
   deploy_runtime "$build_dir/bin"

@@ -2,11 +2,13 @@
 // names refused before anything is drawn, failed writes that leave what was
 // there and say why, and the options.
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
+#ifndef _WIN32
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <QDir>
 #include <QFile>
@@ -122,6 +124,9 @@ TEST_F(LayoutToolOutput, ALayoutOfTooManyRecordsIsRefusedWithTheReason) {
   EXPECT_FALSE(QFile::exists(path("big.png")));
 }
 
+#ifndef _WIN32
+// Linux only: a file size limit, /dev/full and named pipes have no Windows
+// counterpart a test could set up.
 TEST_F(LayoutToolOutput, AWriteCutShortKeepsTheOldPictureAndSaysWhy) {
   // A file size limit cuts the picture short as a full disk does.
   const QString old = vxtest::writeFile(path("card.png"), "the old picture");
@@ -173,6 +178,7 @@ TEST_F(LayoutToolOutput, APipeGetsThePictureAndStaysAPipe) {
   ASSERT_EQ(lstat(QFile::encodeName(pipe).constData(), &info), 0);
   EXPECT_TRUE(S_ISFIFO(info.st_mode));
 }
+#endif
 
 TEST_F(LayoutToolOutput, HelpVersionAndWrongArguments) {
   const ToolRun help = run({QStringLiteral("--help")});

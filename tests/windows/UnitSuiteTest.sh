@@ -1,0 +1,16 @@
+# A unit suite built for Windows (a GoogleTest program of the Windows build's
+# tests/) run under Wine: "UnitSuiteTest.sh PROGRAM [FILTER]", FILTER a
+# --gtest_filter value. The suite's own output is shown; its exit status is
+# the test's.
+source "$(dirname "$0")/WineHost.sh"
+program=${1:?}
+filter=${2:-*}
+# The DLLs come from the module folder (Wine's search path); Qt looks for its
+# platform plug-ins and styles beside the program only.
+export WINEPATH
+WINEPATH=$(windows_path "$bin")
+cp -ru "$bin/platforms" "$bin/styles" "$(dirname "$program")/"
+status=0
+timeout 600 wine "$program" --gtest_filter="$filter" >"$work/suite.txt" 2>&1 || status=$?
+tr -d '\r' <"$work/suite.txt"
+exit "$status"
