@@ -111,14 +111,15 @@ build_qtbase() {
   # plug-in of 6.4 does not compile without OpenGL, so desktop OpenGL stays on;
   # it does not link with DirectWrite 3 but without Direct2D (the font
   # database it then wants is built only with both), so DirectWrite 3 is off;
-  # the offscreen plug-in is built only with FreeType (Qt's own copy).
+  # the offscreen plug-in is built only with FreeType (Qt's own copy); the
+  # JPEG image plug-in (Qt's own libjpeg) lets vxlayout write .jpg pictures.
   cross_cmake -S "$1" -B "$work" -DQT_HOST_PATH=/usr \
     -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
     -DBUILD_SHARED_LIBS=ON -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF \
     -DFEATURE_tabletevent=OFF -DFEATURE_opengl=ON -DINPUT_opengl=desktop \
     -DFEATURE_network=OFF -DFEATURE_sql=OFF -DFEATURE_dbus=OFF -DFEATURE_printsupport=OFF \
     -DFEATURE_concurrent=OFF -DFEATURE_testlib=OFF -DFEATURE_vulkan=OFF -DFEATURE_direct2d=OFF -DFEATURE_directwrite3=OFF \
-    -DFEATURE_system_zlib=OFF -DFEATURE_gif=OFF -DFEATURE_jpeg=OFF -DFEATURE_xml=OFF \
+    -DFEATURE_system_zlib=OFF -DFEATURE_gif=OFF -DFEATURE_jpeg=ON -DFEATURE_system_jpeg=OFF -DFEATURE_xml=OFF \
     -DFEATURE_freetype=ON -DFEATURE_system_freetype=OFF \
     >"$work.log"
   cmake --build "$work" -j "$jobs" >>"$work.log"
@@ -192,7 +193,7 @@ main() {
   src=$(cache_root)/source
   mkdir -p "$prefix-work" "$prefix" "$src"
   local started=$SECONDS
-  build_dependency qtbase qt6-base
+  build_dependency qtbase qt6-base jpeg
   # The archive may list qt6-svg's source without serving it.
   if fetch_source qt6-svg "$(source_version qt6-svg)" >/dev/null 2>&1; then
     build_dependency qtsvg qt6-svg
@@ -236,13 +237,14 @@ build_host_tools() {
 }
 
 # The DLLs the module folder needs beside the plug-in: Qt (with its platform
-# plug-ins and the native style in the folders Qt looks for beside the
-# program), libjpeg, libzint and the compiler's runtime.
+# plug-ins, the native style and the JPEG image plug-in in the folders Qt
+# looks for beside the program), libjpeg, libzint and the compiler's runtime.
 deploy_runtime() {
   local bin=$1 qt_dlls=(Qt6Core Qt6Gui Qt6Widgets)
   [ -f "$prefix/bin/Qt6Svg.dll" ] && qt_dlls+=(Qt6Svg)
   for dll in "${qt_dlls[@]}"; do cp -u "$prefix/bin/$dll.dll" "$bin/"; done
-  mkdir -p "$bin/platforms" "$bin/styles"
+  mkdir -p "$bin/platforms" "$bin/styles" "$bin/imageformats"
+  cp -u "$prefix"/plugins/imageformats/qjpeg.dll "$bin/imageformats/"
   cp -u "$prefix"/plugins/platforms/qwindows.dll "$bin/platforms/"
   [ -f "$prefix/plugins/platforms/qoffscreen.dll" ] && cp -u "$prefix/plugins/platforms/qoffscreen.dll" "$bin/platforms/"
   cp -u "$prefix"/plugins/styles/*.dll "$bin/styles/" 2>/dev/null || true
