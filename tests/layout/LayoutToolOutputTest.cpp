@@ -53,6 +53,12 @@ class LayoutToolOutput : public ::testing::Test {
     result.exitCode = tool.exitStatus() == QProcess::NormalExit ? tool.exitCode() : -1;
     result.out = tool.readAllStandardOutput();
     result.err = tool.readAllStandardError();
+#ifdef _WIN32
+    // The Windows C runtime ends each line of a text stream with CR LF; a
+    // picture on standard output is binary and compared as it is.
+    result.err.replace("\r\n", "\n");
+    if (!result.out.startsWith("\x89PNG")) result.out.replace("\r\n", "\n");
+#endif
     return result;
   }
 
@@ -105,8 +111,16 @@ TEST_F(LayoutToolOutput, NamesThatCannotTakeThePictureAreRefused) {
   EXPECT_EQ(folder.err, "vxlayout: cannot open " + dir.path().toUtf8() + ": is a folder\n");
   const ToolRun missing = run({layout, path("missing/card.png")});
   EXPECT_EQ(missing.exitCode, 1);
+#ifdef _WIN32
+  // The reason in the system's own words.
+  EXPECT_TRUE(
+      missing.err.startsWith("vxlayout: cannot open " + path("missing/card.png").toUtf8() + ": ") &&
+      missing.err.endsWith("\n") && !missing.err.contains("no picture format"))
+      << missing.err.toStdString();
+#else
   EXPECT_EQ(missing.err, "vxlayout: cannot open " + path("missing/card.png").toUtf8() +
                              ": no such file or directory\n");
+#endif
   EXPECT_EQ(entries().join(u' '), before);
 }
 

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <stdexcept>
 #include <vector>
 
 #include "PrintQString.h"
@@ -36,7 +37,7 @@ using vxtest::ScopedEnv;
 #ifdef _WIN32
 // Windows has no runtime folder or folder modes: the temporary folder is the
 // one the system reports, the folder TMP names (the test main sets it), read
-// whole up to 254 characters and empty beyond.
+// whole up to 254 characters; a longer one leaves no private folder.
 TEST(TempFolderWindows, IsTheFolderTmpNames) {
   QTemporaryDir shared;
   ASSERT_TRUE(shared.isValid());
@@ -46,7 +47,7 @@ TEST(TempFolderWindows, IsTheFolderTmpNames) {
   while (deep.size() < 300) deep += "/a-rather-long-folder-name";
   ASSERT_TRUE(QDir().mkpath(deep));
   ScopedEnv deepTmp("TMP", QDir::toNativeSeparators(deep).toLocal8Bit());
-  EXPECT_EQ(TempFolder(), QString());
+  EXPECT_THROW(TempFolder(), std::runtime_error);
 }
 #else
 class TempFolderTest : public ::testing::Test {

@@ -5,11 +5,12 @@
 source "$(dirname "$0")/WineHost.sh"
 program=${1:?}
 filter=${2:-*}
-# The DLLs come from the module folder (Wine's search path); Qt looks for its
-# platform plug-ins and styles beside the program only.
+# The DLLs come from the module folder (Wine's search path). Qt looks for its
+# plug-ins (platforms, styles, image formats) beside the program only: Wine
+# passes no QT_* variable, such as QT_PLUGIN_PATH, to a Windows program.
 export WINEPATH
 WINEPATH=$(windows_path "$bin")
-cp -ru "$bin/platforms" "$bin/styles" "$(dirname "$program")/"
+cp -ru "$bin/platforms" "$bin/styles" "$bin/imageformats" "$(dirname "$program")/"
 status=0
 timeout 600 wine "$program" --gtest_filter="$filter" >"$work/suite.txt" 2>&1 || status=$?
 tr -d '\r' <"$work/suite.txt"
