@@ -4,7 +4,7 @@
 #include "PlesseyDll.h"
 #include "RedistCrc.h"
 
-extern "C" __attribute__((visibility("default"))) void VX_PLESSEY_CALL
+extern "C" __attribute__((visibility("default"))) void VX_STDCALL
 Dll_GetPlesseyCrc(const unsigned char* text, unsigned char* crc) {
   if (!crc) return;
   crc[0] = 0;
