@@ -32,6 +32,8 @@ answer=$(host 1 "$(capture_of "$(windows_path "$picture")")") || fail "vxhost.ex
   fail "capture over an existing file answered '$answer'"
 if dims=$(jpeg_size "$picture"); then pass "replaced by a whole JPEG of $dims"; else
   fail "not a valid JPEG: $(head -c 40 "$picture")"; fi
+temporaries=$(cd "$work" && ls -A | grep '^\.~' || true)
+[ -z "$temporaries" ] && pass "no temporary file left beside it" || fail "left beside it: $temporaries"
 
 # A leftover of a process that has ended (its id is no process's) is removed
 # by the next capture into that folder.
