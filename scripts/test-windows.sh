@@ -20,9 +20,6 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
   # A 32-bit prefix; without the .NET and HTML engines Wine would offer to
   # download (a dialog that waits for a person).
   WINEARCH=win32 WINEDLLOVERRIDES="mscoree,mshtml=" wineboot -i >/dev/null 2>&1
-  # A program that crashes under Wine gets a crash dialog that waits for a
-  # person: the backtrace goes to standard error and the program ends.
-  wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1
   wineserver -w
 fi
 # The unit suites are in the build's tests/; the Windows tests get a folder of
