@@ -9,9 +9,11 @@
 # repository, one folder per target and package version, reused when present:
 #   $VX_WIN_CACHE, else /var/cache/vxplugin-win when writable,
 #   else ${XDG_CACHE_HOME:-~/.cache}/vxplugin-win.
-# JOBS=N sets the parallel jobs (default: the cores, at most 4). VX_HOST_VXSKIN
-# names a vxskin of the build machine to draw the sample skins with (default:
-# one built in build-win32/host-tools/).
+# JOBS=N sets the parallel jobs (default: the cores, at most 4). VX_WIN_TESTS=1
+# adds GoogleTest (from its source package, into the same cache) and the unit
+# suites built for the target. VX_HOST_VXSKIN names a vxskin of the build
+# machine to draw the sample skins with (default: one built in
+# build-win32/host-tools/).
 # Extra arguments go to the project's CMake configure step.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -19,6 +21,9 @@ repo=$PWD
 target=i686-w64-mingw32
 build_dir=${BUILD_DIR:-build-win32}
 jobs=${JOBS:-$(($(nproc) < 4 ? $(nproc) : 4))}
+# VX_WIN_TESTS=1 builds GoogleTest for the target and the unit suites that
+# run under Wine (scripts/test-windows.sh sets it).
+tests=$([ "${VX_WIN_TESTS:-0}" = 1 ] && echo ON || echo OFF)
 # Raise when the way a dependency is built changes: the cache key changes too.
 recipe=2
 
@@ -106,14 +111,15 @@ build_qtbase() {
   # plug-in of 6.4 does not compile without OpenGL, so desktop OpenGL stays on;
   # it does not link with DirectWrite 3 but without Direct2D (the font
   # database it then wants is built only with both), so DirectWrite 3 is off;
-  # the offscreen plug-in is built only with FreeType (Qt's own copy).
+  # the offscreen plug-in is built only with FreeType (Qt's own copy); the
+  # JPEG image plug-in (Qt's own libjpeg) lets vxlayout write .jpg pictures.
   cross_cmake -S "$1" -B "$work" -DQT_HOST_PATH=/usr \
     -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
     -DBUILD_SHARED_LIBS=ON -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF \
     -DFEATURE_tabletevent=OFF -DFEATURE_opengl=ON -DINPUT_opengl=desktop \
     -DFEATURE_network=OFF -DFEATURE_sql=OFF -DFEATURE_dbus=OFF -DFEATURE_printsupport=OFF \
     -DFEATURE_concurrent=OFF -DFEATURE_testlib=OFF -DFEATURE_vulkan=OFF -DFEATURE_direct2d=OFF -DFEATURE_directwrite3=OFF \
-    -DFEATURE_system_zlib=OFF -DFEATURE_gif=OFF -DFEATURE_jpeg=OFF -DFEATURE_xml=OFF \
+    -DFEATURE_system_zlib=OFF -DFEATURE_gif=OFF -DFEATURE_jpeg=ON -DFEATURE_system_jpeg=OFF -DFEATURE_xml=OFF \
     -DFEATURE_freetype=ON -DFEATURE_system_freetype=OFF \
     >"$work.log"
   cmake --build "$work" -j "$jobs" >>"$work.log"
@@ -127,6 +133,18 @@ build_qtsvg() {
   cross_cmake -S "$1" -B "$work" -DQT_HOST_PATH=/usr \
     -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake -DQT_BUILD_EXAMPLES=OFF \
     -DQT_BUILD_TESTS=OFF >"$work.log"
+  cmake --build "$work" -j "$jobs" >>"$work.log"
+  cmake --install "$work" >>"$work.log"
+  rm -rf "$work"
+}
+
+# GoogleTest and GoogleMock, static: the platform-neutral unit suites built for
+# the target (VX_WIN_TESTS=1).
+build_gtest() {
+  local work="$prefix-work/gtest"
+  rm -rf "$work"
+  cross_cmake -S "$1" -B "$work" -DBUILD_SHARED_LIBS=OFF -DBUILD_GMOCK=ON -DINSTALL_GTEST=ON \
+    >"$work.log"
   cmake --build "$work" -j "$jobs" >>"$work.log"
   cmake --install "$work" >>"$work.log"
   rm -rf "$work"
@@ -175,7 +193,7 @@ main() {
   src=$(cache_root)/source
   mkdir -p "$prefix-work" "$prefix" "$src"
   local started=$SECONDS
-  build_dependency qtbase qt6-base
+  build_dependency qtbase qt6-base jpeg
   # The archive may list qt6-svg's source without serving it.
   if fetch_source qt6-svg "$(source_version qt6-svg)" >/dev/null 2>&1; then
     build_dependency qtsvg qt6-svg
@@ -184,6 +202,7 @@ main() {
   fi
   build_dependency jpeg libjpeg-turbo turbojpeg
   build_dependency zint zint
+  if [ "$tests" = ON ]; then build_dependency gtest googletest; fi
   install_json_headers
   echo "== dependencies ready in $((SECONDS - started)) s ($prefix)"
 
@@ -193,7 +212,7 @@ main() {
     build_host_tools
     vxskin=$PWD/$build_dir/host-tools/tools/vxskin/vxskin
   fi
-  cross_cmake -S . -B "$build_dir" -DVX_REAL_CAMERA=OFF -DVX_BUILD_TESTS=OFF \
+  cross_cmake -S . -B "$build_dir" -DVX_REAL_CAMERA=OFF -DVX_BUILD_TESTS="$tests" \
     -DVX_HOST_VXSKIN="$vxskin" "$@" >/dev/null
   cmake --build "$build_dir" -j "$jobs"
   deploy_runtime "$build_dir/bin"
@@ -218,13 +237,14 @@ build_host_tools() {
 }
 
 # The DLLs the module folder needs beside the plug-in: Qt (with its platform
-# plug-ins and the native style in the folders Qt looks for beside the
-# program), libjpeg, libzint and the compiler's runtime.
+# plug-ins, the native style and the JPEG image plug-in in the folders Qt
+# looks for beside the program), libjpeg, libzint and the compiler's runtime.
 deploy_runtime() {
   local bin=$1 qt_dlls=(Qt6Core Qt6Gui Qt6Widgets)
   [ -f "$prefix/bin/Qt6Svg.dll" ] && qt_dlls+=(Qt6Svg)
   for dll in "${qt_dlls[@]}"; do cp -u "$prefix/bin/$dll.dll" "$bin/"; done
-  mkdir -p "$bin/platforms" "$bin/styles"
+  mkdir -p "$bin/platforms" "$bin/styles" "$bin/imageformats"
+  cp -u "$prefix"/plugins/imageformats/qjpeg.dll "$bin/imageformats/"
   cp -u "$prefix"/plugins/platforms/qwindows.dll "$bin/platforms/"
   [ -f "$prefix/plugins/platforms/qoffscreen.dll" ] && cp -u "$prefix/plugins/platforms/qoffscreen.dll" "$bin/platforms/"
   cp -u "$prefix"/plugins/styles/*.dll "$bin/styles/" 2>/dev/null || true

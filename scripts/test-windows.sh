@@ -11,7 +11,7 @@ started=$SECONDS
 if [ -z "${VX_HOST_VXSKIN:-}" ] && [ -x build/tools/vxskin/vxskin ]; then
   export VX_HOST_VXSKIN=$PWD/build/tools/vxskin/vxskin
 fi
-scripts/build-windows.sh
+VX_WIN_TESTS=1 scripts/build-windows.sh
 echo "== Windows build: $((SECONDS - started)) s"
 
 started=$SECONDS
@@ -22,11 +22,13 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
   WINEARCH=win32 WINEDLLOVERRIDES="mscoree,mshtml=" wineboot -i >/dev/null 2>&1
   wineserver -w
 fi
-cmake -S tests/windows -B "$build_dir/tests" -DVX_WIN_BIN="$PWD/$build_dir/bin" \
-  -DVX_WINEPREFIX="$WINEPREFIX" >/dev/null
+# The unit suites are in the build's tests/; the Windows tests get a folder of
+# their own beside it.
+cmake -S tests/windows -B "$build_dir/windows-tests" -DVX_WIN_BIN="$PWD/$build_dir/bin" \
+  -DVX_WIN_TESTS="$PWD/$build_dir/tests" -DVX_WINEPREFIX="$WINEPREFIX" >/dev/null
 status=0
 xvfb-run -a -s "-screen 0 1280x1024x24" \
-  ctest --test-dir "$build_dir/tests" -L windows --output-on-failure || status=$?
+  ctest --test-dir "$build_dir/windows-tests" -L windows --output-on-failure || status=$?
 wineserver -k 2>/dev/null || true
 echo "== Windows tests: $((SECONDS - started)) s"
 exit "$status"

@@ -18,6 +18,7 @@
 #include "camera/TEDSDK.h"
 #include "fixtures/TestPaths.h"
 #include "platform/Environment.h"
+#include "platform/Folders.h"
 #include "sdk-sim/SdkLib.h"
 
 namespace camtest {
@@ -78,6 +79,11 @@ class SdkSessionTest : public sdktest::SdkTest {
     SdkTest::SetUp();
     savedPath = vx::pathVariable();
     ASSERT_TRUE(vx::setPathVariable(redistFolder() + vx::pathListSeparator() + savedPath));
+#ifdef _WIN32
+    // Windows loads the vendor library from the module folder's vendor folder
+    // only, not through PATH.
+    vx::setModuleFolderOverride(vxtest::moduleDir());
+#endif
     vx::resetEDSDKForTests();
     vx::eosDeviceList().clear();
   }
@@ -86,6 +92,9 @@ class SdkSessionTest : public sdktest::SdkTest {
     vx::resetEDSDKForTests();
     vx::eosDeviceList().clear();
     vx::setPathVariable(savedPath);
+#ifdef _WIN32
+    vx::setModuleFolderOverride(QString());
+#endif
     SdkTest::TearDown();
   }
 

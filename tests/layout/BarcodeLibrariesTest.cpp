@@ -202,14 +202,20 @@ TEST(BarcodeDataMatrix, NothingIsDrawnWithoutTextLibraryOrEntry) {
 class DataMatrixSearch : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(QFile::copy(vxtest::moduleDir() + QStringLiteral("/vxlayout"), tool()));
+    ASSERT_TRUE(QFile::copy(vxtest::moduleDir() + u'/' + vxtest::programName("vxlayout"), tool()));
+#ifdef _WIN32
+    // A Windows program finds Qt's platform plug-ins beside itself.
+    ASSERT_TRUE(QDir().mkpath(dir.filePath(QStringLiteral("platforms"))));
+    ASSERT_TRUE(QFile::copy(vxtest::moduleDir() + QStringLiteral("/platforms/qoffscreen.dll"),
+                            dir.filePath(QStringLiteral("platforms/qoffscreen.dll"))));
+#endif
     QFile layout(dir.filePath(QStringLiteral("card.vxb")));
     ASSERT_TRUE(layout.open(QIODevice::WriteOnly));
     layout.write(
         "typcsz\twid30\thei30\r\n"
         "typbam\tlft0\ttop0\twid30\thei30\tbtpdatamatrix\ttdt123456\r\n");
   }
-  QString tool() const { return dir.filePath(QStringLiteral("vxlayout")); }
+  QString tool() const { return dir.filePath(vxtest::programName("vxlayout")); }
   // Puts the real library, or one without the entry, at folder/iec16022.dll.
   void place(const QString& folder, bool real) {
     QDir().mkpath(dir.filePath(folder));
@@ -326,7 +332,7 @@ TEST(BarcodePlessey, FolderGoesInFrontOfTheWholePath) {
     const vx::PlesseyLibrary library(PlesseyFolder());
     EXPECT_TRUE(library.loaded());
   }
-  const QString folder = QDir(PlesseyFolder()).absolutePath();
+  const QString folder = QDir::toNativeSeparators(QDir(PlesseyFolder()).absolutePath());
   EXPECT_EQ(vx::pathVariable(), folder + vx::pathListSeparator() + longPath);
   vx::setPathVariable(old);
 }

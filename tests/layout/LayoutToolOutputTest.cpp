@@ -2,11 +2,13 @@
 // names refused before anything is drawn, failed writes that leave what was
 // there and say why, and the options.
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
+#ifndef _WIN32
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <QDir>
 #include <QFile>
@@ -51,6 +53,12 @@ class LayoutToolOutput : public ::testing::Test {
     result.exitCode = tool.exitStatus() == QProcess::NormalExit ? tool.exitCode() : -1;
     result.out = tool.readAllStandardOutput();
     result.err = tool.readAllStandardError();
+#ifdef _WIN32
+    // The Windows C runtime ends each line of a text stream with CR LF; a
+    // picture on standard output is binary and compared as it is.
+    result.err.replace("\r\n", "\n");
+    if (!result.out.startsWith("\x89PNG")) result.out.replace("\r\n", "\n");
+#endif
     return result;
   }
 
@@ -103,8 +111,16 @@ TEST_F(LayoutToolOutput, NamesThatCannotTakeThePictureAreRefused) {
   EXPECT_EQ(folder.err, "vxlayout: cannot open " + dir.path().toUtf8() + ": is a folder\n");
   const ToolRun missing = run({layout, path("missing/card.png")});
   EXPECT_EQ(missing.exitCode, 1);
+#ifdef _WIN32
+  // The reason in the system's own words.
+  EXPECT_TRUE(
+      missing.err.startsWith("vxlayout: cannot open " + path("missing/card.png").toUtf8() + ": ") &&
+      missing.err.endsWith("\n") && !missing.err.contains("no picture format"))
+      << missing.err.toStdString();
+#else
   EXPECT_EQ(missing.err, "vxlayout: cannot open " + path("missing/card.png").toUtf8() +
                              ": no such file or directory\n");
+#endif
   EXPECT_EQ(entries().join(u' '), before);
 }
 
@@ -122,6 +138,9 @@ TEST_F(LayoutToolOutput, ALayoutOfTooManyRecordsIsRefusedWithTheReason) {
   EXPECT_FALSE(QFile::exists(path("big.png")));
 }
 
+#ifndef _WIN32
+// Linux only: a file size limit, /dev/full and named pipes have no Windows
+// counterpart a test could set up.
 TEST_F(LayoutToolOutput, AWriteCutShortKeepsTheOldPictureAndSaysWhy) {
   // A file size limit cuts the picture short as a full disk does.
   const QString old = vxtest::writeFile(path("card.png"), "the old picture");
@@ -173,6 +192,7 @@ TEST_F(LayoutToolOutput, APipeGetsThePictureAndStaysAPipe) {
   ASSERT_EQ(lstat(QFile::encodeName(pipe).constData(), &info), 0);
   EXPECT_TRUE(S_ISFIFO(info.st_mode));
 }
+#endif
 
 TEST_F(LayoutToolOutput, HelpVersionAndWrongArguments) {
   const ToolRun help = run({QStringLiteral("--help")});

@@ -54,19 +54,19 @@ struct EventRecorder {
     return out;
   }
 
-  static EdsError onObject(uint32_t event, EdsBaseRef item, void* ctx) {
+  static EdsError EDS_CALL onObject(uint32_t event, EdsBaseRef item, void* ctx) {
     static_cast<EventRecorder*>(ctx)->add('o', event, item);
     return 0;
   }
-  static EdsError onProperty(uint32_t event, void* ctx) {
+  static EdsError EDS_CALL onProperty(uint32_t event, void* ctx) {
     static_cast<EventRecorder*>(ctx)->add('p', event, nullptr);
     return 0;
   }
-  static EdsError onState(uint32_t event, void* ctx) {
+  static EdsError EDS_CALL onState(uint32_t event, void* ctx) {
     static_cast<EventRecorder*>(ctx)->add('s', event, nullptr);
     return 0;
   }
-  static EdsError onProgress(uint32_t percent, void* ctx) {
+  static EdsError EDS_CALL onProgress(uint32_t percent, void* ctx) {
     static_cast<EventRecorder*>(ctx)->add('g', percent, nullptr);
     return 0;
   }

@@ -1,12 +1,15 @@
 // Standard folders, combo-box selection and the developer box.
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <stdexcept>
 #include <vector>
 
 #include "PrintQString.h"
@@ -31,6 +34,22 @@ TEST(Folders, EndWithSeparatorAndComeFromThePlatform) {
 
 using vxtest::ScopedEnv;
 
+#ifdef _WIN32
+// Windows has no runtime folder or folder modes: the temporary folder is the
+// one the system reports, the folder TMP names (the test main sets it), read
+// whole up to 254 characters; a longer one leaves no private folder.
+TEST(TempFolderWindows, IsTheFolderTmpNames) {
+  QTemporaryDir shared;
+  ASSERT_TRUE(shared.isValid());
+  ScopedEnv tmp("TMP", QDir::toNativeSeparators(shared.path()).toLocal8Bit());
+  EXPECT_EQ(TempFolder(), shared.path() + "/");
+  QString deep = shared.path();
+  while (deep.size() < 300) deep += "/a-rather-long-folder-name";
+  ASSERT_TRUE(QDir().mkpath(deep));
+  ScopedEnv deepTmp("TMP", QDir::toNativeSeparators(deep).toLocal8Bit());
+  EXPECT_THROW(TempFolder(), std::runtime_error);
+}
+#else
 class TempFolderTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -93,6 +112,7 @@ TEST_F(TempFolderTest, AFolderOthersCanEnterOrALinkIsPassedOver) {
   expectPrivateElsewhere();
   EXPECT_TRUE(QDir(target).isEmpty());
 }
+#endif
 
 class SelectComboItemTest : public ::testing::Test {
  protected:

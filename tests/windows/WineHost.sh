@@ -8,11 +8,10 @@ export WINEDEBUG=-all
 # Unattended: every message box is written to standard error and answered with
 # its default button, so nothing waits for a person.
 export VXPLUGIN_UNATTENDED=1
-# The native platform plug-in, as a Windows host has it. Wine itself needs
-# the X display: without one a capture under Wine never ends, on either Qt
-# platform (the offscreen one has been reported to spin after quit under Wine;
-# on Xvfb it ended here, but the tests keep to what a Windows host runs).
-export QT_QPA_PLATFORM=windows
+# Qt's platform is its default on Windows, the native plug-in, as a Windows
+# host has it: Wine passes no variable named QT_* from the Unix environment
+# to a Windows program, so QT_QPA_PLATFORM could not choose another. Wine
+# itself needs the X display: without one a capture under Wine never ends.
 unset EDSDK_SIM_SCENARIO EDSDK_SIM_CONFIG EDSDK_SIM_JOURNAL
 work=$(mktemp -d "${VX_WIN_WORK:-/tmp}/run.XXXXXX")
 trap 'rm -rf "$work"' EXIT

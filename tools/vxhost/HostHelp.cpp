@@ -18,7 +18,7 @@ input, as it is (no escapes; one final line break left out). Arguments must be
 valid UTF-8.
 
 Options (before the first COMMAND; -- ends them; --opt=value as --opt value):
-  --plugin FILE      the plug-in to load (default: vxPlugin_CanonEOS.so of
+  --plugin FILE      the plug-in to load (default: )" VX_PLUGIN_FILE_NAME R"( of
                      the module folder vxhost lives in)
   --timeout SECONDS  adds Timeout=SECONDS to every capture text without one
   --json             one JSON object per call and line: command, result,

@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <optional>
 
+#include "platform/BinaryOutput.h"
+
 namespace vxlayout {
 namespace {
 
@@ -57,6 +59,7 @@ QString WriteThrough(QFile& file, const QByteArray& bytes, const QString& output
 
 QString WriteToStandardOutput(const QByteArray& bytes) {
   std::fflush(stdout);
+  vx::useBinaryMode(stdout);
   QFile out;
   if (!out.open(stdout, QIODevice::WriteOnly, QFileDevice::DontCloseHandle))
     return Failure("open", kStandardOutput, Reason(out.errorString()));
