@@ -20,7 +20,9 @@ and the start-up (goal <= 10 ms), with own split into its phases: start-up,
 EdsInitializeSDK (the stand-in's own start), connect to shutter (session,
 remote mode, live view and the first frame), picture to the SDK's end
 (handing over, download less its bytes, closing the session), and leaving;
-and how much of own is spent inside the stand-in's other calls.
+own less the SDK's own start (the vendor library's start, which the
+plug-in cannot change: the stand-in plays it), as a second share beside the
+goal's; and how much of own is spent inside the stand-in's other calls.
 
 Usage: capture_share.py [MODULE_FOLDER] [RUNS]   (default build/bin, 20)
 The module folder must hold capture_timer (the benchmarks' build).
@@ -117,6 +119,9 @@ def main():
     print(f"start-up to the first SDK call {startup:.1f} ms; goal 10 ms")
     print("own by phase: start-up {:.1f}, EdsInitializeSDK {:.1f}, to the shutter {:.1f}, "
           "after the picture {:.1f}, leaving {:.1f}".format(*medians[5:10]))
+    sdk_start = [100 * (r[4] - r[6]) / r[0] for r in rows]
+    print(f"own less the SDK's own start (EdsInitializeSDK, the camera library starting): "
+          f"{statistics.median(sdk_start):.1f} % of inside")
     in_calls = medians[10]
     outside = [100 * (r[4] - r[10]) / r[0] for r in rows]
     print(f"of own, inside the stand-in's other calls (its start, live-view frames, ...): "

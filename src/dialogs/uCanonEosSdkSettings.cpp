@@ -65,7 +65,6 @@ TdlgCanonEosSdkSettings::TdlgCanonEosSdkSettings()
   btCancel->setObjectName(QStringLiteral("btCancel"));
   connect(btOK, &QPushButton::clicked, this, [this] { done(1); });
   connect(btCancel, &QPushButton::clicked, this, [this] { done(2); });
-  FitToFont();
 }
 
 void TdlgCanonEosSdkSettings::BuildCameraPanel(QWidget* container) {
